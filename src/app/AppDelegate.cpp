@@ -77,9 +77,9 @@ void AppDelegate::SetTheThirdParty(const QVariantMap& launchOptions) {
         if (self)
             self->didReceiveRemoteNotification(userInfo);
     });
-    push.startWithAppkey(keys.serviceKey, launchOptions);
+    push.start(keys.serviceKey, launchOptions);
 
-    kit::AnalyticsService::shared().startWithAppkey(keys.serviceKey, kReportPolicy, QString());
+    kit::AnalyticsService::shared().start(keys.serviceKey, kReportPolicy, QString());
 
     setUMPush(launchOptions);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -318,6 +319,33 @@ TEST(RootContentTest, defaultsToAnEmptyScreenInTheBackgroundColour) {
     std::unique_ptr<QWidget> custom(app::makeRootContent());
     EXPECT_EQ(custom.get(), made);
     app::setRootContentFactory({});
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnalyticsTest, reportsAreAppendedToTheLogInTheDataFolder) {
+    QFile::remove(kit::AnalyticsService::logPath());
+    kit::AnalyticsService& analytics = kit::AnalyticsService::shared();
+    analytics.reset();
+    analytics.start(QStringLiteral("key"), 1, QString());
+    analytics.signIn(QStringLiteral("42"));
+    EXPECT_EQ(analytics.record().signedInUser, "42");
+    analytics.signOff();
+    EXPECT_TRUE(analytics.record().signedInUser.isEmpty());
+
+    QFile log(kit::AnalyticsService::logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    QStringList events;
+    for (const QByteArray& line : lines)
+        events.append(
+            QJsonDocument::fromJson(line).object().value(QStringLiteral("event")).toString());
+    EXPECT_EQ(events, (QStringList{QStringLiteral("start"), QStringLiteral("signIn"),
+                                   QStringLiteral("signOff")}));
+    EXPECT_TRUE(lines.at(1).contains("\"42\""));
 }
 
 } // namespace

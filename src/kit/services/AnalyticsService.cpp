@@ -18,8 +18,7 @@ QString AnalyticsService::logPath() {
     return Application::dataFile(QStringLiteral("analytics.log"));
 }
 
-void AnalyticsService::startWithAppkey(const QString& appKey, int reportPolicy,
-                                       const QString& channelId) {
+void AnalyticsService::start(const QString& appKey, int reportPolicy, const QString& channelId) {
     m_record.started = true;
     m_record.appKey = appKey;
     m_record.reportPolicy = reportPolicy;
@@ -27,12 +26,12 @@ void AnalyticsService::startWithAppkey(const QString& appKey, int reportPolicy,
     append(QStringLiteral("start"), QStringLiteral("policy %1").arg(reportPolicy));
 }
 
-void AnalyticsService::profileSignInWithPUID(const QString& userid) {
+void AnalyticsService::signIn(const QString& userid) {
     m_record.signedInUser = userid;
     append(QStringLiteral("signIn"), userid);
 }
 
-void AnalyticsService::profileSignOff() {
+void AnalyticsService::signOff() {
     m_record.signedInUser.clear();
     append(QStringLiteral("signOff"), {});
 }

@@ -19,9 +19,9 @@ public:
     static AnalyticsService& shared();
 
     // An empty channelId means no channel.
-    void startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId);
-    void profileSignInWithPUID(const QString& userid);
-    void profileSignOff();
+    void start(const QString& appKey, int reportPolicy, const QString& channelId);
+    void signIn(const QString& userid);
+    void signOff();
 
     const Record& record() const { return m_record; }
     void reset() { m_record = Record(); }

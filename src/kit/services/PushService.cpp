@@ -30,7 +30,7 @@ PushService& PushService::shared() {
     return *service;
 }
 
-void PushService::startWithAppkey(const QString& appKey, const QVariantMap& launchOptions) {
+void PushService::start(const QString& appKey, const QVariantMap& launchOptions) {
     m_record.started = true;
     m_record.appKey = appKey;
     m_record.launchOptions = launchOptions;

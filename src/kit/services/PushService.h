@@ -64,7 +64,7 @@ public:
 
     static PushService& shared();
 
-    void startWithAppkey(const QString& appKey, const QVariantMap& launchOptions);
+    void start(const QString& appKey, const QVariantMap& launchOptions);
     void registerForRemoteNotificationTypes(int types);
     void
     registerRemoteNotificationAndUserNotificationSettings(const UserNotificationSettings& settings);
