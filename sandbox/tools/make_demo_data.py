@@ -124,6 +124,9 @@ account = {
                   {"id": "2", "name": "李四", "phone": "13900139000", "province": "北京市", "city": "北京市", "zone": "朝阳区",
                    "address": "建国路100号", "zipCode": "100020", "defaultFlag": "0"}],
 }
+for a in account["addresses"]:
+    a["addressDetail"] = a["province"] + a["city"] + a["zone"] + a["address"]
+    a["createTime"] = a["modifyTime"] = "2016-08-01 10:00:00"
 
 def write(name, value):
     with open(os.path.join(here, name), "w", encoding="utf-8") as f:
