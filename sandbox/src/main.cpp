@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     config.dataDir = parser.isSet(dataOption) ? parser.value(dataOption) : scratch.path();
 
+    // Installed before "listening" is printed: whoever waits for that line may signal at once.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     sandbox::SandboxServer server(config);
     QString error;
     if (!server.start(&error)) {
@@ -106,8 +109,6 @@ int main(int argc, char** argv) {
                         << "  SMS code: " << config.smsCode << "\n"
                         << "  data folder: " << config.dataDir << Qt::endl;
 
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
     // Signals only set a flag; the event loop looks at it (and at the deadline) a few times a
     // second.
     QTimer watch;
