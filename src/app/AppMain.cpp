@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppDelegate.h"
+#include "app/ScriptDriver.h"
 #include "app/StartupHooks.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
@@ -35,6 +36,16 @@ bool wantsPush(int argc, char** argv) {
     return false;
 }
 
+bool hasOption(int argc, char** argv, const char* name) {
+    const QByteArray option(name);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == option || arg.startsWith(option + '='))
+            return true;
+    }
+    return false;
+}
+
 void printError(const QString& text) {
     std::fprintf(stderr, "qvb: %s\n", qPrintable(text));
 }
@@ -56,6 +67,11 @@ int run(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
     // Handing a notification to the running app needs no display.
     std::unique_ptr<QCoreApplication> application;
+    // A script drives the app where no one looks at it (CI, the screenshot tour).
+    if (hasOption(argc, argv, "--script") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (wantsPush(argc, argv))
         application = std::make_unique<QCoreApplication>(argc, argv);
     else
@@ -84,9 +100,21 @@ int run(int argc, char** argv) {
         QStringLiteral("screenshot"),
         QStringLiteral("Save a PNG of the window once started, then quit."),
         QStringLiteral("FILE"));
-    parser.addOptions(
-        {configOption, dataOption, screenOption, pushOption, launchOption, screenshotOption});
+    const QCommandLineOption scriptOption(
+        QStringLiteral("script"),
+        QStringLiteral("Run the steps of this script once started, then quit (1 if a step fails)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption tourDirOption(
+        QStringLiteral("tour-dir"),
+        QStringLiteral("Folder of the screenshots a script takes (default: the current folder)."),
+        QStringLiteral("DIR"));
+    parser.addOptions({configOption, dataOption, screenOption, pushOption, launchOption,
+                       screenshotOption, scriptOption, tourDirOption});
     parser.process(*application);
+    if (parser.isSet(scriptOption) && parser.isSet(screenshotOption)) {
+        printError(QStringLiteral("--script takes its own screenshots; leave out --screenshot"));
+        return 2;
+    }
 
     if (parser.isSet(dataOption))
         kit::Application::setDataDirectory(parser.value(dataOption));
@@ -157,6 +185,27 @@ int run(int argc, char** argv) {
                      [&delegate] { delegate.applicationWillTerminate(); });
 
     delegate.didFinishLaunchingWithOptions(launchOptions);
+
+    std::unique_ptr<ScriptDriver> script;
+    if (parser.isSet(scriptOption)) {
+        script = std::make_unique<ScriptDriver>(&window, &delegate);
+        script->setTourDirectory(parser.value(tourDirOption));
+        QString error;
+        if (!script->load(parser.value(scriptOption), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        // Queued behind what start-up queued, so the script starts on the settled first screen.
+        kit::post(script.get(), [driver = script.get()] {
+            const bool ok = driver->run();
+            for (const QString& path : driver->screenshots())
+                std::printf("%s\n", qPrintable(path));
+            std::fflush(stdout);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(driver->failure()));
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    }
 
     if (parser.isSet(screenshotOption)) {
         const QString path = parser.value(screenshotOption);

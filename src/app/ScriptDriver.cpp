@@ -1,0 +1,593 @@
+#include "app/ScriptDriver.h"
+
+#include "app/AppDelegate.h"
+#include "kit/Clock.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QVariant>
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// How often wait-for looks again, and how finely a drag moves.
+constexpr double kPollSeconds = 0.1;
+constexpr int kDragMoves = 10;
+constexpr double kDragMoveSeconds = 0.016;
+
+void waitOnEventLoop(double seconds) {
+    // Under a test's manual clock a real wait would never end: time moves only when advanced.
+    if (kit::ManualClock* clock = kit::ManualClock::current()) {
+        clock->advance(seconds);
+        return;
+    }
+    QEventLoop loop;
+    kit::after(seconds, &loop, [&loop] { loop.quit(); });
+    loop.exec();
+}
+
+// A text a user can read on a widget, and where it sits in that widget.
+struct ShownText {
+    QString text;
+    QRect rect;
+};
+
+QString plainText(const QString& text, Qt::TextFormat format) {
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text)))
+        return QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text;
+}
+
+QList<ShownText> shownTexts(QWidget* widget) {
+    QList<ShownText> out;
+    const auto add = [&out, widget](const QString& text) {
+        if (!text.isEmpty())
+            out.append({text, widget->rect()});
+    };
+    if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i) && !tabs->tabText(i).isEmpty())
+                out.append({tabs->tabText(i), tabs->tabRect(i)});
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        add(plainText(label->text(), label->textFormat()));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        add(button->text());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // An empty field shows its placeholder instead.
+        add(edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+    } else if (auto* textEdit = qobject_cast<QTextEdit*>(widget)) {
+        add(textEdit->toPlainText().isEmpty() ? textEdit->placeholderText()
+                                              : textEdit->toPlainText());
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        add(plain->toPlainText().isEmpty() ? plain->placeholderText() : plain->toPlainText());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        add(combo->currentText());
+    } else {
+        // Widgets that paint their own text expose it this way.
+        const QVariant text = widget->property("text");
+        if (text.canConvert<QString>())
+            add(text.toString());
+    }
+    const QString accessible = widget->accessibleName();
+    if (!accessible.isEmpty() && (out.isEmpty() || out.first().text != accessible))
+        add(accessible);
+    return out;
+}
+
+// The visible widgets of the window in tree order, each with the index of the window's child
+// that holds it: later children are stacked above earlier ones (alerts, modal screens).
+struct Layered {
+    QWidget* widget;
+    int layer;
+};
+
+QList<Layered> visibleWidgets(QWidget* window) {
+    QList<Layered> out;
+    if (!window)
+        return out;
+    const QObjectList& layers = window->children();
+    for (int layer = 0; layer < layers.size(); ++layer) {
+        auto* top = qobject_cast<QWidget*>(layers.at(layer));
+        if (!top || top->isWindow() || !top->isVisible())
+            continue;
+        QList<QWidget*> widgets{top};
+        widgets += top->findChildren<QWidget*>();
+        for (QWidget* widget : widgets)
+            // Hidden pages and rows scrolled out of their view are not seen.
+            if (!widget->isWindow() && widget->isVisible() && !widget->visibleRegion().isEmpty())
+                out.append({widget, layer});
+    }
+    return out;
+}
+
+struct Found {
+    QWidget* widget = nullptr;
+    QRect rect;
+};
+
+// The first match in the topmost layer that has one.
+Found findInWindow(QWidget* window, const std::function<bool(QWidget*, QRect*)>& matches) {
+    Found found;
+    int foundLayer = -1;
+    for (const Layered& item : visibleWidgets(window)) {
+        if (item.layer <= foundLayer)
+            continue;
+        QRect rect = item.widget->rect();
+        if (matches(item.widget, &rect)) {
+            found = {item.widget, rect};
+            foundLayer = item.layer;
+        }
+    }
+    return found;
+}
+
+Found findByTextOrName(QWidget* window, const QString& key) {
+    return findInWindow(window, [&key](QWidget* widget, QRect* rect) {
+        for (const ShownText& shown : shownTexts(widget)) {
+            if (shown.text == key) {
+                *rect = shown.rect;
+                return true;
+            }
+        }
+        return widget->objectName() == key;
+    });
+}
+
+bool isTextField(QWidget* widget) {
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+           qobject_cast<QPlainTextEdit*>(widget);
+}
+
+QString placeholderOf(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->placeholderText();
+    if (auto* edit = qobject_cast<QTextEdit*>(widget))
+        return edit->placeholderText();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        return edit->placeholderText();
+    return {};
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint windowPos, QWidget* window,
+               Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF local = target->mapFrom(window, windowPos);
+    const QPointF global = window->mapToGlobal(windowPos);
+    QMouseEvent event(type, local, QPointF(windowPos), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// What a finger at this point of the window touches.
+QWidget* widgetAt(QWidget* window, QPoint windowPos) {
+    QWidget* widget = window->childAt(windowPos);
+    return widget ? widget : window;
+}
+
+QString quoted(const QStringList& texts) {
+    QStringList out;
+    for (const QString& text : texts)
+        out.append(u'"' + QString(text).replace(u'\n', u' ') + u'"');
+    return out.isEmpty() ? QStringLiteral("(none)") : out.join(QStringLiteral(", "));
+}
+
+bool parseNumbers(const QString& rest, int count, QList<int>* numbers) {
+    const QStringList parts =
+        rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (parts.size() != count)
+        return false;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (!ok)
+            return false;
+        numbers->append(value);
+    }
+    return true;
+}
+
+bool parseSeconds(const QString& text, double* seconds) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return false;
+    *seconds = value;
+    return true;
+}
+
+bool parseLine(const QString& line, ScriptStep* step, QString* error) {
+    const QString trimmed = line.trimmed();
+    const qsizetype space = trimmed.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    const QString word = space < 0 ? trimmed : trimmed.left(space);
+    const QString rest = space < 0 ? QString() : trimmed.mid(space).trimmed();
+    using Kind = ScriptStep::Kind;
+
+    const auto needsText = [&](Kind kind, const char* what) {
+        if (rest.isEmpty()) {
+            *error = QStringLiteral("%1 needs %2").arg(word, QLatin1String(what));
+            return false;
+        }
+        step->kind = kind;
+        step->text = rest;
+        return true;
+    };
+
+    if (word == QLatin1String("tap"))
+        return needsText(Kind::Tap, "a text or an object name");
+    if (word == QLatin1String("expect"))
+        return needsText(Kind::Expect, "a text");
+    if (word == QLatin1String("screenshot"))
+        return needsText(Kind::Screenshot, "a file name");
+    if (word == QLatin1String("push"))
+        return needsText(Kind::Push, "a file or a JSON object");
+    if (word == QLatin1String("tap-at") || word == QLatin1String("drag")) {
+        const bool isTap = word == QLatin1String("tap-at");
+        QList<int> numbers;
+        if (!parseNumbers(rest, isTap ? 2 : 4, &numbers)) {
+            *error = isTap ? QStringLiteral("tap-at needs X Y (whole numbers)")
+                           : QStringLiteral("drag needs X1 Y1 X2 Y2 (whole numbers)");
+            return false;
+        }
+        step->kind = isTap ? Kind::TapAt : Kind::Drag;
+        step->from = QPoint(numbers.at(0), numbers.at(1));
+        if (!isTap)
+            step->to = QPoint(numbers.at(2), numbers.at(3));
+        return true;
+    }
+    if (word == QLatin1String("type")) {
+        const qsizetype colon = rest.indexOf(u':');
+        const QString field = colon < 0 ? QString() : rest.left(colon).trimmed();
+        if (field.isEmpty()) {
+            *error = QStringLiteral("type needs FIELD: TEXT");
+            return false;
+        }
+        QString typed = rest.mid(colon + 1);
+        if (typed.startsWith(u' '))
+            typed.remove(0, 1);
+        step->kind = Kind::Type;
+        step->text = field;
+        step->typed = typed;
+        return true;
+    }
+    if (word == QLatin1String("wait")) {
+        if (!parseSeconds(rest, &step->seconds)) {
+            *error = QStringLiteral("wait needs a number of seconds");
+            return false;
+        }
+        step->kind = Kind::Wait;
+        return true;
+    }
+    if (word == QLatin1String("wait-for")) {
+        if (!needsText(Kind::WaitFor, "a text"))
+            return false;
+        step->seconds = ScriptDriver::kDefaultWaitForSeconds;
+        const qsizetype last = rest.lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
+        double limit = 0;
+        if (last > 0 && parseSeconds(rest.mid(last + 1), &limit)) {
+            step->text = rest.left(last).trimmed();
+            step->seconds = limit;
+        }
+        return true;
+    }
+    if (word == QLatin1String("back")) {
+        if (!rest.isEmpty()) {
+            *error = QStringLiteral("back takes nothing after it");
+            return false;
+        }
+        step->kind = Kind::Back;
+        return true;
+    }
+    *error = QStringLiteral("unknown step \"%1\" (tap, tap-at, type, wait, wait-for, expect, "
+                            "screenshot, push, drag, back)")
+                 .arg(word);
+    return false;
+}
+
+} // namespace
+
+ScriptDriver::ScriptDriver(QWidget* window, AppDelegate* delegate, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_delegate(delegate)
+    , m_waiter(waitOnEventLoop) {}
+
+ScriptDriver::~ScriptDriver() = default;
+
+bool ScriptDriver::parse(const QString& source, QList<ScriptStep>* steps, ScriptParseError* error) {
+    QList<ScriptStep> out;
+    const QStringList lines = source.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines.at(i).trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+            continue;
+        ScriptStep step;
+        step.line = i + 1;
+        QString message;
+        if (!parseLine(trimmed, &step, &message)) {
+            if (error)
+                *error = {i + 1, message};
+            return false;
+        }
+        out.append(step);
+    }
+    *steps = out;
+    return true;
+}
+
+bool ScriptDriver::load(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("script %1: cannot read it: %2").arg(path, file.errorString());
+        return false;
+    }
+    QList<ScriptStep> steps;
+    ScriptParseError parseError;
+    if (!parse(QString::fromUtf8(file.readAll()), &steps, &parseError)) {
+        *error = QStringLiteral("script %1:%2: %3")
+                     .arg(path)
+                     .arg(parseError.line)
+                     .arg(parseError.message);
+        return false;
+    }
+    setScript(path, steps);
+    return true;
+}
+
+void ScriptDriver::setScript(const QString& fileName, const QList<ScriptStep>& steps) {
+    m_fileName = fileName;
+    m_steps = steps;
+}
+
+bool ScriptDriver::run() {
+    m_failure.clear();
+    for (const ScriptStep& step : m_steps) {
+        QString missing;
+        if (!runStep(step, &missing)) {
+            m_failure = QStringLiteral("script %1:%2: %3\n  visible texts: %4")
+                            .arg(m_fileName)
+                            .arg(step.line)
+                            .arg(missing, quoted(visibleTexts()));
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList ScriptDriver::visibleTexts() const {
+    QStringList out;
+    for (const Layered& item : visibleWidgets(m_window))
+        for (const ShownText& shown : shownTexts(item.widget))
+            out.append(shown.text);
+    return out;
+}
+
+bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
+    if (!m_window) {
+        *missing = QStringLiteral("the window is gone");
+        return false;
+    }
+    using Kind = ScriptStep::Kind;
+    switch (step.kind) {
+    case Kind::Tap:
+        return tapText(step.text, missing);
+    case Kind::TapAt:
+        if (!m_window->rect().contains(step.from)) {
+            *missing =
+                QStringLiteral("%1 %2 is outside the window").arg(step.from.x()).arg(step.from.y());
+            return false;
+        }
+        tapAt(step.from);
+        return true;
+    case Kind::Type:
+        return typeInto(step.text, step.typed, missing);
+    case Kind::Wait:
+        wait(step.seconds);
+        return true;
+    case Kind::WaitFor:
+        return waitFor(step.text, step.seconds, missing);
+    case Kind::Expect:
+        if (isShowing(step.text))
+            return true;
+        *missing = QStringLiteral("no visible text contains \"%1\"").arg(step.text);
+        return false;
+    case Kind::Screenshot:
+        return screenshot(step.text, missing);
+    case Kind::Push:
+        return push(step.text, missing);
+    case Kind::Drag:
+        drag(step.from, step.to);
+        return true;
+    case Kind::Back: {
+        const Found back = findInWindow(m_window, [](QWidget* widget, QRect*) {
+            return widget->objectName() == QLatin1String("back_btn");
+        });
+        if (!back.widget) {
+            *missing = QStringLiteral("no visible back button (back_btn)");
+            return false;
+        }
+        tapAt(back.widget->mapTo(m_window.data(), back.rect.center()));
+        return true;
+    }
+    }
+    return false;
+}
+
+bool ScriptDriver::tapText(const QString& text, QString* missing) {
+    const Found found = findByTextOrName(m_window, text);
+    if (!found.widget) {
+        *missing = QStringLiteral("nothing visible reads or is named \"%1\"").arg(text);
+        return false;
+    }
+    const QPoint centre = found.widget->mapTo(m_window.data(), found.rect.center());
+    // A finger lands on whatever is at that point; when something unrelated covers the widget
+    // the script still means the widget it named.
+    QWidget* target = widgetAt(m_window, centre);
+    if (target != found.widget && !found.widget->isAncestorOf(target) &&
+        !target->isAncestorOf(found.widget))
+        target = found.widget;
+    sendMouse(target, QEvent::MouseButtonPress, centre, m_window, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, centre, m_window, Qt::LeftButton, Qt::NoButton);
+    wait(0);
+    return true;
+}
+
+void ScriptDriver::tapAt(QPoint windowPos) {
+    QWidget* target = widgetAt(m_window, windowPos);
+    sendMouse(target, QEvent::MouseButtonPress, windowPos, m_window, Qt::LeftButton,
+              Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, windowPos, m_window, Qt::LeftButton,
+              Qt::NoButton);
+    wait(0);
+}
+
+void ScriptDriver::drag(QPoint from, QPoint to) {
+    // Every event goes to the widget pressed first, as the pointer grab does for a real drag.
+    QPointer<QWidget> target = widgetAt(m_window, from);
+    sendMouse(target, QEvent::MouseButtonPress, from, m_window, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= kDragMoves && target && m_window; ++i) {
+        wait(kDragMoveSeconds);
+        if (!target || !m_window)
+            break;
+        const QPoint at = from + (to - from) * i / kDragMoves;
+        sendMouse(target, QEvent::MouseMove, at, m_window, Qt::NoButton, Qt::LeftButton);
+    }
+    if (target && m_window)
+        sendMouse(target, QEvent::MouseButtonRelease, to, m_window, Qt::LeftButton, Qt::NoButton);
+    wait(0);
+}
+
+bool ScriptDriver::typeInto(const QString& field, const QString& text, QString* missing) {
+    Found found = findInWindow(m_window, [&field](QWidget* widget, QRect*) {
+        return isTextField(widget) &&
+               (widget->objectName() == field || placeholderOf(widget) == field ||
+                shownTexts(widget).value(0).text == field);
+    });
+    if (!found.widget) {
+        // A label or custom field named by the script that takes keys itself.
+        found = findByTextOrName(m_window, field);
+        if (found.widget && found.widget->focusPolicy() == Qt::NoFocus)
+            found = {};
+    }
+    if (!found.widget) {
+        *missing = QStringLiteral("no visible field reads, is named or shows \"%1\"").arg(field);
+        return false;
+    }
+    QPointer<QWidget> target = found.widget;
+    m_window->activateWindow();
+    target->setFocus(Qt::MouseFocusReason);
+    wait(0);
+    for (const char32_t code : text.toUcs4()) {
+        if (!target)
+            break;
+        const QString character = QString::fromUcs4(&code, 1);
+        // Printable ASCII has the same code as its key; upper case is the key of a letter.
+        const int key = code < 0x80 ? int(QChar(code).toUpper().unicode()) : int(Qt::Key_unknown);
+        QWidget* receiver = QApplication::focusWidget();
+        if (!receiver || (receiver != target && !target->isAncestorOf(receiver)))
+            receiver = target;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
+        QApplication::sendEvent(receiver, &release);
+    }
+    wait(0);
+    return true;
+}
+
+bool ScriptDriver::waitFor(const QString& text, double limitSeconds, QString* missing) {
+    // Counting the waited time instead of reading a clock keeps a test's injected waiter exact.
+    double waited = 0;
+    while (!isShowing(text)) {
+        if (waited >= limitSeconds || !m_window) {
+            *missing =
+                QStringLiteral("\"%1\" did not appear within %2 s").arg(text).arg(limitSeconds);
+            return false;
+        }
+        const double step = std::min(kPollSeconds, limitSeconds - waited);
+        wait(step);
+        waited += step;
+    }
+    return true;
+}
+
+bool ScriptDriver::isShowing(const QString& text) const {
+    for (const QString& shown : visibleTexts())
+        if (shown.contains(text))
+            return true;
+    return false;
+}
+
+bool ScriptDriver::screenshot(const QString& file, QString* missing) {
+    const QDir base(m_tourDirectory.isEmpty() ? QDir::currentPath() : m_tourDirectory);
+    const QString path = QDir::cleanPath(base.filePath(file));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *missing = QStringLiteral("cannot make the folder of %1").arg(path);
+        return false;
+    }
+    // Layouts requested by the last step are applied before the picture is taken.
+    QCoreApplication::sendPostedEvents();
+    if (!m_window->grab().save(path, "PNG")) {
+        *missing = QStringLiteral("cannot write the screenshot %1").arg(path);
+        return false;
+    }
+    m_screenshots.append(path);
+    return true;
+}
+
+bool ScriptDriver::push(const QString& argument, QString* missing) {
+    if (!m_delegate) {
+        *missing = QStringLiteral("no application delegate to hand the notification to");
+        return false;
+    }
+    QByteArray bytes;
+    QString source = QStringLiteral("the inline payload");
+    if (argument.startsWith(u'{')) {
+        bytes = argument.toUtf8();
+    } else {
+        const QDir scriptDir = QFileInfo(m_fileName).absoluteDir();
+        source = QDir::cleanPath(scriptDir.filePath(argument));
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *missing = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
+            return false;
+        }
+        bytes = file.readAll();
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (!doc.isObject()) {
+        *missing = QStringLiteral("%1 is not a JSON object%2")
+                       .arg(source, doc.isNull() ? QStringLiteral(": ") + parseError.errorString()
+                                                 : QString());
+        return false;
+    }
+    m_delegate->didReceiveRemoteNotification(doc.object().toVariantMap());
+    wait(0);
+    return true;
+}
+
+void ScriptDriver::wait(double seconds) {
+    if (m_waiter)
+        m_waiter(seconds);
+}
+
+} // namespace app

@@ -1,0 +1,372 @@
+#include "app/ScriptDriver.h"
+#include "app/AppDelegate.h"
+#include "kit/Clock.h"
+#include "kit/NotificationCenter.h"
+#include "kit/Window.h"
+#include "kit/services/PushService.h"
+#include "support/Harness.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using app::ScriptDriver;
+using app::ScriptStep;
+using Kind = ScriptStep::Kind;
+
+QList<ScriptStep> parsed(const QString& source) {
+    QList<ScriptStep> steps;
+    app::ScriptParseError error;
+    EXPECT_TRUE(ScriptDriver::parse(source, &steps, &error))
+        << error.line << ": " << error.message.toStdString();
+    return steps;
+}
+
+TEST(ScriptParseTest, readsEveryStepAndSkipsCommentsAndBlankLines) {
+    const QList<ScriptStep> steps = parsed(QStringLiteral("# the tour\n"
+                                                          "\n"
+                                                          "tap   Sign in  \n"
+                                                          "  # indented comment\n"
+                                                          "tap-at 10 20\n"
+                                                          "type Phone number: 138 00\n"
+                                                          "wait 1.5\n"
+                                                          "wait-for Balance\n"
+                                                          "wait-for Total 5 30\n"
+                                                          "wait-for 100\n"
+                                                          "expect Order #12\n"
+                                                          "screenshot shots/01.png\n"
+                                                          "push {\"a\": \"b\"}\n"
+                                                          "drag 1 2 3 -4\n"
+                                                          "back\r\n"));
+    ASSERT_EQ(steps.size(), 12);
+    const struct {
+        Kind kind;
+        int line;
+        const char* text;
+    } expected[] = {{Kind::Tap, 3, "Sign in"},
+                    {Kind::TapAt, 5, ""},
+                    {Kind::Type, 6, "Phone number"},
+                    {Kind::Wait, 7, ""},
+                    {Kind::WaitFor, 8, "Balance"},
+                    {Kind::WaitFor, 9, "Total 5"},
+                    {Kind::WaitFor, 10, "100"},
+                    {Kind::Expect, 11, "Order #12"},
+                    {Kind::Screenshot, 12, "shots/01.png"},
+                    {Kind::Push, 13, "{\"a\": \"b\"}"},
+                    {Kind::Drag, 14, ""},
+                    {Kind::Back, 15, ""}};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(steps[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(steps[i].line, expected[i].line) << i;
+        EXPECT_EQ(steps[i].text, QString::fromUtf8(expected[i].text)) << i;
+    }
+    EXPECT_EQ(steps[1].from, QPoint(10, 20));
+    EXPECT_EQ(steps[2].typed, QStringLiteral("138 00"));
+    EXPECT_DOUBLE_EQ(steps[3].seconds, 1.5);
+    EXPECT_DOUBLE_EQ(steps[4].seconds, ScriptDriver::kDefaultWaitForSeconds);
+    EXPECT_DOUBLE_EQ(steps[5].seconds, 30);
+    EXPECT_DOUBLE_EQ(steps[6].seconds, ScriptDriver::kDefaultWaitForSeconds);
+    EXPECT_EQ(steps[10].from, QPoint(1, 2));
+    EXPECT_EQ(steps[10].to, QPoint(3, -4));
+}
+
+TEST(ScriptParseTest, aTypeStepKeepsColonsAndSpacesOfTheTypedText) {
+    const QList<ScriptStep> steps = parsed(QStringLiteral("type code:  a:b \ntype note:"));
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps[0].typed, QStringLiteral(" a:b"));
+    EXPECT_EQ(steps[1].text, QStringLiteral("note"));
+    EXPECT_EQ(steps[1].typed, QString());
+}
+
+TEST(ScriptParseTest, aBadLineIsReportedWithItsLineNumber) {
+    const struct {
+        const char* source;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"tap OK\nclick OK", 2, "unknown step \"click\""},
+        {"# x\n\ntap", 3, "tap needs"},
+        {"tap-at 1", 1, "tap-at needs X Y"},
+        {"tap-at 1 y", 1, "tap-at needs X Y"},
+        {"drag 1 2 3", 1, "drag needs X1 Y1 X2 Y2"},
+        {"wait soon", 1, "wait needs a number"},
+        {"wait -1", 1, "wait needs a number"},
+        {"wait inf", 1, "wait needs a number"},
+        {"type no colon", 1, "type needs FIELD: TEXT"},
+        {"type : text", 1, "type needs FIELD: TEXT"},
+        {"expect", 1, "expect needs"},
+        {"back now", 1, "back takes nothing"},
+        {"screenshot", 1, "screenshot needs"},
+    };
+    for (const auto& c : cases) {
+        QList<ScriptStep> steps;
+        app::ScriptParseError error;
+        EXPECT_FALSE(ScriptDriver::parse(QString::fromUtf8(c.source), &steps, &error)) << c.source;
+        EXPECT_EQ(error.line, c.line) << c.source;
+        EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.message)))
+            << c.source << " -> " << error.message.toStdString();
+    }
+}
+
+TEST(ScriptParseTest, loadNamesTheFileAndLineOfABadStep) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.qvbscript"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("wait 1\nwiat 2\n");
+    file.close();
+    ScriptDriver driver(nullptr, nullptr);
+    QString error;
+    EXPECT_FALSE(driver.load(path, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("script %1:2: unknown step").arg(path)))
+        << error.toStdString();
+    EXPECT_FALSE(driver.load(dir.filePath(QStringLiteral("missing")), &error));
+}
+
+// Records what the mouse does to it, as a custom swipeable view would see it.
+class Pad : public QWidget {
+public:
+    using QWidget::QWidget;
+    QList<std::pair<QEvent::Type, QPoint>> events;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { record(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { record(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { record(e); }
+
+private:
+    void record(QMouseEvent* e) { events.append({e->type(), e->position().toPoint()}); }
+};
+
+// A small screen: a label, two buttons, a field, a tab bar, a hidden button, a swipe pad and an
+// alert-like overlay above it all.
+class ScriptRunTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        support::ClockTest::SetUp();
+        kit::PushService::shared().reset();
+        window = std::make_unique<kit::Window>(QSize(375, 667));
+        auto* content = new QWidget;
+        welcome = new QLabel(QStringLiteral("Welcome to the shop"), content);
+        welcome->setGeometry(10, 10, 300, 30);
+        signIn = new QPushButton(QStringLiteral("Sign in"), content);
+        signIn->setObjectName(QStringLiteral("signin_btn"));
+        signIn->setGeometry(10, 50, 120, 40);
+        back = new QPushButton(QStringLiteral("<"), content);
+        back->setObjectName(QStringLiteral("back_btn"));
+        back->setGeometry(140, 50, 40, 40);
+        phone = new QLineEdit(content);
+        phone->setObjectName(QStringLiteral("phone"));
+        phone->setPlaceholderText(QStringLiteral("Phone number"));
+        phone->setGeometry(10, 100, 200, 30);
+        tabs = new QTabBar(content);
+        tabs->addTab(QStringLiteral("Home"));
+        tabs->addTab(QStringLiteral("Me"));
+        tabs->setGeometry(0, 600, 375, 40);
+        hidden = new QPushButton(QStringLiteral("Secret"), content);
+        hidden->setGeometry(10, 140, 100, 30);
+        hidden->hide();
+        pad = new Pad(content);
+        pad->setGeometry(0, 200, 375, 200);
+        contentOk = new QPushButton(QStringLiteral("OK"), content);
+        contentOk->setGeometry(200, 50, 60, 40);
+        window->setContent(content);
+
+        overlay = new QWidget(window.get());
+        overlay->setProperty("kitOverlay", true);
+        overlay->setGeometry(0, 450, 375, 100);
+        overlayOk = new QPushButton(QStringLiteral("OK"), overlay);
+        overlayOk->setGeometry(10, 10, 60, 40);
+        window->show();
+
+        for (QPushButton* button : {signIn, back, contentOk, overlayOk})
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, button] { clicked.append(button); });
+        driver = std::make_unique<ScriptDriver>(window.get(), &delegate);
+        driver->setTourDirectory(shots.path());
+    }
+    void TearDown() override {
+        driver.reset();
+        window.reset();
+        kit::PushService::shared().reset();
+        support::ClockTest::TearDown();
+    }
+    bool runScript(const QString& source) {
+        driver->setScript(QStringLiteral("test.qvbscript"), parsed(source));
+        return driver->run();
+    }
+
+    std::unique_ptr<kit::Window> window;
+    AppDelegate delegate;
+    std::unique_ptr<ScriptDriver> driver;
+    QTemporaryDir shots;
+    QLabel* welcome = nullptr;
+    QPushButton* signIn = nullptr;
+    QPushButton* back = nullptr;
+    QPushButton* contentOk = nullptr;
+    QPushButton* overlayOk = nullptr;
+    QPushButton* hidden = nullptr;
+    QLineEdit* phone = nullptr;
+    QTabBar* tabs = nullptr;
+    Pad* pad = nullptr;
+    QWidget* overlay = nullptr;
+    QList<QPushButton*> clicked;
+};
+
+TEST_F(ScriptRunTest, tapsByTextAndByObjectName) {
+    EXPECT_TRUE(runScript(QStringLiteral("tap Sign in\ntap signin_btn\ntap Me")))
+        << driver->failure().toStdString();
+    EXPECT_EQ(clicked, (QList<QPushButton*>{signIn, signIn}));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST_F(ScriptRunTest, aTapGoesToTheTopmostOfTwoEqualTexts) {
+    EXPECT_TRUE(runScript(QStringLiteral("tap OK")));
+    EXPECT_EQ(clicked, QList<QPushButton*>{overlayOk});
+    overlay->hide();
+    EXPECT_TRUE(runScript(QStringLiteral("tap OK")));
+    EXPECT_EQ(clicked, (QList<QPushButton*>{overlayOk, contentOk}));
+}
+
+TEST_F(ScriptRunTest, aHiddenOrMissingWidgetFailsTheTapWithItsLine) {
+    EXPECT_FALSE(runScript(QStringLiteral("tap Sign in\n\ntap Secret")));
+    EXPECT_TRUE(driver->failure().startsWith(
+        QStringLiteral("script test.qvbscript:3: nothing visible reads or is named \"Secret\"")))
+        << driver->failure().toStdString();
+    EXPECT_EQ(clicked, QList<QPushButton*>{signIn});
+}
+
+TEST_F(ScriptRunTest, tapAtAndBackClickWhatIsThere) {
+    EXPECT_TRUE(runScript(QStringLiteral("tap-at 20 60\nback")));
+    EXPECT_EQ(clicked, (QList<QPushButton*>{signIn, back}));
+    back->hide();
+    EXPECT_FALSE(runScript(QStringLiteral("back")));
+    EXPECT_TRUE(driver->failure().contains(QStringLiteral("no visible back button")));
+    EXPECT_FALSE(runScript(QStringLiteral("tap-at 400 10")));
+}
+
+TEST_F(ScriptRunTest, typesIntoAFieldFoundByPlaceholderOrName) {
+    EXPECT_TRUE(runScript(QStringLiteral("type Phone number: 138\ntype phone: 00 #1")))
+        << driver->failure().toStdString();
+    EXPECT_EQ(phone->text(), QStringLiteral("13800 #1"));
+    EXPECT_TRUE(runScript(QStringLiteral("expect 13800")));
+    EXPECT_FALSE(runScript(QStringLiteral("type Password: x")));
+    EXPECT_TRUE(driver->failure().contains(QStringLiteral("\"Password\"")));
+}
+
+TEST_F(ScriptRunTest, expectMatchesPartOfAVisibleTextAndFailsWithTheLineAndTheTexts) {
+    EXPECT_TRUE(runScript(QStringLiteral("expect to the shop\nexpect Home")));
+    EXPECT_FALSE(runScript(QStringLiteral("expect Welcome\n# then\nexpect Secret")));
+    const QString failure = driver->failure();
+    EXPECT_TRUE(failure.startsWith(
+        QStringLiteral("script test.qvbscript:3: no visible text contains \"Secret\"")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("\"Welcome to the shop\"")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("\"Phone number\""))) << failure.toStdString();
+}
+
+TEST_F(ScriptRunTest, textsOfCustomWidgetsCount) {
+    auto* painted = new QWidget(window->content());
+    painted->setGeometry(10, 420, 100, 20);
+    painted->setAccessibleName(QStringLiteral("Cashback 12.50"));
+    auto* badge = new QWidget(window->content());
+    badge->setGeometry(120, 420, 100, 20);
+    badge->setProperty("text", QStringLiteral("3 new"));
+    painted->show();
+    badge->show();
+    EXPECT_TRUE(runScript(QStringLiteral("expect Cashback 12\nexpect 3 new")))
+        << driver->failure().toStdString();
+}
+
+TEST_F(ScriptRunTest, waitForWaitsUntilTheTextShowsOrTheLimitPasses) {
+    QList<double> waits;
+    driver->setWaiter([this, &waits](double seconds) {
+        waits.append(seconds);
+        advance(seconds);
+    });
+    kit::after(3, hidden, [this] { hidden->show(); });
+    EXPECT_FALSE(runScript(QStringLiteral("wait-for Secret 1")));
+    EXPECT_TRUE(driver->failure().contains(QStringLiteral("did not appear within 1 s")));
+    double total = 0;
+    for (double s : waits)
+        total += s;
+    EXPECT_NEAR(total, 1.0, 1e-9);
+
+    EXPECT_TRUE(runScript(QStringLiteral("wait 1.5\nwait-for Secret 5")))
+        << driver->failure().toStdString();
+    EXPECT_NEAR(clock->nowMs(), 3000, 1);
+}
+
+TEST_F(ScriptRunTest, screenshotWritesAPngOfTheWindowBelowTheTourFolder) {
+    EXPECT_TRUE(runScript(QStringLiteral("screenshot 01-first.png\nscreenshot deeper/02.png")))
+        << driver->failure().toStdString();
+    const QStringList expected{shots.filePath(QStringLiteral("01-first.png")),
+                               shots.filePath(QStringLiteral("deeper/02.png"))};
+    EXPECT_EQ(driver->screenshots(), expected);
+    for (const QString& path : expected) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+        const QImage image(path);
+        EXPECT_EQ(image.size() / image.devicePixelRatio(), window->size());
+    }
+}
+
+TEST_F(ScriptRunTest, pushHandsThePayloadToTheDelegate) {
+    QObject observer;
+    QList<QVariantMap> received;
+    kit::NotificationCenter::defaultCenter().addObserver(
+        &observer, AppDelegate::kRudadIzareruReriru,
+        [&received](const kit::Notification& n) { received.append(n.userInfo); });
+
+    QTemporaryDir scripts;
+    QFile payload(scripts.filePath(QStringLiteral("order.json")));
+    ASSERT_TRUE(payload.open(QIODevice::WriteOnly));
+    payload.write(R"({"type": "2", "id": 7})");
+    payload.close();
+    driver->setScript(scripts.filePath(QStringLiteral("tour.qvbscript")),
+                      parsed(QStringLiteral("push {\"type\": \"1\"}\npush order.json")));
+    EXPECT_TRUE(driver->run()) << driver->failure().toStdString();
+
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0].value(QStringLiteral("type")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(received[1].value(QStringLiteral("id")).toInt(), 7);
+    EXPECT_EQ(kit::PushService::shared().record().receivedNotifications.size(), 2);
+
+    for (const char* bad : {"push [1, 2]", "push {broken", "push nowhere.json"}) {
+        EXPECT_FALSE(runScript(QString::fromUtf8(bad))) << bad;
+        EXPECT_TRUE(driver->failure().startsWith(QStringLiteral("script test.qvbscript:1: ")));
+    }
+    EXPECT_EQ(received.size(), 2);
+}
+
+TEST_F(ScriptRunTest, dragPressesMovesAndReleasesOnThePressedWidget) {
+    EXPECT_TRUE(runScript(QStringLiteral("drag 100 210 100 390")));
+    ASSERT_GE(pad->events.size(), 3);
+    EXPECT_EQ(pad->events.first(), std::make_pair(QEvent::MouseButtonPress, QPoint(100, 10)));
+    EXPECT_EQ(pad->events.last(), std::make_pair(QEvent::MouseButtonRelease, QPoint(100, 190)));
+    int moves = 0;
+    int lastY = 10;
+    for (const auto& [type, pos] : pad->events) {
+        if (type != QEvent::MouseMove)
+            continue;
+        ++moves;
+        EXPECT_GT(pos.y(), lastY);
+        lastY = pos.y();
+    }
+    EXPECT_GE(moves, 2);
+}
+
+} // namespace
