@@ -131,6 +131,10 @@ bool ScrollView::isHorizontalIndicatorVisible() const {
     return !m_horizontalIndicator->isHidden();
 }
 
+void ScrollView::setResizesWithScrollView(QWidget* view, bool on) {
+    view->setProperty(kFlexibleSize, on);
+}
+
 void ScrollView::setBackgroundColor(const QColor& color) {
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, color);

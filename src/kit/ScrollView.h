@@ -75,6 +75,9 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
 
+    // Marks a content view to grow and shrink with the scroll view, as autoresizing would.
+    static void setResizesWithScrollView(QWidget* view, bool on);
+
     // Background shown where there is no content.
     void setBackgroundColor(const QColor& color);
 

@@ -1,0 +1,31 @@
+#include "ui/BaseModel.h"
+#include "ui/BaseTableViewCell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Named : BaseModel {
+    QString name;
+    void readFromDic(const QJsonObject& dic) override { name = dic.value("name").toString(); }
+};
+
+class SampleRow : public BaseTableViewCell {
+public:
+    using BaseTableViewCell::BaseTableViewCell;
+};
+
+TEST(BaseModelTest, BaseReadsNothingAndSubclassesReadTheirKeys) {
+    EXPECT_TRUE(BaseModel::modelWithDic(QJsonObject{{"name", "x"}}));
+    auto named = BaseModel::modelWithDicAs<Named>(QJsonObject{{"name", "店"}});
+    EXPECT_EQ(named->name, "店");
+}
+
+TEST(BaseTableViewCellTest, IdentifierIsTheClassNameAndBackgroundIsClear) {
+    EXPECT_EQ(BaseTableViewCell::indentify(), "BaseTableViewCell");
+    std::unique_ptr<BaseTableViewCell> cell(BaseTableViewCell::newCell());
+    EXPECT_EQ(cell->reuseIdentifier(), "BaseTableViewCell");
+    EXPECT_EQ(cell->backgroundColor().alpha(), 0);
+}
+
+} // namespace
