@@ -29,3 +29,22 @@ TEST(BaseTableViewCellTest, IdentifierIsTheClassNameAndBackgroundIsClear) {
 }
 
 } // namespace
+
+#include "kit/CollectionViewFlowLayout.h"
+#include "ui/BaseCollectionViewCell.h"
+
+namespace {
+
+TEST(BaseCollectionViewCellTest, RegisteredUnderItsNameAndDequeued) {
+    EXPECT_EQ(BaseCollectionViewCell::indentify(), "BaseCollectionViewCell");
+    kit::CollectionView grid(std::make_unique<kit::CollectionViewFlowLayout>());
+    grid.registerCellFactory(BaseCollectionViewCell::indentify(),
+                             BaseCollectionViewCell::newCell());
+    kit::CollectionViewCell* cell =
+        grid.dequeueReusableCellWithReuseIdentifier(BaseCollectionViewCell::indentify());
+    ASSERT_TRUE(qobject_cast<BaseCollectionViewCell*>(cell));
+    EXPECT_EQ(cell->reuseIdentifier(), "BaseCollectionViewCell");
+    delete cell;
+}
+
+} // namespace
