@@ -63,7 +63,9 @@ ScrollView::ScrollView(QWidget* parent)
     placeContent();
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() {
+    Q_EMIT aboutToBeDestroyed();
+}
 
 void ScrollView::addSubview(QWidget* view) {
     view->setParent(m_content);

@@ -88,6 +88,8 @@ Q_SIGNALS:
     void didEndDragging(bool willDecelerate);
     void didEndDecelerating();
     void resized();
+    // Sent first thing in the destructor, while the scroll view is still whole.
+    void aboutToBeDestroyed();
 
 protected:
     // A press and release without a drag, at a point in content coordinates.
