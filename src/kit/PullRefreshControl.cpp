@@ -122,7 +122,7 @@ qreal PullRefreshControl::pulledDistance() const {
 void PullRefreshControl::place() {
     if (!m_scrollView)
         return;
-    const int width = m_scrollView->viewport()->width();
+    const int width = qRound(m_scrollView->viewportSize().width());
     const qreal offsetY = m_scrollView->contentOffset().y();
     int y = 0;
     if (m_kind == Kind::Header) {
@@ -136,8 +136,8 @@ void PullRefreshControl::place() {
     m_view->setGeometry(0, y, width, kHeight);
     m_label->setGeometry(m_view->rect());
     const bool hasContent = m_kind == Kind::Header || m_scrollView->contentSize().height() > 0;
-    m_view->setVisible(hasContent &&
-                       m_view->geometry().intersects(m_scrollView->viewport()->rect()));
+    m_view->setVisible(hasContent && m_view->geometry().intersects(QRect(
+                                         QPoint(0, 0), m_scrollView->viewportSize().toSize())));
     m_view->raise();
 }
 

@@ -100,8 +100,10 @@ QRectF ScrollView::bounds() const {
     return QRectF(m_offset, viewportSize());
 }
 
+// The viewport fills the scroll view (no frame, no bars); the scroll view's own size is right even
+// before it is shown, when the viewport has not been laid out yet.
 QSizeF ScrollView::viewportSize() const {
-    return QSizeF(viewport()->size());
+    return QSizeF(size());
 }
 
 QPointF ScrollView::minimumContentOffset() const {
@@ -149,7 +151,7 @@ void ScrollView::tapAtContentPoint(QPointF) {}
 
 void ScrollView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const QSize size = viewport()->size();
+    const QSize size = this->size();
     if (size == m_lastViewportSize)
         return;
     const QSize delta = m_lastViewportSize.isValid() ? size - m_lastViewportSize : QSize();

@@ -239,3 +239,20 @@ TEST_F(TableViewTest, ScrollToRowPositions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableViewHiddenTest, ATableSizedBeforeItIsShownLaysOutAtThatSize)
+{
+    Rows rows;
+    rows.counts = {100};
+    TableView table;
+    table.setDataSource(&rows);
+    table.resize(320, 500);
+    table.reloadData();
+    EXPECT_EQ(table.bounds(), QRectF(0, 0, 320, 500));
+    EXPECT_EQ(table.visibleCells().size(), 12);
+    EXPECT_EQ(table.visibleCells().first()->width(), 320);
+}
+
+} // namespace
