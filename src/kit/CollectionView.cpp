@@ -53,7 +53,6 @@ void CollectionView::reloadData() {
     for (CollectionViewCell* cell : std::as_const(m_visible))
         enqueue(cell);
     m_visible.clear();
-    m_visibleFrames.clear();
     for (auto* views : {&m_headers, &m_footers}) {
         for (const QPointer<QWidget>& view : std::as_const(*views))
             if (view)
@@ -178,7 +177,6 @@ void CollectionView::layoutSubviews() {
         cell->setGeometry(it.value().toRect());
         cell->show();
     }
-    m_visibleFrames = cells;
 
     auto place = [this](QMap<int, QPointer<QWidget>>& views, const QMap<int, QRectF>& frames,
                         bool header) {

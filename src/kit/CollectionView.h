@@ -95,7 +95,6 @@ private:
     CollectionViewDelegate* m_collectionDelegate = nullptr;
     std::vector<int> m_itemCounts;
     QMap<IndexPath, CollectionViewCell*> m_visible;
-    QMap<IndexPath, QRectF> m_visibleFrames;
     QHash<QString, QList<CollectionViewCell*>> m_reuse;
     QHash<QString, CellFactory> m_factories;
     QMap<int, QPointer<QWidget>> m_headers;

@@ -152,6 +152,11 @@ void TableView::setTableFooterView(QWidget* view) {
 }
 
 void TableView::reloadData() {
+    if (m_inLayout) {
+        // Asked for from inside a cell request: the rows being placed must stay valid.
+        m_reloadPending = true;
+        return;
+    }
     m_loaded = true;
     for (TableViewCell* cell : std::as_const(m_visible))
         enqueue(cell);
@@ -380,6 +385,10 @@ void TableView::layoutSubviews() {
     }
     placeAuxiliaryViews();
     m_inLayout = false;
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        reloadData();
+    }
 }
 
 QRectF TableView::headerRect(int section, qreal visibleTop) const {

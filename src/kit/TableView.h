@@ -149,6 +149,7 @@ private:
     bool m_allowsSelection = true;
     bool m_loaded = false;
     bool m_inLayout = false;
+    bool m_reloadPending = false;
 
     QPointer<QWidget> m_tableHeader;
     QPointer<QWidget> m_tableFooter;

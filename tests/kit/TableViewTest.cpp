@@ -242,8 +242,7 @@ TEST_F(TableViewTest, ScrollToRowPositions) {
 
 namespace {
 
-TEST(TableViewHiddenTest, ATableSizedBeforeItIsShownLaysOutAtThatSize)
-{
+TEST(TableViewHiddenTest, ATableSizedBeforeItIsShownLaysOutAtThatSize) {
     Rows rows;
     rows.counts = {100};
     TableView table;
@@ -253,6 +252,29 @@ TEST(TableViewHiddenTest, ATableSizedBeforeItIsShownLaysOutAtThatSize)
     EXPECT_EQ(table.bounds(), QRectF(0, 0, 320, 500));
     EXPECT_EQ(table.visibleCells().size(), 12);
     EXPECT_EQ(table.visibleCells().first()->width(), 320);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableViewReentryTest, AReloadAskedForWhileRowsArePlacedRunsAfterwards) {
+    struct Shrinking : Rows {
+        TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+            if (counts.first() > 2) {
+                counts = {2};
+                table->reloadData();
+            }
+            return Rows::cellForRowAtIndexPath(table, path);
+        }
+    } rows;
+    rows.counts = {50};
+    TableView table;
+    table.setDataSource(&rows);
+    table.resize(320, 500);
+    table.reloadData();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table.visibleCells().size(), 2);
 }
 
 } // namespace
