@@ -171,6 +171,8 @@ void CollectionView::layoutSubviews() {
                 queue.removeAll(cell);
             if (cell->parentWidget() != contentView())
                 cell->setParent(contentView());
+            // Rows are the bottom layer: a placeholder or note shown over the list stays on top.
+            cell->lower();
             cell->setSelected(it.key() == m_selected);
             m_visible.insert(it.key(), cell);
         }

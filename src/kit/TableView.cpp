@@ -374,6 +374,8 @@ void TableView::layoutSubviews() {
                 queue.removeAll(cell);
             if (cell->parentWidget() != contentView())
                 cell->setParent(contentView());
+            // Rows are the bottom layer: a placeholder or note shown over the list stays on top.
+            cell->lower();
             cell->setSeparatorVisible(m_separatorStyle == SeparatorStyle::SingleLine);
             cell->setSeparatorColor(m_separatorColor);
             cell->setSelected(path == m_selected);

@@ -162,3 +162,21 @@ TEST(NothingViewTest, AMissingPictureShowsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoDataSouceTest, RowsMadeAfterThePlaceholderShowsStayBeneathIt) {
+    addNoDatasouceWithCallback(table, {}, "网络连接不好", "pic_4", false);
+    showNoDataSouce(table);
+    rows.rows = 2;
+    table->setRowHeight(400); // the rows cover the whole placeholder
+    table->reloadData();
+    ASSERT_EQ(table->visibleCells().size(), 2);
+    // Hit testing from the top: the placeholder's button, not a row, is under the finger.
+    NothingView* view = nothingView(table);
+    const QPoint centre = view->refresh_btn()->geometry().center();
+    QWidget* hit = table->contentView()->childAt(view->mapTo(table->contentView(), centre));
+    EXPECT_EQ(hit, view->refresh_btn());
+}
+
+} // namespace
