@@ -278,3 +278,23 @@ TEST(TableViewReentryTest, AReloadAskedForWhileRowsArePlacedRunsAfterwards) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableViewGroupedTest, GroupedHeadersScrollWithTheirSection) {
+    struct Headers : Rows {
+        qreal heightForHeaderInSection(TableView*, int) override { return 30; }
+        QWidget* viewForHeaderInSection(TableView*, int) override { return new QWidget; }
+    } rows;
+    rows.counts = {20, 20};
+    TableView table(TableView::Style::Grouped);
+    table.setDataSource(&rows);
+    table.setDelegate(&rows);
+    table.resize(320, 500);
+    table.reloadData();
+    table.setContentOffset({0, 100});
+    ASSERT_TRUE(table.headerViewForSection(0));
+    EXPECT_EQ(table.headerViewForSection(0)->y(), 0);
+}
+
+} // namespace
