@@ -1,0 +1,6 @@
+#include "ui/BaseCollectionViewCell.h"
+
+BaseCollectionViewCell::BaseCollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
+    : kit::CollectionViewCell(reuseIdentifier, parent) {}
+
+BaseCollectionViewCell::~BaseCollectionViewCell() = default;

@@ -1,0 +1,186 @@
+#include "ui/NoDataSouce.h"
+
+#include "kit/ScrollView.h"
+#include "kit/TableView.h"
+#include "kit/View.h"
+#include "kit/Window.h"
+#include "ui/NothingView.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace NoDataSouce {
+
+namespace {
+
+QSize screenSize() {
+    if (kit::Window* window = kit::Window::keyWindow())
+        return window->size();
+    return kit::Window::defaultSize();
+}
+
+QWidget* childWithTag(kit::ScrollView* scrollView, int wanted) {
+    for (QObject* child : scrollView->contentView()->children()) {
+        auto* view = qobject_cast<QWidget*>(child);
+        if (view && kit::tag(view) == wanted)
+            return view;
+    }
+    return nullptr;
+}
+
+void removeNote(kit::ScrollView* scrollView) {
+    while (QWidget* note = childWithTag(scrollView, kSearchResultNoteTag)) {
+        note->hide();
+        note->setParent(nullptr);
+        note->deleteLater();
+    }
+}
+
+} // namespace
+
+NothingView* nothingView(kit::ScrollView* scrollView) {
+    if (!scrollView)
+        return nullptr;
+    for (QObject* child : scrollView->contentView()->children()) {
+        auto* view = qobject_cast<NothingView*>(child);
+        if (view && kit::tag(view) == kNothingViewTag)
+            return view;
+    }
+    return nullptr;
+}
+
+QWidget* searchResultNote(kit::ScrollView* scrollView) {
+    return scrollView ? childWithTag(scrollView, kSearchResultNoteTag) : nullptr;
+}
+
+void addNoDatasouceWithCallback(kit::ScrollView* scrollView, std::function<void()> callback,
+                                const QString& alertString, const QString& errorImage,
+                                bool refreshBtnHidden) {
+    if (!scrollView)
+        return;
+    for (NothingView* old :
+         scrollView->contentView()->findChildren<NothingView*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    NothingView* view = NothingView::newView();
+    kit::setTag(view, kNothingViewTag);
+    view->setParent(scrollView->contentView());
+    view->setGeometry(scrollView->bounds().toRect());
+    kit::ScrollView::setResizesWithScrollView(view, true);
+    view->hide();
+    view->alertLabel()->setText(alertString);
+    view->setErrorImage(errorImage);
+    view->refresh_btn()->setHidden(refreshBtnHidden);
+    view->refreshCallback = std::move(callback);
+}
+
+void noDataSouce(kit::ScrollView* scrollView) {
+    addNoDatasouceWithCallback(scrollView, {}, QString(), QString(), false);
+}
+
+void showRereshBtnwithALerString(kit::ScrollView* scrollView, const QString& alertString) {
+    NothingView* view = nothingView(scrollView);
+    if (!view)
+        return;
+    view->show();
+    view->refresh_btn()->show();
+    view->alertLabel()->setText(alertString);
+    view->setErrorImage(QStringLiteral("pic_4"));
+}
+
+void changeAlerSring(kit::ScrollView* scrollView, const QString& alertString,
+                     const QString& errorImage) {
+    NothingView* view = nothingView(scrollView);
+    if (!view)
+        return;
+    view->alertLabel()->setText(alertString);
+    view->setErrorImage(errorImage);
+}
+
+void judgeIsHaveDataSouce(kit::ScrollView* scrollView, qsizetype itemCount) {
+    if (!scrollView)
+        return;
+    if (itemCount > 0) {
+        hiddenNoDataSouce(scrollView);
+        return;
+    }
+    // An empty table loses its separators for good, as the lists expect.
+    if (auto* table = qobject_cast<kit::TableView*>(scrollView))
+        table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    showNoDataSouce(scrollView);
+}
+
+void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype itemCount,
+                                        qsizetype bannerCount) {
+    if (!scrollView)
+        return;
+    if (itemCount > 0) {
+        hiddenNoDataSouce(scrollView);
+        return;
+    }
+    if (bannerCount == 0) {
+        showNoDataSouce(scrollView);
+        return;
+    }
+    removeNote(scrollView);
+    const QSize screen = screenSize();
+    const qreal width = screen.width();
+    const qreal bannerBottom = width * 0.525 + 60;
+    const QRectF noteRect(0, bannerBottom, width,
+                          scrollView->viewportSize().height() - bannerBottom);
+
+    auto* note = new QWidget(scrollView->contentView());
+    note->setObjectName(QStringLiteral("searchResultNote"));
+    kit::setTag(note, kSearchResultNoteTag);
+    note->setAutoFillBackground(true);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::Window, QColor(237, 238, 234));
+    note->setPalette(palette);
+    note->setGeometry(noteRect.toRect());
+
+    const qreal pictureWidth = screen.height() == 480 ? width / 7 : width / 5;
+    const qreal pictureHeight = pictureWidth * 20 / 23;
+    const qreal centreY = noteRect.height() / 2 - 10;
+    const QRectF pictureRect((width - pictureWidth) / 2, centreY - pictureHeight / 2, pictureWidth,
+                             pictureHeight);
+    auto* picture = new QLabel(note);
+    picture->setObjectName(QStringLiteral("searchResultPicture"));
+    picture->setScaledContents(true);
+    const QPixmap pixmap(QStringLiteral(":/images/pic_1.png"));
+    if (!pixmap.isNull())
+        picture->setPixmap(pixmap);
+    picture->setGeometry(pictureRect.toRect());
+
+    auto* label = new QLabel(QStringLiteral("抱歉，没有搜索到相关结果"), note);
+    label->setObjectName(QStringLiteral("searchResultLabel"));
+    QFont font = label->font();
+    font.setPixelSize(15);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: gray;"));
+    label->setGeometry(QRectF(20, pictureRect.bottom(), width - 40, 28).toRect());
+    note->show();
+}
+
+void showNoDataSouce(kit::ScrollView* scrollView) {
+    NothingView* view = nothingView(scrollView);
+    if (!view)
+        return;
+    view->show();
+    view->raise();
+}
+
+void hiddenNoDataSouce(kit::ScrollView* scrollView) {
+    if (!scrollView)
+        return;
+    if (NothingView* view = nothingView(scrollView)) {
+        view->hide();
+        view->lower();
+    }
+    removeNote(scrollView);
+}
+
+} // namespace NoDataSouce

@@ -1,0 +1,104 @@
+#include "kit/ScrollView.h"
+#include "support/Harness.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class Recorder : public kit::ScrollViewDelegate {
+public:
+    QStringList log;
+    int scrolls = 0;
+    void scrollViewDidScroll(kit::ScrollView*) override { ++scrolls; }
+    void scrollViewWillBeginDragging(kit::ScrollView*) override { log << "begin"; }
+    void scrollViewDidEndDragging(kit::ScrollView*, bool decelerate) override {
+        log << (decelerate ? "end+decelerate" : "end");
+    }
+    void scrollViewDidEndDecelerating(kit::ScrollView*) override { log << "stopped"; }
+};
+
+class ScrollViewTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        view = std::make_unique<kit::ScrollView>();
+        view->resize(300, 400);
+        view->setDelegate(&recorder);
+        view->show();
+    }
+    void TearDown() override {
+        view.reset();
+        ClockTest::TearDown();
+    }
+    // Moves the mouse in steps of dx, dy points, one step per 10 ms, then releases at once.
+    void fling(QPoint from, QPoint step, int steps) {
+        QWidget* viewport = view->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QPoint pos = from;
+        for (int i = 0; i < steps; ++i) {
+            advance(0.01);
+            pos += step;
+            QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(QPointF(pos)),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, pos);
+    }
+
+    Recorder recorder;
+    std::unique_ptr<kit::ScrollView> view;
+};
+
+TEST_F(ScrollViewTest, AFlingCarriesOnAndStopsInsideTheContent) {
+    view->setContentSize({300, 4000});
+    EXPECT_TRUE(view->isVerticalIndicatorVisible());
+    EXPECT_FALSE(view->isHorizontalIndicatorVisible());
+    fling({150, 350}, {0, -20}, 10);
+    EXPECT_EQ(recorder.log, (QStringList{"begin", "end+decelerate"}));
+    EXPECT_TRUE(view->isDecelerating());
+    const qreal released = view->contentOffset().y();
+    advance(1);
+    EXPECT_GT(view->contentOffset().y(), released);
+    EXPECT_LE(view->contentOffset().y(), 3600);
+    EXPECT_EQ(recorder.log.last(), "stopped");
+    EXPECT_FALSE(view->isDecelerating());
+}
+
+TEST_F(ScrollViewTest, PagingSnapsToTheNextPageInTheDirectionOfTheSwipe) {
+    view->setContentSize({1200, 400});
+    view->setPagingEnabled(true);
+    fling({250, 200}, {-10, 0}, 8);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPointF(300, 0));
+    fling({250, 200}, {-10, 0}, 8);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPointF(600, 0));
+    fling({50, 200}, {10, 0}, 5);
+    advance(1);
+    EXPECT_EQ(view->contentOffset(), QPointF(300, 0));
+}
+
+TEST_F(ScrollViewTest, WheelScrollsWithinTheContent) {
+    view->setContentSize({300, 1000});
+    QWheelEvent down(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -120 * 20), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &down);
+    EXPECT_EQ(view->contentOffset().y(), 600);
+    EXPECT_GT(recorder.scrolls, 0);
+}
+
+TEST_F(ScrollViewTest, SubviewsLiveInContentCoordinates) {
+    view->setContentSize({300, 1000});
+    auto* child = new QWidget;
+    child->setGeometry(0, 500, 300, 50);
+    view->addSubview(child);
+    view->setContentOffset({0, 480});
+    EXPECT_EQ(child->mapTo(view->viewport(), QPoint(0, 0)), QPoint(0, 20));
+    view->setContentOffset({0, 0}, true);
+    advance(1);
+    EXPECT_EQ(view->bounds(), QRectF(0, 0, 300, 400));
+}
+
+} // namespace
