@@ -99,6 +99,9 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
                                       bool animated, QList<QPointer<ViewController>> removed) {
     const bool shown = appearance() == Appearance::Appeared;
     const bool showing = appearance() == Appearance::Appearing;
+    // The incoming screen is built before the outgoing one hears it is leaving.
+    if (shown || showing)
+        to->loadViewIfNeeded();
     if (shown) {
         if (from)
             from->beginAppearanceTransition(false, animated);

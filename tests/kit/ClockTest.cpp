@@ -4,8 +4,7 @@
 
 using support::ClockTest;
 
-TEST_F(ClockTest, TimersAndDelayedCallsFireInTimeOrder)
-{
+TEST_F(ClockTest, TimersAndDelayedCallsFireInTimeOrder) {
     QStringList log;
     kit::Timer repeating;
     repeating.start(1.0, true, [&] { log << QStringLiteral("tick@%1").arg(clock->nowMs()); });
@@ -17,8 +16,7 @@ TEST_F(ClockTest, TimersAndDelayedCallsFireInTimeOrder)
     EXPECT_EQ(clock->nowMs(), 3000);
 }
 
-TEST_F(ClockTest, StoppedOrDeletedTimersAndDeadContextsDoNotFire)
-{
+TEST_F(ClockTest, StoppedOrDeletedTimersAndDeadContextsDoNotFire) {
     int fired = 0;
     kit::Timer timer;
     timer.start(1.0, false, [&] { ++fired; });
@@ -35,8 +33,7 @@ TEST_F(ClockTest, StoppedOrDeletedTimersAndDeadContextsDoNotFire)
     EXPECT_FALSE(timer.isActive());
 }
 
-TEST_F(ClockTest, TimerCanStopItselfFromItsCallback)
-{
+TEST_F(ClockTest, TimerCanStopItselfFromItsCallback) {
     int ticks = 0;
     kit::Timer timer;
     timer.start(1.0, true, [&] {
@@ -47,8 +44,7 @@ TEST_F(ClockTest, TimerCanStopItselfFromItsCallback)
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(ClockTest, DrivesQtAnimations)
-{
+TEST_F(ClockTest, DrivesQtAnimations) {
     QVariantAnimation animation;
     animation.setStartValue(0.0);
     animation.setEndValue(100.0);
