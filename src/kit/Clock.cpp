@@ -17,11 +17,10 @@ namespace {
 
 ManualClock* g_manual = nullptr;
 
-qint64 toMs(double seconds) {
-    return std::max<qint64>(0, std::llround(seconds * 1000.0));
-}
+qint64 toMs(double seconds) { return std::max<qint64>(0, std::llround(seconds * 1000.0)); }
 
-QElapsedTimer& realElapsed() {
+QElapsedTimer& realElapsed()
+{
     static QElapsedTimer timer = [] {
         QElapsedTimer t;
         t.start();
@@ -33,8 +32,7 @@ QElapsedTimer& realElapsed() {
 // Drives Qt's animations from the manual clock.
 class ManualAnimationDriver : public QAnimationDriver {
 public:
-    explicit ManualAnimationDriver(const ManualClock* clock)
-        : m_clock(clock) {}
+    explicit ManualAnimationDriver(const ManualClock* clock) : m_clock(clock) {}
     qint64 elapsed() const override { return m_clock->nowMs(); }
 
 private:
@@ -59,29 +57,24 @@ struct ManualClock::State {
     std::deque<Entry> queued;
     std::unique_ptr<ManualAnimationDriver> driver;
 
-    void schedule(qint64 at, Entry entry) {
-        due.emplace(std::make_pair(at, sequence++), std::move(entry));
-    }
+    void schedule(qint64 at, Entry entry) { due.emplace(std::make_pair(at, sequence++), std::move(entry)); }
 };
 
-qint64 Clock::nowMs() {
+qint64 Clock::nowMs()
+{
     if (g_manual)
         return g_manual->nowMs();
     return realElapsed().elapsed();
 }
 
-bool Clock::isManual() {
-    return g_manual != nullptr;
-}
+bool Clock::isManual() { return g_manual != nullptr; }
 
-Timer::Timer(QObject* parent)
-    : QObject(parent) {}
+Timer::Timer(QObject* parent) : QObject(parent) {}
 
-Timer::~Timer() {
-    stop();
-}
+Timer::~Timer() { stop(); }
 
-void Timer::start(double seconds, bool repeats, std::function<void()> onFire) {
+void Timer::start(double seconds, bool repeats, std::function<void()> onFire)
+{
     stop();
     m_onFire = std::move(onFire);
     m_seconds = seconds;
@@ -104,14 +97,16 @@ void Timer::start(double seconds, bool repeats, std::function<void()> onFire) {
     m_qtimer->start(int(toMs(seconds)));
 }
 
-void Timer::stop() {
+void Timer::stop()
+{
     m_active = false;
     ++m_generation;
     if (m_qtimer)
         m_qtimer->stop();
 }
 
-void Timer::fire() {
+void Timer::fire()
+{
     if (!m_repeats)
         m_active = false;
     // The callback may stop, restart or delete this timer.
@@ -120,7 +115,8 @@ void Timer::fire() {
         fn();
 }
 
-void after(double seconds, QObject* context, std::function<void()> fn) {
+void after(double seconds, QObject* context, std::function<void()> fn)
+{
     if (g_manual) {
         ManualClock::State::Entry entry;
         entry.context = context;
@@ -132,7 +128,8 @@ void after(double seconds, QObject* context, std::function<void()> fn) {
     QTimer::singleShot(int(toMs(seconds)), context ? context : qApp, std::move(fn));
 }
 
-void post(QObject* context, std::function<void()> fn) {
+void post(QObject* context, std::function<void()> fn)
+{
     if (g_manual) {
         ManualClock::State::Entry entry;
         entry.context = context;
@@ -145,28 +142,26 @@ void post(QObject* context, std::function<void()> fn) {
     QMetaObject::invokeMethod(context ? context : qApp, std::move(fn), Qt::QueuedConnection);
 }
 
-ManualClock::ManualClock()
-    : d(std::make_unique<State>()) {
+ManualClock::ManualClock() : d(std::make_unique<State>())
+{
     g_manual = this;
     d->driver = std::make_unique<ManualAnimationDriver>(this);
     d->driver->install();
 }
 
-ManualClock::~ManualClock() {
+ManualClock::~ManualClock()
+{
     d->driver->uninstall();
     if (g_manual == this)
         g_manual = nullptr;
 }
 
-ManualClock* ManualClock::current() {
-    return g_manual;
-}
+ManualClock* ManualClock::current() { return g_manual; }
 
-qint64 ManualClock::nowMs() const {
-    return d->now;
-}
+qint64 ManualClock::nowMs() const { return d->now; }
 
-void ManualClock::flush() {
+void ManualClock::flush()
+{
     // Qt's own queued work (animation starts, deferred deletes) can queue more of it, so a few
     // rounds are run; calls queued through post() run until none is left.
     const auto sendQtEvents = [] {
@@ -192,7 +187,8 @@ void ManualClock::flush() {
     sendQtEvents();
 }
 
-void ManualClock::advance(double seconds) {
+void ManualClock::advance(double seconds)
+{
     const qint64 target = d->now + toMs(seconds);
     flush();
     while (!d->due.empty() && d->due.begin()->first.first <= target) {

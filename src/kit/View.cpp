@@ -8,15 +8,12 @@ namespace {
 const char* const kTag = "kitTag";
 }
 
-void setTag(QWidget* view, int tag) {
-    view->setProperty(kTag, tag);
-}
+void setTag(QWidget* view, int tag) { view->setProperty(kTag, tag); }
 
-int tag(const QWidget* view) {
-    return view->property(kTag).toInt();
-}
+int tag(const QWidget* view) { return view->property(kTag).toInt(); }
 
-QWidget* viewWithTag(QWidget* view, int wanted) {
+QWidget* viewWithTag(QWidget* view, int wanted)
+{
     QQueue<QWidget*> queue;
     queue.enqueue(view);
     while (!queue.isEmpty()) {

@@ -10,8 +10,8 @@ QPointer<Window> g_keyWindow;
 QSize g_defaultSize(375, 667);
 } // namespace
 
-Window::Window(QSize size, QWidget* parent)
-    : QWidget(parent) {
+Window::Window(QSize size, QWidget* parent) : QWidget(parent)
+{
     setObjectName(QStringLiteral("window"));
     setFixedSize(size);
     setAutoFillBackground(true);
@@ -20,19 +20,14 @@ Window::Window(QSize size, QWidget* parent)
 
 Window::~Window() = default;
 
-Window* Window::keyWindow() {
-    return g_keyWindow;
-}
+Window* Window::keyWindow() { return g_keyWindow; }
 
-QSize Window::defaultSize() {
-    return g_defaultSize;
-}
+QSize Window::defaultSize() { return g_defaultSize; }
 
-void Window::setDefaultSize(QSize size) {
-    g_defaultSize = size;
-}
+void Window::setDefaultSize(QSize size) { g_defaultSize = size; }
 
-void Window::setContent(QWidget* content) {
+void Window::setContent(QWidget* content)
+{
     if (m_content == content)
         return;
     if (m_content)
@@ -46,7 +41,8 @@ void Window::setContent(QWidget* content) {
     }
 }
 
-void Window::raiseOverlays() {
+void Window::raiseOverlays()
+{
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget != m_content && widget->property("kitOverlay").toBool())
@@ -54,7 +50,8 @@ void Window::raiseOverlays() {
     }
 }
 
-void Window::resizeEvent(QResizeEvent* event) {
+void Window::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     if (m_content)
         m_content->setGeometry(rect());

@@ -4,7 +4,8 @@
 
 using support::ClockTest;
 
-TEST_F(ClockTest, TimersAndDelayedCallsFireInTimeOrder) {
+TEST_F(ClockTest, TimersAndDelayedCallsFireInTimeOrder)
+{
     QStringList log;
     kit::Timer repeating;
     repeating.start(1.0, true, [&] { log << QStringLiteral("tick@%1").arg(clock->nowMs()); });
@@ -16,7 +17,8 @@ TEST_F(ClockTest, TimersAndDelayedCallsFireInTimeOrder) {
     EXPECT_EQ(clock->nowMs(), 3000);
 }
 
-TEST_F(ClockTest, StoppedOrDeletedTimersAndDeadContextsDoNotFire) {
+TEST_F(ClockTest, StoppedOrDeletedTimersAndDeadContextsDoNotFire)
+{
     int fired = 0;
     kit::Timer timer;
     timer.start(1.0, false, [&] { ++fired; });
@@ -33,7 +35,8 @@ TEST_F(ClockTest, StoppedOrDeletedTimersAndDeadContextsDoNotFire) {
     EXPECT_FALSE(timer.isActive());
 }
 
-TEST_F(ClockTest, TimerCanStopItselfFromItsCallback) {
+TEST_F(ClockTest, TimerCanStopItselfFromItsCallback)
+{
     int ticks = 0;
     kit::Timer timer;
     timer.start(1.0, true, [&] {
@@ -44,7 +47,8 @@ TEST_F(ClockTest, TimerCanStopItselfFromItsCallback) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(ClockTest, DrivesQtAnimations) {
+TEST_F(ClockTest, DrivesQtAnimations)
+{
     QVariantAnimation animation;
     animation.setStartValue(0.0);
     animation.setEndValue(100.0);
