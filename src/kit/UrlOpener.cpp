@@ -66,7 +66,7 @@ void UrlOpener::setHandler(Handler replacement) {
 }
 
 QString UrlOpener::phoneNumber(const QUrl& url) {
-    QString rest = url.toString(QUrl::RemoveScheme | QUrl::FullyDecoded);
+    QString rest = QUrl::fromPercentEncoding(url.toString(QUrl::RemoveScheme).toUtf8());
     while (rest.startsWith(QLatin1Char('/')))
         rest.remove(0, 1);
     return rest.trimmed();
