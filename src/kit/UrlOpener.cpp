@@ -38,38 +38,45 @@ void showCallNotice(const QString& number) {
 
 } // namespace
 
-bool UrlOpener::canOpenURL(const QUrl& url) {
+bool UrlOpener::isPhoneAddress(const QString& address) {
+    return address.trimmed().startsWith(QLatin1String("tel:"), Qt::CaseInsensitive);
+}
+
+QString UrlOpener::phoneNumber(const QString& address) {
+    if (!isPhoneAddress(address))
+        return {};
+    QString rest = QUrl::fromPercentEncoding(address.trimmed().mid(4).toUtf8());
+    while (rest.startsWith(QLatin1Char('/')))
+        rest.remove(0, 1);
+    return rest.trimmed();
+}
+
+bool UrlOpener::canOpenURL(const QString& address) {
+    if (isPhoneAddress(address))
+        return !phoneNumber(address).isEmpty();
+    const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return !url.host().isEmpty();
-    if (scheme == QLatin1String("tel"))
-        return !phoneNumber(url).isEmpty();
     return false;
 }
 
-bool UrlOpener::openURL(const QUrl& url) {
-    if (!canOpenURL(url))
+bool UrlOpener::openURL(const QString& address) {
+    if (!canOpenURL(address))
         return false;
     if (handler())
-        return handler()(url);
-    if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0) {
-        showCallNotice(phoneNumber(url));
+        return handler()(address);
+    if (isPhoneAddress(address)) {
+        showCallNotice(phoneNumber(address));
         return true;
     }
-    return QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
 void UrlOpener::setHandler(Handler replacement) {
     handler() = std::move(replacement);
-}
-
-QString UrlOpener::phoneNumber(const QUrl& url) {
-    QString rest = QUrl::fromPercentEncoding(url.toString(QUrl::RemoveScheme).toUtf8());
-    while (rest.startsWith(QLatin1Char('/')))
-        rest.remove(0, 1);
-    return rest.trimmed();
 }
 
 } // namespace kit

@@ -67,6 +67,15 @@ void WebView::stopLoading() {
     reply->deleteLater();
 }
 
+void WebView::loadRequest(const QString& address, double timeoutSeconds) {
+    if (UrlOpener::isPhoneAddress(address)) {
+        stopLoading();
+        UrlOpener::openURL(address);
+        return;
+    }
+    loadRequest(QUrl(address), timeoutSeconds);
+}
+
 void WebView::loadRequest(const QUrl& url, double timeoutSeconds) {
     stopLoading();
     if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0) {

@@ -31,8 +31,10 @@ public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
-    // Starts loading, dropping any load still running (its events are not reported).
+    // Starts loading, dropping any load still running (its events are not reported). Phone
+    // addresses are best given as text (see UrlOpener).
     void loadRequest(const QUrl& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+    void loadRequest(const QString& address, double timeoutSeconds = kDefaultTimeoutSeconds);
     void stopLoading();
     bool isLoading() const { return !m_reply.isNull(); }
     QUrl url() const { return m_url; }
