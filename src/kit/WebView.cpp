@@ -58,6 +58,8 @@ QString WebView::pageText() const {
 }
 
 void WebView::stopLoading() {
+    ++m_load;
+    m_starting = false;
     if (!m_reply)
         return;
     QNetworkReply* reply = m_reply;
@@ -83,6 +85,18 @@ void WebView::loadRequest(const QUrl& url, double timeoutSeconds) {
         return;
     }
     m_url = url;
+    // As on the phone, the load begins once the caller's work is done, so a screen that starts a
+    // page while it is being pushed hears of the start after its transition has begun.
+    m_starting = true;
+    const quint64 load = m_load;
+    post(this, [this, url, timeoutSeconds, load] {
+        if (load == m_load)
+            startLoad(url, timeoutSeconds);
+    });
+}
+
+void WebView::startLoad(const QUrl& url, double timeoutSeconds) {
+    m_starting = false;
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
     if (!isFetched(url)) {

@@ -36,7 +36,7 @@ public:
     void loadRequest(const QUrl& url, double timeoutSeconds = kDefaultTimeoutSeconds);
     void loadRequest(const QString& address, double timeoutSeconds = kDefaultTimeoutSeconds);
     void stopLoading();
-    bool isLoading() const { return !m_reply.isNull(); }
+    bool isLoading() const { return m_starting || !m_reply.isNull(); }
     QUrl url() const { return m_url; }
 
     WebViewDelegate* delegate() const { return m_delegate; }
@@ -51,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void startLoad(const QUrl& url, double timeoutSeconds);
     void replyFinished(QNetworkReply* reply);
     void fail(const QString& error);
 
@@ -58,6 +59,8 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QUrl m_url;
+    quint64 m_load = 0;
+    bool m_starting = false;
     WebViewDelegate* m_delegate = nullptr;
 };
 

@@ -117,6 +117,8 @@ TEST_F(WebViewTest, PhoneNumbersGoToTheOpenerAndOtherSchemesAreNotFetched) {
          {"file:///etc/passwd", "iosamap://path?sid=1", "ftp://127.0.0.1/x"}) {
         delegate.events.clear();
         view->loadRequest(QString::fromLatin1(address));
+        EXPECT_TRUE(delegate.events.isEmpty());
+        clock->flush();
         EXPECT_EQ(delegate.events, (QStringList{"start", "fail"})) << address;
         EXPECT_FALSE(view->isLoading());
     }
@@ -148,6 +150,33 @@ TEST_F(WebViewTest, APhoneCallShowsANoticeInTheWindowForAWhile) {
     advance(kit::UrlOpener::kNoticeSeconds + 0.1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(support::findByName(&window, "callNotice"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebViewTest, ALaterLoadReplacesOneNotYetAnswered) {
+    support::ApiPeer& peer = startPeer();
+    peer.on("/first", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = -1;
+        return reply;
+    });
+    peer.on("/second", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.body = "<p>second</p>";
+        reply.contentType = "text/html";
+        return reply;
+    });
+    view->loadRequest(QUrl(peer.url("first")));
+    clock->flush();
+    ASSERT_TRUE(support::waitFor([&] { return !peer.requestsTo("/first").empty(); }));
+    view->loadRequest(QUrl(peer.url("second")));
+    ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
+    advance(20); // the first load's time limit passes unheard
+    EXPECT_EQ(delegate.events, (QStringList{"start", "start", "finish"}));
+    EXPECT_EQ(view->pageText(), QStringLiteral("second"));
 }
 
 } // namespace
