@@ -205,6 +205,11 @@ TEST_F(NavigationTest, TabsSwitchOnTapUnlessTheDelegateRefuses) {
     tabs->setSelectedIndex(2);
     EXPECT_EQ(tabs->selectedViewController()->objectName(), QStringLiteral("T2"));
     EXPECT_EQ(delegate.asked.size(), 2);
+
+    tabs->setSelectedColor(Qt::red);
+    tabs->setUnselectedColor(Qt::gray);
+    EXPECT_EQ(tabs->tabButton(2)->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(tabs->tabButton(0)->palette().color(QPalette::ButtonText), QColor(Qt::gray));
 }
 
 } // namespace
