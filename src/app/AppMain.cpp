@@ -1,11 +1,178 @@
 #include "app/AppMain.h"
 
+#include "app/AppDelegate.h"
+#include "app/StartupHooks.h"
+#include "kit/Application.h"
+#include "kit/Clock.h"
+#include "kit/Window.h"
+#include "kit/services/PushService.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
 
 namespace app {
-int run(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    return 0;
+
+namespace {
+
+// Seconds after start-up before the screenshot is taken, so that the first answers have arrived.
+constexpr double kScreenshotDelaySeconds = 2.0;
+
+bool wantsPush(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--push" || arg.startsWith("--push="))
+            return true;
+    }
+    return false;
 }
+
+void printError(const QString& text) {
+    std::fprintf(stderr, "qvb: %s\n", qPrintable(text));
+}
+
+bool readFile(const QString& path, QByteArray* bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        printError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("qvb"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
+    // Handing a notification to the running app needs no display.
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsPush(argc, argv))
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        application = std::make_unique<QApplication>(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The cashback customer app."));
+    parser.addHelpOption();
+    const QCommandLineOption configOption(QStringLiteral("config"),
+                                          QStringLiteral("Deployment settings (JSON)."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption dataOption(QStringLiteral("data-dir"),
+                                        QStringLiteral("Folder of the user's data."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption screenOption(
+        QStringLiteral("screen"), QStringLiteral("Screen size in points."), QStringLiteral("WxH"));
+    const QCommandLineOption pushOption(
+        QStringLiteral("push"),
+        QStringLiteral("Deliver a notification payload (JSON) to the running app."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption launchOption(
+        QStringLiteral("launch-notification"),
+        QStringLiteral("Start as if launched from this notification payload."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a PNG of the window once started, then quit."),
+        QStringLiteral("FILE"));
+    parser.addOptions(
+        {configOption, dataOption, screenOption, pushOption, launchOption, screenshotOption});
+    parser.process(*application);
+
+    if (parser.isSet(dataOption))
+        kit::Application::setDataDirectory(parser.value(dataOption));
+
+    QString configPath = parser.value(configOption);
+    if (configPath.isEmpty())
+        configPath = QStandardPaths::locate(QStandardPaths::AppConfigLocation,
+                                            QStringLiteral("config.json"));
+    if (!configPath.isEmpty()) {
+        QString error;
+        if (!kit::Application::loadConfiguration(configPath, &error)) {
+            printError(QStringLiteral("cannot use the settings in %1: %2").arg(configPath, error));
+            return 2;
+        }
+    }
+
+    if (parser.isSet(pushOption)) {
+        QByteArray payload;
+        if (!readFile(parser.value(pushOption), &payload))
+            return 1;
+        QString error;
+        if (!kit::PushService::sendToRunningApp(kit::Application::dataDirectory(), payload,
+                                                &error)) {
+            printError(error);
+            return 1;
+        }
+        return 0;
+    }
+
+    if (parser.isSet(screenOption)) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"))
+                .match(parser.value(screenOption));
+        if (!match.hasMatch()) {
+            printError(QStringLiteral("--screen wants WIDTHxHEIGHT, such as 375x667"));
+            return 2;
+        }
+        kit::Window::setDefaultSize(QSize(match.captured(1).toInt(), match.captured(2).toInt()));
+    }
+
+    QVariantMap launchOptions;
+    if (parser.isSet(launchOption)) {
+        QByteArray bytes;
+        if (!readFile(parser.value(launchOption), &bytes))
+            return 1;
+        QJsonParseError parseError{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+        if (doc.isNull()) {
+            printError(QStringLiteral("%1 holds no JSON: %2")
+                           .arg(parser.value(launchOption), parseError.errorString()));
+            return 1;
+        }
+        // Whatever the file holds is handed over; the delegate takes only a dictionary.
+        launchOptions.insert(AppDelegate::kRemoteNotificationKey,
+                             doc.isObject() ? QVariant(doc.object().toVariantMap())
+                                            : QVariant(doc.array().toVariantList()));
+    }
+
+    runStartupHook();
+
+    AppDelegate delegate;
+    kit::Window window(kit::Window::defaultSize());
+    window.setWindowTitle(QStringLiteral("qvb"));
+    window.setContent(makeRootContent());
+    delegate.setWindow(&window);
+    window.show();
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+
+    delegate.didFinishLaunchingWithOptions(launchOptions);
+
+    if (parser.isSet(screenshotOption)) {
+        const QString path = parser.value(screenshotOption);
+        kit::after(kScreenshotDelaySeconds, &window, [&window, path] {
+            if (window.grab().save(path, "PNG")) {
+                std::printf("%s\n", qPrintable(path));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            } else {
+                printError(QStringLiteral("cannot write the screenshot %1").arg(path));
+                QCoreApplication::exit(1);
+            }
+        });
+    }
+
+    return application->exec();
+}
+
 } // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace sandbox {
+
+// The envelope {"code", "message", "data"} and the page wrapper of paged lists.
+class ApiReply {
+public:
+    static QJsonObject ok(const QJsonValue& data = QJsonValue::Null,
+                          const QString& message = QStringLiteral("成功"));
+    // Refusals the user should read: code "1" unless a path defines its own codes.
+    static QJsonObject fail(const QString& message, const QString& code = QStringLiteral("1"));
+    static QJsonObject expired();
+    static QJsonObject badSignature();
+    static QJsonObject missing(const QString& key);
+    // {"data": items of the page, "pageNo", "pageSize", "totalCount", "totalPage"} plus extra keys.
+    static QJsonObject page(const QJsonArray& all, int pageNo, int pageSize,
+                            const QJsonObject& extra = {});
+};
+
+} // namespace sandbox

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace sandbox {
+
+// What the stand-in server is started with: the deployment secrets shared with the app, and
+// the few knobs that tests and manual runs need.
+struct SandboxConfig {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 18470; // 0: any free port
+    QString appKey;
+    QString appSecret;
+    QString passwordSalt;
+    QString smsCode = QStringLiteral("123456");
+    // Where state and uploads are kept; empty: a throw-away folder, nothing survives a restart.
+    QString dataDir;
+    int tokenLifetimeSeconds = 7 * 24 * 3600;
+    bool logRequests = false;
+
+    // The settings that the app itself is built with, so both ends agree out of the box.
+    static SandboxConfig defaults();
+    // Takes "appKey", "appSecret" and "passwordSalt" from an app settings file (JSON).
+    bool loadSettings(const QString& file, QString* error);
+    bool loadSettingsJson(const QByteArray& json, QString* error);
+};
+
+} // namespace sandbox

@@ -1,0 +1,400 @@
+#include "SandboxServer.h"
+
+#include "AccountApi.h"
+#include "ApiReply.h"
+#include "ApiRequest.h"
+#include "DemoStore.h"
+#include "MerchantApi.h"
+#include "OrderApi.h"
+#include "PictureMaker.h"
+#include "RouteMaker.h"
+#include "WalletApi.h"
+#include "WebPages.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <httplib.h>
+
+#include <map>
+#include <thread>
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* jsonType = "application/json; charset=utf-8";
+constexpr const char* htmlType = "text/html; charset=utf-8";
+constexpr size_t maxUploadBytes = 8 * 1024 * 1024;
+
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+std::string ss(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+void sendJson(httplib::Response& res, const QJsonObject& body, int status = 200) {
+    res.status = status;
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), jsonType);
+}
+
+void sendHtml(httplib::Response& res, const QString& html) {
+    res.set_content(ss(html), htmlType);
+}
+
+struct Picture {
+    QByteArray png;
+    std::string etag;
+};
+
+} // namespace
+
+struct SandboxServer::Private {
+    SandboxConfig config;
+    DemoStore store;
+    ApiRoutes routes;
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    std::mutex picturesMutex;
+    QHash<QString, Picture> pictures;
+
+    explicit Private(const SandboxConfig& c)
+        : config(c)
+        , store(c) {}
+
+    QString baseUrl(const httplib::Request& req) const {
+        // The Host header only names where this same client reached us; anything odd in it is
+        // replaced rather than echoed into addresses.
+        static const QRegularExpression hostPattern(
+            QStringLiteral("^[A-Za-z0-9.\\-\\[\\]:]{1,255}$"));
+        const QString host = qs(req.get_header_value("Host"));
+        if (hostPattern.match(host).hasMatch())
+            return "http://" + host;
+        return QStringLiteral("http://%1:%2").arg(config.host).arg(port);
+    }
+
+    void handleApi(const httplib::Request& req, httplib::Response& res) {
+        const QString path = qs(req.matches[1]);
+        if (req.method == "GET" && path == "user/activity/list") {
+            sendHtml(res, WebPages::activityList());
+            return;
+        }
+        const auto route = routes.constFind(path);
+        if (route == routes.constEnd()) {
+            sendJson(res, ApiReply::fail(QStringLiteral("接口不存在：%1").arg(path), "404"), 404);
+            return;
+        }
+        ApiRequest request;
+        request.baseUrl = baseUrl(req);
+        for (const auto& [key, value] : req.params) {
+            const QString k = qs(key);
+            // The signature cannot say which of two equal keys it covered.
+            if (request.params.contains(k)) {
+                sendJson(res, ApiReply::fail(QStringLiteral("参数重复：%1").arg(k)));
+                return;
+            }
+            request.params.insert(k, qs(value));
+        }
+        const QString expected = sign(request.params, config.appKey, config.appSecret);
+        if (qs(req.get_header_value("appkey")) != config.appKey ||
+            qs(req.get_header_value("sign")).compare(expected, Qt::CaseInsensitive) != 0) {
+            sendJson(res, ApiReply::badSignature());
+            return;
+        }
+        QJsonObject answer;
+        {
+            std::lock_guard lock(store.mutex());
+            answer = (*route)(request);
+        }
+        sendJson(res, answer);
+    }
+
+    std::optional<Picture> drawPicture(const QString& name) {
+        static const QRegularExpression mchPattern(
+            QStringLiteral("^mch-([A-Z]{2}\\d{3})-(m?)(\\d{1,2})$"));
+        static const QRegularExpression itemPattern(QStringLiteral("^(news|trade)-(\\d{1,6})$"));
+        QString title, caption;
+        int width = 0, height = 0;
+        if (const auto m = mchPattern.match(name); m.hasMatch()) {
+            std::lock_guard lock(store.mutex());
+            const auto merchant = store.merchant(m.captured(1));
+            if (!merchant)
+                return std::nullopt;
+            const int index = m.captured(3).toInt();
+            const int count =
+                merchant->value(m.captured(2).isEmpty() ? "pictures" : "morePictures").toInt();
+            if (index > count || (index == 0 && !m.captured(2).isEmpty()))
+                return std::nullopt;
+            title = merchant->value("name").toString();
+            caption = index == 0 ? QString() : title;
+            width = m.captured(2).isEmpty() ? (index == 0 ? 300 : 750) : 600;
+            height = m.captured(2).isEmpty() ? (index == 0 ? 225 : 394) : 600;
+        } else if (const auto n = itemPattern.match(name); n.hasMatch()) {
+            std::lock_guard lock(store.mutex());
+            if (n.captured(1) == "news") {
+                const auto item = store.newsItem(n.captured(2));
+                if (!item)
+                    return std::nullopt;
+                title = item->value("title").toString();
+                caption = title;
+                width = 750;
+                height = 394;
+            } else {
+                for (const QJsonValue& v : store.trades()) {
+                    if (v.toObject().value("id").toString() == n.captured(2))
+                        title = v.toObject().value("name").toString();
+                }
+                if (title.isEmpty())
+                    return std::nullopt;
+                width = height = 160;
+            }
+        } else {
+            return std::nullopt;
+        }
+        Picture picture;
+        picture.png = PictureMaker::card(title, caption, name.section('-', 0, 1), width, height);
+        picture.etag =
+            '"' +
+            QCryptographicHash::hash(picture.png, QCryptographicHash::Md5).toHex().toStdString() +
+            '"';
+        return picture;
+    }
+
+    void handleImage(const httplib::Request& req, httplib::Response& res) {
+        const QString name = qs(req.matches[1]);
+        std::optional<Picture> picture;
+        {
+            std::lock_guard lock(picturesMutex);
+            if (const auto it = pictures.constFind(name); it != pictures.constEnd())
+                picture = *it;
+        }
+        if (!picture) {
+            picture = drawPicture(name);
+            if (!picture) {
+                sendJson(res, ApiReply::fail(QStringLiteral("图片不存在"), "404"), 404);
+                return;
+            }
+            std::lock_guard lock(picturesMutex);
+            pictures.insert(name, *picture); // names are bounded by the catalogue
+        }
+        res.set_header("ETag", picture->etag);
+        res.set_header("Cache-Control", "public, max-age=600");
+        const std::string ifNoneMatch = req.get_header_value("If-None-Match");
+        if (ifNoneMatch == "*" || ifNoneMatch.find(picture->etag) != std::string::npos) {
+            res.status = 304;
+            return;
+        }
+        res.set_content(picture->png.toStdString(), "image/png");
+    }
+
+    void handleUpload(const httplib::Request& req, httplib::Response& res) {
+        if (!req.is_multipart_form_data()) {
+            sendJson(res, {{"error", "multipart/form-data expected"}}, 400);
+            return;
+        }
+        const QString token = qs(req.get_file_value("token").content);
+        {
+            std::lock_guard lock(store.mutex());
+            if (!store.isUploadToken(token)) {
+                sendJson(res, {{"error", "invalid upload token"}}, 401);
+                return;
+            }
+        }
+        if (!req.has_file("file")) {
+            sendJson(res, {{"error", "the part \"file\" is missing"}}, 400);
+            return;
+        }
+        const httplib::MultipartFormData file = req.get_file_value("file");
+        if (file.content.empty()) {
+            sendJson(res, {{"error", "empty file"}}, 400);
+            return;
+        }
+        QString key = qs(req.get_file_value("key").content).trimmed();
+        if (key.isEmpty()) {
+            const QString suffix = qs(file.filename).section('.', -1).toLower();
+            key = QDateTime::currentDateTime().toString("yyyyMMddHHmmss") +
+                  QString::number(QRandomGenerator::global()->bounded(100000, 999999)) +
+                  (AccountApi::isSafeKey(suffix) && suffix.size() <= 4 ? '.' + suffix : QString());
+        }
+        if (!AccountApi::isSafeKey(key)) {
+            sendJson(res, {{"error", "invalid key"}}, 400);
+            return;
+        }
+        QDir().mkpath(store.filesDir());
+        QSaveFile out(store.filesDir() + '/' + key);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(file.content.data(), qint64(file.content.size())) < 0 || !out.commit()) {
+            sendJson(res, {{"error", "cannot store the file"}}, 500);
+            return;
+        }
+        const QByteArray bytes = QByteArray::fromStdString(file.content);
+        sendJson(res,
+                 {{"key", key},
+                  {"hash", QString::fromLatin1(
+                               QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex())}});
+    }
+
+    void handleFile(const httplib::Request& req, httplib::Response& res) {
+        const QString key = qs(req.matches[1]);
+        QFile f(store.filesDir() + '/' + key);
+        if (!AccountApi::isSafeKey(key) || !f.open(QIODevice::ReadOnly)) {
+            sendJson(res, {{"error", "not found"}}, 404);
+            return;
+        }
+        const QString suffix = key.section('.', -1).toLower();
+        const char* type = suffix == "png"                       ? "image/png"
+                           : suffix == "jpg" || suffix == "jpeg" ? "image/jpeg"
+                                                                 : "application/octet-stream";
+        res.set_header("Cache-Control", "public, max-age=600");
+        res.set_content(f.readAll().toStdString(), type);
+    }
+
+    void handleRoute(const httplib::Request& req, httplib::Response& res) {
+        const auto origin = RouteMaker::parse(qs(req.get_param_value("origin")));
+        const auto destination = RouteMaker::parse(qs(req.get_param_value("destination")));
+        if (!origin || !destination) {
+            sendJson(
+                res,
+                {{"status", "0"}, {"info", "INVALID_PARAMS: origin and destination are lon,lat"}},
+                400);
+            return;
+        }
+        sendJson(res, RouteMaker::route(*origin, *destination));
+    }
+
+    void install() {
+        MerchantApi::install(routes, store);
+        AccountApi::install(routes, store);
+        WalletApi::install(routes, store);
+        OrderApi::install(routes, store);
+
+        http.set_payload_max_length(maxUploadBytes);
+        auto api = [this](const httplib::Request& req, httplib::Response& res) {
+            handleApi(req, res);
+        };
+        http.Get(R"(/qvb-api/1\.1\.1/(.+))", api);
+        http.Post(R"(/qvb-api/1\.1\.1/(.+))", api);
+        http.Get(
+            R"(/images/([A-Za-z0-9_-]+)\.png)",
+            [this](const httplib::Request& req, httplib::Response& res) { handleImage(req, res); });
+        http.Post("/upload", [this](const httplib::Request& req, httplib::Response& res) {
+            handleUpload(req, res);
+        });
+        http.Get(R"(/files/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            handleFile(req, res);
+        });
+        http.Get("/route/driving", [this](const httplib::Request& req, httplib::Response& res) {
+            handleRoute(req, res);
+        });
+        http.Get(R"(/html5/news/(\d{1,6})\.html)",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     std::optional<QJsonObject> item;
+                     {
+                         std::lock_guard lock(store.mutex());
+                         item = store.newsItem(qs(req.matches[1]));
+                     }
+                     if (!item) {
+                         res.status = 404;
+                         sendHtml(res, QStringLiteral("<p>资讯不存在</p>"));
+                         return;
+                     }
+                     sendHtml(res, WebPages::newsPage(*item, baseUrl(req) + "/images/news-" +
+                                                                 qs(req.matches[1]) + ".png"));
+                 });
+        http.Get("/html5/invite.html", [](const httplib::Request&, httplib::Response& res) {
+            sendHtml(res, WebPages::invitePage());
+        });
+        http.Get(R"(/html5/forapp/[^/]+\.html)",
+                 [](const httplib::Request& req, httplib::Response& res) {
+                     if (const auto html = WebPages::fixedPage(qs(req.path))) {
+                         sendHtml(res, *html);
+                     } else {
+                         res.status = 404;
+                         sendHtml(res, QStringLiteral("<p>页面不存在</p>"));
+                     }
+                 });
+        auto notFound = [](const httplib::Request& req, httplib::Response& res) {
+            sendJson(res, ApiReply::fail(QStringLiteral("not found: %1").arg(qs(req.path)), "404"),
+                     404);
+        };
+        http.Get(".*", notFound);
+        http.Post(".*", notFound);
+        if (config.logRequests) {
+            http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+                QTextStream(stdout)
+                    << qs(req.method) << ' ' << qs(req.path) << ' ' << res.status << Qt::endl;
+            });
+        }
+    }
+};
+
+SandboxServer::SandboxServer(const SandboxConfig& config)
+    : d(std::make_unique<Private>(config)) {}
+
+SandboxServer::~SandboxServer() {
+    stop();
+}
+
+bool SandboxServer::start(QString* error, const QString& demoDir) {
+    if (d->thread.joinable()) {
+        *error = QStringLiteral("already running");
+        return false;
+    }
+    if (!d->store.load(demoDir, error))
+        return false;
+    d->install();
+    const std::string host = ss(d->config.host);
+    if (d->config.port == 0) {
+        d->port = d->http.bind_to_any_port(host);
+    } else {
+        d->port = d->http.bind_to_port(host, d->config.port) ? d->config.port : -1;
+    }
+    if (d->port <= 0) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(d->config.host).arg(d->config.port);
+        return false;
+    }
+    d->thread = std::thread([this] { d->http.listen_after_bind(); });
+    // stop() only reaches a server that is already listening, so wait (briefly) until it is.
+    for (int i = 0; i < 5000 && !d->http.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void SandboxServer::stop() {
+    if (!d->thread.joinable())
+        return;
+    d->http.stop();
+    d->thread.join();
+}
+
+int SandboxServer::port() const {
+    return d->port;
+}
+
+DemoStore& SandboxServer::store() {
+    return d->store;
+}
+
+QString SandboxServer::sign(const QHash<QString, QString>& params, const QString& appKey,
+                            const QString& secret) {
+    std::map<QByteArray, QByteArray> sorted; // QByteArray orders by bytes, as the app does
+    for (auto it = params.begin(); it != params.end(); ++it)
+        sorted[it.key().toUtf8()] = it.value().toUtf8();
+    sorted["appkey"] = appKey.toUtf8();
+    QByteArray text = secret.toUtf8();
+    for (const auto& [key, value] : sorted)
+        text += key + value;
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+} // namespace sandbox

@@ -1,0 +1,55 @@
+#include "kit/services/AnalyticsService.h"
+
+#include "kit/Application.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kit {
+
+AnalyticsService& AnalyticsService::shared() {
+    static AnalyticsService* service = new AnalyticsService;
+    return *service;
+}
+
+QString AnalyticsService::logPath() {
+    return Application::dataFile(QStringLiteral("analytics.log"));
+}
+
+void AnalyticsService::start(const QString& appKey, int reportPolicy, const QString& channelId) {
+    m_record.started = true;
+    m_record.appKey = appKey;
+    m_record.reportPolicy = reportPolicy;
+    m_record.channelId = channelId;
+    append(QStringLiteral("start"), QStringLiteral("policy %1").arg(reportPolicy));
+}
+
+void AnalyticsService::signIn(const QString& userid) {
+    m_record.signedInUser = userid;
+    append(QStringLiteral("signIn"), userid);
+}
+
+void AnalyticsService::signOff() {
+    m_record.signedInUser.clear();
+    append(QStringLiteral("signOff"), {});
+}
+
+void AnalyticsService::append(const QString& event, const QString& detail) {
+    QFile file(logPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        // Reports are best effort: a lost line must never disturb the user.
+        qWarning("analytics: cannot write %s: %s", qPrintable(file.fileName()),
+                 qPrintable(file.errorString()));
+        return;
+    }
+    QJsonObject line{
+        {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("event"), event}};
+    if (!detail.isEmpty())
+        line.insert(QStringLiteral("detail"), detail);
+    file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+}
+
+} // namespace kit

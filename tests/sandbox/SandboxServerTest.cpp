@@ -1,0 +1,423 @@
+#include "SandboxServer.h"
+#include "DemoStore.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString appKey = QStringLiteral("20160818");
+const QString appSecret = QStringLiteral("5f2b1d0c9e8a7b6c5d4e3f2a1b0c9d8e");
+const QString salt = QStringLiteral("QVB2016SA");
+
+using Params = std::map<QString, QString>;
+
+QString md5Upper(const QString& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QString digest(const QString& password) {
+    return md5Upper(password + salt);
+}
+
+// Signed as the app signs: secret, then key and value of every parameter and "appkey", in byte
+// order of the keys.
+QString signOf(const Params& params) {
+    std::map<QByteArray, QByteArray> sorted;
+    for (const auto& [k, v] : params)
+        sorted[k.toUtf8()] = v.toUtf8();
+    sorted["appkey"] = appKey.toUtf8();
+    QByteArray text = appSecret.toUtf8();
+    for (const auto& [k, v] : sorted)
+        text += k + v;
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+std::string formOf(const Params& params) {
+    QByteArray body;
+    for (const auto& [k, v] : params) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v);
+    }
+    return body.toStdString();
+}
+
+class SandboxServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { startServer(7 * 24 * 3600); }
+
+    void startServer(int tokenLifetime) {
+        server.reset();
+        sandbox::SandboxConfig config;
+        config.port = 0;
+        config.appKey = appKey;
+        config.appSecret = appSecret;
+        config.passwordSalt = salt;
+        config.dataDir = dataDir.path();
+        config.tokenLifetimeSeconds = tokenLifetime;
+        server = std::make_unique<sandbox::SandboxServer>(config);
+        QString error;
+        ASSERT_TRUE(server->start(&error)) << error.toStdString();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+        client->set_read_timeout(10, 0);
+    }
+
+    QJsonObject parse(const httplib::Result& res) {
+        EXPECT_TRUE(res) << "no answer";
+        if (!res)
+            return {};
+        return QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
+    }
+
+    QJsonObject call(const char* method, const QString& path, const Params& params,
+                     const QString& sign = {}, const QString& key = appKey) {
+        httplib::Headers headers{{"appkey", key.toStdString()},
+                                 {"sign", (sign.isNull() ? signOf(params) : sign).toStdString()}};
+        const std::string target = ("/qvb-api/1.1.1/" + path).toStdString();
+        if (QByteArray(method) == "GET") {
+            const std::string query = formOf(params);
+            return parse(
+                client->Get((query.empty() ? target : target + '?' + query).c_str(), headers));
+        }
+        return parse(client->Post(target.c_str(), headers, formOf(params),
+                                  "application/x-www-form-urlencoded"));
+    }
+
+    QString loginToken(const QString& phone = "13800138000", const QString& password = "123456") {
+        const QJsonObject answer = call("POST", "user/login",
+                                        {{"phone", phone},
+                                         {"password", digest(password)},
+                                         {"deviceType", "ios"},
+                                         {"deviceToken", "00"}});
+        return answer.value("data").toObject().value("token").toString();
+    }
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<sandbox::SandboxServer> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(SandboxServerTest, SignedRequestSucceeds) {
+    const QJsonObject answer = call("GET", "mch/trades", {});
+    EXPECT_EQ(answer.value("code").toString(), "0");
+    const QJsonArray trades = answer.value("data").toArray();
+    ASSERT_FALSE(trades.isEmpty());
+    QSet<QString> names;
+    for (const QJsonValue& t : trades)
+        names.insert(t.toObject().value("name").toString());
+    // The home screen's quick items filter by these names.
+    for (const char* name : {"美食餐饮", "酒店住宿", "通讯数码"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+}
+
+TEST_F(SandboxServerTest, WrongSignatureIsRefused) {
+    const Params params{{"city", "成都市"}};
+    struct Case {
+        const char* what;
+        QString sign;
+        QString key;
+    } cases[] = {
+        {"wrong sign", QString(32, 'A'), appKey},
+        {"empty sign", QStringLiteral(""), appKey},
+        {"other app key", signOf(params), QStringLiteral("99999999")},
+        {"signed for other parameters", signOf({{"city", "北京市"}}), appKey},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject answer = call("GET", "mch/recommend", params, c.sign, c.key);
+        EXPECT_EQ(answer.value("code").toString(), "-1") << c.what;
+        EXPECT_EQ(answer.value("message").toString(), QStringLiteral("签名错误")) << c.what;
+        EXPECT_TRUE(answer.value("data").isNull()) << c.what;
+    }
+}
+
+TEST_F(SandboxServerTest, AnAppkeyParameterIsSignedWithTheConfiguredKey) {
+    // The app signs its own key in place of any "appkey" form field.
+    Params params{{"appkey", "123"}};
+    Params signedParams{};
+    const QJsonObject answer = call("GET", "mch/trades", params, signOf(signedParams));
+    EXPECT_EQ(answer.value("code").toString(), "0");
+}
+
+TEST_F(SandboxServerTest, UnknownPathIs404) {
+    const auto res = client->Get("/qvb-api/1.1.1/no/such/path");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_EQ(parse(res).value("code").toString(), "404");
+}
+
+TEST_F(SandboxServerTest, LoginWithTheDemoAccountGivesAToken) {
+    const QJsonObject answer = call("POST", "user/login",
+                                    {{"phone", "13800138000"},
+                                     {"password", digest("123456")},
+                                     {"deviceType", "ios"},
+                                     {"deviceToken", "00"}});
+    ASSERT_EQ(answer.value("code").toString(), "0");
+    const QJsonObject user = answer.value("data").toObject();
+    EXPECT_FALSE(user.value("token").toString().isEmpty());
+    EXPECT_EQ(user.value("nickName").toString(), QStringLiteral("科维兰会员"));
+    EXPECT_TRUE(user.value("unreadMsgCountVo").isObject());
+
+    const QJsonObject wrong =
+        call("POST", "user/login", {{"phone", "13800138000"}, {"password", digest("654321")}});
+    EXPECT_NE(wrong.value("code").toString(), "0");
+    EXPECT_FALSE(wrong.value("message").toString().isEmpty());
+}
+
+TEST_F(SandboxServerTest, ProtectedPathsRefuseUnknownTokens) {
+    for (const QString& token : {QStringLiteral("not-a-token"), QString()}) {
+        for (const char* path :
+             {"user/userBaseInfo/get", "user/order/get", "user/wallet/feedback/get",
+              "user/userInfo/address/get", "user/message/get"}) {
+            Params params{{"pageNo", "1"}, {"pageSize", "10"}, {"searchFlag", "1"}};
+            if (!token.isEmpty())
+                params["token"] = token;
+            EXPECT_EQ(call("POST", path, params).value("code").toString(), "-300") << path;
+        }
+    }
+    const QString token = loginToken();
+    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}}).value("code").toString(),
+              "0");
+}
+
+TEST_F(SandboxServerTest, ExpiredTokenGetsMinus300) {
+    startServer(0); // every token is stale the moment it is issued
+    const QString token = loginToken();
+    ASSERT_FALSE(token.isEmpty());
+    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}}).value("code").toString(),
+              "-300");
+}
+
+TEST_F(SandboxServerTest, RecommendedMerchantsPage) {
+    QSet<QString> seen;
+    int total = -1;
+    for (int page = 1; page < 20; ++page) {
+        const QJsonObject answer =
+            call("GET", "mch/recommend",
+                 {{"city", "成都市"}, {"pageNo", QString::number(page)}, {"pageSize", "5"}});
+        ASSERT_EQ(answer.value("code").toString(), "0");
+        const QJsonObject data = answer.value("data").toObject();
+        total = data.value("totalCount").toInt();
+        const QJsonArray items = data.value("data").toArray();
+        if (items.isEmpty())
+            break;
+        EXPECT_LE(items.size(), 5);
+        for (const QJsonValue& v : items) {
+            const QJsonObject m = v.toObject();
+            EXPECT_FALSE(seen.contains(m.value("code").toString())) << "repeated across pages";
+            seen.insert(m.value("code").toString());
+            EXPECT_EQ(m.value("recommend").toString(), "1");
+            EXPECT_TRUE(m.value("slidePic").isArray());
+        }
+    }
+    EXPECT_GT(total, 5);
+    EXPECT_EQ(seen.size(), total);
+}
+
+TEST_F(SandboxServerTest, DefaultListPagesThroughTheCityWithDistances) {
+    const QJsonObject page4 = call("GET", "mch/highQuality",
+                                   {{"city", "成都市"},
+                                    {"pageNo", "4"},
+                                    {"pageSize", "20"},
+                                    {"latitude", "30.657420"},
+                                    {"longitude", "104.065840"}});
+    ASSERT_EQ(page4.value("code").toString(), "0");
+    const QJsonArray items = page4.value("data").toObject().value("data").toArray();
+    ASSERT_FALSE(items.isEmpty()); // more than 60 merchants in the city
+    EXPECT_TRUE(items.first().toObject().value("distance").toString().endsWith("m"));
+
+    for (const char* bad : {"x", "0", "-2"}) {
+        const QJsonObject answer =
+            call("GET", "mch/highQuality", {{"city", "成都市"}, {"pageNo", bad}});
+        EXPECT_NE(answer.value("code").toString(), "0") << bad;
+        EXPECT_FALSE(answer.value("message").toString().isEmpty()) << bad;
+    }
+}
+
+TEST_F(SandboxServerTest, RegistrationNeedsTheSmsCode) {
+    const QString phone = QStringLiteral("13912345678");
+    const Params form{{"phone", phone}, {"verifyCode", "123456"}, {"password", digest("abcdef")}};
+    EXPECT_NE(call("POST", "user/register", form).value("code").toString(), "0")
+        << "no code was sent";
+
+    ASSERT_EQ(call("POST", "sms/sendCommonCode", {{"phone", phone}}).value("code").toString(), "0");
+    Params wrongCode = form;
+    wrongCode["verifyCode"] = "000000";
+    EXPECT_NE(call("POST", "user/register", wrongCode).value("code").toString(), "0");
+    EXPECT_EQ(call("POST", "user/register", form).value("code").toString(), "0");
+
+    EXPECT_FALSE(loginToken(phone, "abcdef").isEmpty());
+    EXPECT_NE(call("POST", "sms/sendCommonCode", {{"phone", phone}}).value("code").toString(), "0")
+        << "the number is taken now";
+    EXPECT_NE(call("POST", "sms/sendCommonCode", {{"phone", "12345"}}).value("code").toString(),
+              "0");
+}
+
+TEST_F(SandboxServerTest, OrderConfirmationChecksThePassword) {
+    const QString token = loginToken();
+    const QJsonObject unpaid =
+        call("POST", "user/order/get",
+             {{"token", token}, {"pageNo", "1"}, {"pageSize", "10"}, {"searchFlag", "1"}});
+    const QJsonArray orders = unpaid.value("data").toObject().value("data").toArray();
+    ASSERT_GE(orders.size(), 2);
+    const QString first = orders.at(0).toObject().value("orderId").toString();
+    const QString second = orders.at(1).toObject().value("orderId").toString();
+
+    auto pay = [&](const QString& id, const QString& password) {
+        return call("POST", "user/order/confirm",
+                    {{"token", token},
+                     {"orderId", id},
+                     {"flag", "true"},
+                     {"password", digest(password)}})
+            .value("code")
+            .toString();
+    };
+    EXPECT_EQ(pay(first, "wrong!"), "-1");
+    EXPECT_EQ(pay(first, "123456"), "0");
+    EXPECT_EQ(pay(first, "123456"), "-2") << "already paid";
+
+    EXPECT_EQ(call("POST", "user/order/confirm",
+                   {{"token", token}, {"orderId", second}, {"flag", "false"}})
+                  .value("code")
+                  .toString(),
+              "0");
+    EXPECT_EQ(pay(second, "123456"), "-2") << "cancelled";
+}
+
+TEST_F(SandboxServerTest, AtMostFiveAddresses) {
+    const QString token = loginToken();
+    int count = call("POST", "user/userInfo/address/get", {{"token", token}})
+                    .value("data")
+                    .toArray()
+                    .size();
+    for (; count < 5; ++count) {
+        ASSERT_EQ(call("POST", "user/userInfo/address/add",
+                       {{"token", token},
+                        {"name", "王五"},
+                        {"phone", "13700000000"},
+                        {"address", "一环路1号"},
+                        {"province", "四川省"},
+                        {"city", "成都市"},
+                        {"zone", "武侯区"},
+                        {"zipCode", ""},
+                        {"defaultFlag", ""}})
+                      .value("code")
+                      .toString(),
+                  "0");
+    }
+    const QJsonObject sixth =
+        call("POST", "user/userInfo/address/add",
+             {{"token", token}, {"name", "王五"}, {"phone", "13700000000"}, {"address", "x"}});
+    EXPECT_NE(sixth.value("code").toString(), "0");
+    EXPECT_EQ(call("POST", "user/userInfo/address/get", {{"token", token}})
+                  .value("data")
+                  .toArray()
+                  .size(),
+              5);
+}
+
+TEST_F(SandboxServerTest, AvatarUploadIsServedAndSaved) {
+    const QString token = loginToken();
+    const QString uploadToken = call("POST", "user/getQiniuToken", {}).value("data").toString();
+    ASSERT_FALSE(uploadToken.isEmpty());
+
+    const std::string bytes = "\x89PNG fake picture bytes";
+    httplib::MultipartFormDataItems refused{{"token", "forged", "", ""},
+                                            {"file", bytes, "a.png", "image/png"}};
+    EXPECT_EQ(client->Post("/upload", refused)->status, 401);
+    httplib::MultipartFormDataItems escaping{{"token", uploadToken.toStdString(), "", ""},
+                                             {"key", "../escape.png", "", ""},
+                                             {"file", bytes, "a.png", "image/png"}};
+    EXPECT_EQ(client->Post("/upload", escaping)->status, 400);
+
+    httplib::MultipartFormDataItems items{{"token", uploadToken.toStdString(), "", ""},
+                                          {"key", "avatar1.png", "", ""},
+                                          {"file", bytes, "a.png", "image/png"}};
+    const QJsonObject uploaded = parse(client->Post("/upload", items));
+    ASSERT_EQ(uploaded.value("key").toString(), "avatar1.png");
+    const auto served = client->Get("/files/avatar1.png");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, bytes);
+
+    const QJsonObject update =
+        call("POST", "user/userInfo/update", {{"token", token}, {"avatar", "avatar1.png"}});
+    ASSERT_EQ(update.value("code").toString(), "0");
+    EXPECT_TRUE(
+        update.value("data").toObject().value("avatar").toString().endsWith("/files/avatar1.png"));
+}
+
+TEST_F(SandboxServerTest, PictureRevalidatesWithItsETag) {
+    const auto first = client->Get("/images/mch-CD001-0.png");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    EXPECT_EQ(first->get_header_value("Content-Type"), "image/png");
+    EXPECT_FALSE(first->get_header_value("Cache-Control").empty());
+    const std::string etag = first->get_header_value("ETag");
+    ASSERT_FALSE(etag.empty());
+    EXPECT_EQ(first->body.substr(1, 3), "PNG");
+
+    const auto again = client->Get("/images/mch-CD001-0.png", {{"If-None-Match", etag}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+
+    const auto stale = client->Get("/images/mch-CD001-0.png", {{"If-None-Match", "\"old\""}});
+    EXPECT_EQ(stale->status, 200);
+    EXPECT_EQ(client->Get("/images/mch-XX999-0.png")->status, 404);
+}
+
+TEST_F(SandboxServerTest, RouteServiceAnswersSteps) {
+    const auto res = client->Get(
+        "/route/driving?origin=104.065840,30.657420&destination=104.10,30.70&extensions=all");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const QJsonObject answer = parse(res);
+    const QJsonArray steps = answer.value("route")
+                                 .toObject()
+                                 .value("paths")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("steps")
+                                 .toArray();
+    ASSERT_GE(steps.size(), 4);
+    ASSERT_LE(steps.size(), 10);
+    for (const QJsonValue& v : steps) {
+        const QJsonObject step = v.toObject();
+        EXPECT_FALSE(step.value("instruction").toString().isEmpty());
+        EXPECT_GE(step.value("polyline").toString().split(';').size(), 2);
+    }
+    EXPECT_TRUE(
+        steps.first().toObject().value("polyline").toString().startsWith("104.065840,30.657420"));
+    EXPECT_TRUE(
+        steps.last().toObject().value("polyline").toString().endsWith("104.100000,30.700000"));
+
+    EXPECT_EQ(client->Get("/route/driving?origin=abc&destination=104.1,30.7")->status, 400);
+}
+
+TEST_F(SandboxServerTest, WebPagesAreServed) {
+    for (const char* path :
+         {"/html5/forapp/xy_user.html", "/html5/forapp/introduce-notice.html",
+          "/html5/forapp/getMoney-roler.html", "/html5/forapp/getMoney-notice.html",
+          "/qvb-api/1.1.1/user/activity/list", "/html5/news/1.html"}) {
+        const auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_NE(res->body.find("<html"), std::string::npos) << path;
+    }
+}
+
+} // namespace
