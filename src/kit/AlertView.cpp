@@ -15,6 +15,14 @@ namespace kit {
 namespace {
 constexpr int kAlertWidth = 270;
 constexpr int kToastMaxWidth = 260;
+
+// A wrapping label asks for little width; a toast should be as wide as its text, up to a limit.
+void fitWidth(QLabel* label, int maxWidth) {
+    label->ensurePolished();
+    const QRect bounds = label->fontMetrics().boundingRect(QRect(0, 0, maxWidth, 100000),
+                                                           Qt::TextWordWrap, label->text());
+    label->setFixedWidth(std::min(maxWidth, bounds.width() + 2));
+}
 } // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
@@ -35,7 +43,6 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_panel->setObjectName(QStringLiteral("alertPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(m_panel);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_titleLabel = new QLabel(m_panel);
     m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -112,10 +119,8 @@ void AlertView::rebuild() {
             QStringLiteral("#alertPanel { background: rgba(0, 0, 0, 200); border-radius: 8px; }"
                            "QLabel { color: white; font-size: 15px; }"));
         m_panel->setMaximumWidth(kToastMaxWidth);
-        m_titleLabel->setMaximumWidth(kToastMaxWidth - 24);
-        m_messageLabel->setMaximumWidth(kToastMaxWidth - 24);
-        m_titleLabel->setMinimumWidth(0);
-        m_messageLabel->setMinimumWidth(0);
+        fitWidth(m_titleLabel, kToastMaxWidth - 24);
+        fitWidth(m_messageLabel, kToastMaxWidth - 24);
     } else {
         m_panel->setStyleSheet(QStringLiteral(
             "#alertPanel { background: rgba(248, 248, 248, 245); border-radius: 12px; }"
@@ -133,6 +138,9 @@ void AlertView::placePanel() {
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     m_panel->adjustSize();
+    // A long server text must not push the panel (and its buttons) off the screen.
+    if (m_panel->height() > height() - 40 && height() > 40)
+        m_panel->resize(m_panel->width(), height() - 40);
     m_panel->move((width() - m_panel->width()) / 2, (height() - m_panel->height()) / 2);
 }
 

@@ -32,7 +32,6 @@ StatusOverlay::StatusOverlay(QWidget* window)
     m_label->setObjectName(QStringLiteral("statusOverlayText"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setMaximumWidth(200);
     m_label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     layout->addWidget(m_label);
     m_spin = new Timer(this);
@@ -91,6 +90,11 @@ void StatusOverlay::present(const QString& status, bool success) {
     m_success = success;
     m_label->setText(status);
     m_label->setVisible(!status.isEmpty());
+    // As wide as the text, up to the limit, so a short status stays on one line.
+    m_label->ensurePolished();
+    const QRect bounds =
+        m_label->fontMetrics().boundingRect(QRect(0, 0, 200, 100000), Qt::TextWordWrap, status);
+    m_label->setFixedWidth(std::max(1, std::min(200, bounds.width() + 2)));
     if (success)
         m_spin->stop();
     else if (!m_spin->isActive())

@@ -120,8 +120,11 @@ TEST_F(HttpTransportTest, GetJoinsParametersToTheUrlsOwnQuery) {
     send(transport, "GET", peer().url("list"), {{"pageNo", 1}, {"city", "成都"}});
     send(transport, "GET", peer().url("list?x=1"), {{"a", "/?"}});
     send(transport, "GET", peer().url("list"), {});
+    send(transport, "GET", peer().url("list"), {{"q", "a+b&c=d#e 中"}});
     const auto requests = peer().requestsTo("/list");
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].target, "/list?q=a%2Bb%26c%3Dd%23e%20%E4%B8%AD");
+    EXPECT_EQ(requests[3].form.value("q"), QStringLiteral("a+b&c=d#e 中"));
     EXPECT_EQ(requests[0].target, "/list?city=%E6%88%90%E9%83%BD&pageNo=1");
     EXPECT_EQ(requests[1].target, "/list?x=1&a=/?");
     EXPECT_EQ(requests[2].target, "/list");
