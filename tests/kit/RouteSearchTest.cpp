@@ -120,13 +120,21 @@ TEST_F(RouteSearchTest, FailuresAreReportedOnce) {
     }
 }
 
-TEST_F(RouteSearchTest, NoServiceConfiguredIsAFailureReportedLater) {
-    useService("");
+// Without a peer: a peer that is never asked can be stopped before it listens, and then it
+// never stops.
+TEST(RouteSearch, NoServiceConfiguredIsAFailureReportedLater) {
+    const QJsonObject saved = Application::configuration();
+    QJsonObject config = saved;
+    config.insert("routeServiceUrl", "");
+    Application::setConfiguration(config);
+    RecordingSearchDelegate delegate;
+    RouteSearch search;
+    search.setDelegate(&delegate);
     search.drivingRouteSearch({{30.6, 104.0}, {30.65742, 104.06584}, false});
     EXPECT_EQ(delegate.reports(), 0); // never inside the call
-    ASSERT_TRUE(support::waitFor([&] { return delegate.reports() > 0; }));
+    EXPECT_TRUE(support::waitFor([&] { return delegate.reports() > 0; }));
     EXPECT_EQ(delegate.errors.size(), 1);
-    EXPECT_TRUE(peer.requests().empty());
+    Application::setConfiguration(saved);
 }
 
 TEST_F(RouteSearchTest, ASearchDestroyedWhileAskingReportsNothing) {
