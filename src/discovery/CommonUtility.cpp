@@ -103,6 +103,109 @@ void CommonUtility::replenishPolylinesForPathWith(
         std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2)));
 }
 
+std::shared_ptr<kit::MapPolyline>
+CommonUtility::polylineForBusLine(const kit::RouteBusLine* busLine) {
+    return busLine ? polylineForCoordinateString(busLine->polyline) : nullptr;
+}
+
+QList<std::shared_ptr<kit::MapOverlay>>
+CommonUtility::polylinesForWalking(const kit::RouteWalking* walking) {
+    if (!walking)
+        return {};
+    kit::RoutePath path;
+    path.steps = walking->steps;
+    return polylinesForPath(&path);
+}
+
+void CommonUtility::replenishPolylinesForWalkingWiht(
+    const std::shared_ptr<kit::MapPolyline>& stepPolyline,
+    const std::shared_ptr<kit::MapPolyline>& lastPolyline,
+    QList<std::shared_ptr<kit::MapOverlay>>& polylines, const kit::RouteWalking*) {
+    replenishPolylinesForPathWith(stepPolyline, lastPolyline, polylines);
+}
+
+QList<std::shared_ptr<kit::MapOverlay>>
+CommonUtility::polylinesForSegment(const kit::RouteSegment* segment) {
+    if (!segment)
+        return {};
+    QList<std::shared_ptr<kit::MapOverlay>> polylines =
+        polylinesForWalking(segment->walking ? &*segment->walking : nullptr);
+    const bool walked = !polylines.isEmpty();
+    std::shared_ptr<kit::MapPolyline> bus =
+        segment->buslines.isEmpty() ? nullptr : polylineForBusLine(&segment->buslines.first());
+    if (bus) {
+        polylines.append(bus);
+        if (walked)
+            replenishPolylinesForSegment(bus, segment, polylines);
+    }
+    return polylines;
+}
+
+void CommonUtility::replenishPolylinesForSegment(
+    const std::shared_ptr<kit::MapPolyline>& busLinePolyline, const kit::RouteSegment* segment,
+    QList<std::shared_ptr<kit::MapOverlay>>& polylines) {
+    kit::Coordinate start;
+    kit::Coordinate end;
+    if (!segment || !segment->walking || !firstCoordinate(busLinePolyline.get(), &end))
+        return;
+    start = segment->walking->destination;
+    if (start == end)
+        return;
+    const kit::Coordinate ends[] = {start, end};
+    polylines.append(
+        std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2)));
+}
+
+QList<std::shared_ptr<kit::MapOverlay>>
+CommonUtility::polylinesForTransit(const kit::RouteTransit* transit) {
+    QList<std::shared_ptr<kit::MapOverlay>> polylines;
+    if (!transit)
+        return polylines;
+    for (qsizetype i = 0; i < transit->segments.size(); ++i) {
+        polylines.append(polylinesForSegment(&transit->segments[i]));
+        if (i > 0)
+            replenishPolylinesForTransit(&transit->segments[i - 1], &transit->segments[i],
+                                         polylines);
+    }
+    return polylines;
+}
+
+void CommonUtility::replenishPolylinesForTransit(
+    const kit::RouteSegment* lastSegment, const kit::RouteSegment* currentSegment,
+    QList<std::shared_ptr<kit::MapOverlay>>& polylines) {
+    kit::Coordinate start;
+    kit::Coordinate end;
+    if (!lastSegment || !currentSegment || !segmentEnd(*lastSegment, &start) ||
+        !segmentStart(*currentSegment, &end))
+        return;
+    const kit::Coordinate ends[] = {start, end};
+    polylines.append(
+        std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2)));
+}
+
+bool CommonUtility::segmentEnd(const kit::RouteSegment& segment, kit::Coordinate* out) {
+    if (!segment.buslines.isEmpty() &&
+        lastCoordinate(polylineForBusLine(&segment.buslines.first()).get(), out))
+        return true;
+    if (segment.walking && !segment.walking->steps.isEmpty()) {
+        *out = segment.walking->destination;
+        return true;
+    }
+    return false;
+}
+
+bool CommonUtility::segmentStart(const kit::RouteSegment& segment, kit::Coordinate* out) {
+    if (segment.walking) {
+        // The first step that gives a line: a damaged first step must not end the search.
+        for (const kit::RouteStep& step : segment.walking->steps) {
+            if (firstCoordinate(polylineForStep(&step).get(), out))
+                return true;
+        }
+    }
+    return !segment.buslines.isEmpty() &&
+           firstCoordinate(polylineForBusLine(&segment.buslines.first()).get(), out);
+}
+
 kit::MapRect CommonUtility::unionMapRect1(const kit::MapRect& mapRect1,
                                           const kit::MapRect& mapRect2) {
     return mapRect1.united(mapRect2);

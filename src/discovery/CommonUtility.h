@@ -29,6 +29,33 @@ public:
                                               const std::shared_ptr<kit::MapPolyline>& lastPolyline,
                                               QList<std::shared_ptr<kit::MapOverlay>>& polylines);
 
+    static std::shared_ptr<kit::MapPolyline> polylineForBusLine(const kit::RouteBusLine* busLine);
+    // The same for a walking part, a segment (walking part, then its first bus line and the
+    // connector from the walking destination to the bus line) and a whole transit plan.
+    static QList<std::shared_ptr<kit::MapOverlay>>
+    polylinesForWalking(const kit::RouteWalking* walking);
+    static QList<std::shared_ptr<kit::MapOverlay>>
+    polylinesForSegment(const kit::RouteSegment* segment);
+    static QList<std::shared_ptr<kit::MapOverlay>>
+    polylinesForTransit(const kit::RouteTransit* transit);
+    static void
+    replenishPolylinesForWalkingWiht(const std::shared_ptr<kit::MapPolyline>& stepPolyline,
+                                     const std::shared_ptr<kit::MapPolyline>& lastPolyline,
+                                     QList<std::shared_ptr<kit::MapOverlay>>& polylines,
+                                     const kit::RouteWalking* walking);
+    static void
+    replenishPolylinesForSegment(const std::shared_ptr<kit::MapPolyline>& busLinePolyline,
+                                 const kit::RouteSegment* segment,
+                                 QList<std::shared_ptr<kit::MapOverlay>>& polylines);
+    static void replenishPolylinesForTransit(const kit::RouteSegment* lastSegment,
+                                             const kit::RouteSegment* currentSegment,
+                                             QList<std::shared_ptr<kit::MapOverlay>>& polylines);
+
+    // Where a transit segment ends (its first bus line's last point, else its walking
+    // destination) and starts (its walking part's first point, else its first bus line's).
+    static bool segmentEnd(const kit::RouteSegment& segment, kit::Coordinate* out);
+    static bool segmentStart(const kit::RouteSegment& segment, kit::Coordinate* out);
+
     static kit::MapRect unionMapRect1(const kit::MapRect& mapRect1, const kit::MapRect& mapRect2);
     // Null (and a log line) when there is nothing to unite.
     static kit::MapRect mapRectUnion(const kit::MapRect* mapRects, qsizetype count);

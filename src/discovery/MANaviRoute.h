@@ -24,12 +24,22 @@ public:
                 QList<std::shared_ptr<MANaviAnnotation>> annotations);
     // A null path or a path without steps gives an empty route.
     MANaviRoute(const kit::RoutePath* path, int type);
+    // A null plan or a plan without segments gives an empty route.
+    explicit MANaviRoute(const kit::RouteTransit* transit);
 
     static std::shared_ptr<MANaviRoute> naviRouteForPath(const kit::RoutePath* path, int type);
+    static std::shared_ptr<MANaviRoute> naviRouteForTransit(const kit::RouteTransit* transit);
+    // None for no walking part or one without steps. Every step gets its marker.
+    static std::shared_ptr<MANaviRoute> naviRouteForWalking(const kit::RouteWalking* walking);
+    // None for no segment: its walking part, then its first bus line with a marker titled with
+    // the line's name, then the connector from the walking destination to the bus line.
+    static std::shared_ptr<MANaviRoute> naviRouteForSegment(const kit::RouteSegment* segment,
+                                                            qsizetype segmentIdx);
     static std::shared_ptr<MANaviRoute>
     naviRouteForPolylines(QList<std::shared_ptr<kit::MapOverlay>> polylines,
                           QList<std::shared_ptr<MANaviAnnotation>> annotations);
     static std::shared_ptr<kit::MapPolyline> polylineForStep(const kit::RouteStep* step);
+    static std::shared_ptr<kit::MapPolyline> polylineForBusLine(const kit::RouteBusLine* busLine);
     // A connector from start to end when they lie more than 8 metres apart, else none.
     static std::shared_ptr<LineDashPolyline> replenishPolylineWithStart(kit::Coordinate start,
                                                                         kit::Coordinate end);
@@ -37,6 +47,19 @@ public:
     static void replenishPolylinesForPathWith(const std::shared_ptr<kit::MapPolyline>& stepPolyline,
                                               const std::shared_ptr<kit::MapPolyline>& lastPolyline,
                                               QList<std::shared_ptr<kit::MapOverlay>>& polylines);
+
+    static void
+    replenishPolylinesForWalkingWith(const std::shared_ptr<kit::MapPolyline>& stepPolyline,
+                                     const std::shared_ptr<kit::MapPolyline>& lastPolyline,
+                                     QList<std::shared_ptr<kit::MapOverlay>>& polylines,
+                                     const kit::RouteWalking* walking);
+    static void
+    replenishPolylinesForSegment(const std::shared_ptr<kit::MapPolyline>& busLinePolyline,
+                                 const kit::RouteSegment* segment,
+                                 QList<std::shared_ptr<kit::MapOverlay>>& polylines);
+    static void replenishPolylinesForTransit(const kit::RouteSegment* lastSegment,
+                                             const kit::RouteSegment* currentSegment,
+                                             QList<std::shared_ptr<kit::MapOverlay>>& polylines);
 
     const QList<std::shared_ptr<kit::MapOverlay>>& routePolylines() const {
         return m_routePolylines;
@@ -57,6 +80,9 @@ public:
 
 private:
     QList<std::shared_ptr<kit::MapAnnotation>> annotationsForMap() const;
+    // The step lines and markers of a path or walking part; firstStepMarked gives the first
+    // step a marker too.
+    void appendSteps(const QList<kit::RouteStep>& steps, int type, bool firstStepMarked);
 
     QList<std::shared_ptr<kit::MapOverlay>> m_routePolylines;
     QList<std::shared_ptr<MANaviAnnotation>> m_naviAnnotations;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -22,6 +23,27 @@ struct RouteStep {
 
 struct RoutePath {
     QList<RouteStep> steps;
+};
+
+// The parts of a transit plan. The driving search does not return them; they are the vendor's
+// vocabulary, kept so route drawing can speak it.
+struct RouteWalking {
+    QList<RouteStep> steps;
+    Coordinate destination;
+};
+
+struct RouteBusLine {
+    QString polyline;
+    QString name;
+};
+
+struct RouteSegment {
+    std::optional<RouteWalking> walking;
+    QList<RouteBusLine> buslines;
+};
+
+struct RouteTransit {
+    QList<RouteSegment> segments;
 };
 
 struct Route {

@@ -257,3 +257,71 @@ TEST(MANaviRoute, AddsItselfToAMapInOrderAndTogglesItsMarkers) {
     EXPECT_EQ(route->mapView(), nullptr);
     route->removeFromMapView();
 }
+
+namespace {
+
+kit::RouteSegment segmentOf(std::initializer_list<QString> walkTexts, kit::Coordinate destination,
+                            const QString& busText, const QString& busName = "1路") {
+    kit::RouteSegment segment;
+    if (walkTexts.size() > 0) {
+        kit::RouteWalking walking;
+        walking.steps = pathOf(walkTexts).steps;
+        walking.destination = destination;
+        segment.walking = walking;
+    }
+    if (!busText.isNull())
+        segment.buslines.append({busText, busName});
+    return segment;
+}
+
+QStringList titles(const MANaviRoute& route) {
+    QStringList out;
+    for (const auto& annotation : route.naviAnnotations())
+        out << QStringLiteral("%1:%2").arg(annotation->type()).arg(annotation->title());
+    return out;
+}
+
+} // namespace
+
+TEST(MANaviRoute, WalkingMarksEveryStep) {
+    const kit::Coordinate a = kOrigin, b = northOf(a, 50), c = northOf(b, 20);
+    kit::RouteWalking walking;
+    walking.steps = pathOf({text({a, b}), text({c, northOf(c, 50)})}).steps;
+    const auto route = MANaviRoute::naviRouteForWalking(&walking);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(kinds(*route), "SSC");
+    EXPECT_EQ(titles(*route), (QStringList{"1:step 0", "1:step 1"}));
+    EXPECT_EQ(MANaviRoute::naviRouteForWalking(nullptr), nullptr);
+    const kit::RouteWalking noSteps;
+    EXPECT_EQ(MANaviRoute::naviRouteForWalking(&noSteps), nullptr);
+}
+
+TEST(MANaviRoute, SegmentsAndTransitPlans) {
+    const kit::Coordinate a = kOrigin, b = northOf(a, 50), stop = northOf(b, 30),
+                          busEnd = northOf(stop, 1000), next = northOf(busEnd, 3);
+    // Walk to near the stop, ride, then a second segment starting 3 metres on: no connector.
+    const kit::RouteSegment first = segmentOf({text({a, b})}, b, text({stop, busEnd}));
+    const kit::RouteSegment second =
+        segmentOf({text({next, northOf(next, 40)})}, northOf(next, 40), QString());
+    const auto segment = MANaviRoute::naviRouteForSegment(&first, 0);
+    EXPECT_EQ(kinds(*segment), "SSC");
+    EXPECT_EQ(titles(*segment), (QStringList{"1:step 0", "2:1路"}));
+    EXPECT_EQ(std::dynamic_pointer_cast<MANaviPolyline>(segment->routePolylines()[1])->type(), 2);
+    EXPECT_EQ(MANaviRoute::naviRouteForSegment(nullptr, 0), nullptr);
+
+    kit::RouteTransit transit;
+    transit.segments = {first, second};
+    const auto route = MANaviRoute::naviRouteForTransit(&transit);
+    EXPECT_EQ(kinds(*route), "SSCS");
+    transit.segments[1] = segmentOf({text({northOf(busEnd, 20), northOf(busEnd, 60)})},
+                                    northOf(busEnd, 60), QString());
+    EXPECT_EQ(kinds(*MANaviRoute::naviRouteForTransit(&transit)), "SSCSC");
+    EXPECT_TRUE(MANaviRoute::naviRouteForTransit(nullptr)->routePolylines().isEmpty());
+
+    // The plain builders connect without a threshold.
+    EXPECT_EQ(CommonUtility::polylinesForTransit(&transit).size(), 5);
+    transit.segments[1] = second;
+    EXPECT_EQ(CommonUtility::polylinesForTransit(&transit).size(), 5);
+    EXPECT_EQ(CommonUtility::polylinesForSegment(&first).size(), 3);
+    EXPECT_TRUE(CommonUtility::polylinesForSegment(nullptr).isEmpty());
+}
