@@ -356,12 +356,19 @@ void MapView::layoutAnnotationViews() {
     // A copy: a delegate may add or remove annotations while it makes a view.
     const auto annotations = m_annotations;
     for (const auto& annotation : annotations) {
-        const QPointF at = pointForCoordinate(annotation->coordinate());
         if (!area.contains(mapPointForCoordinate(annotation->coordinate())))
             continue;
-        MapAnnotationView*& view = m_views[annotation.get()];
-        if (!view)
+        MapAnnotationView* view = viewForAnnotation(annotation.get());
+        if (!view) {
             view = makeView(annotation);
+            // The delegate may have taken the annotation off the map while making its view.
+            if (!m_annotations.contains(annotation)) {
+                recycle(view);
+                continue;
+            }
+            m_views[annotation.get()] = view;
+        }
+        const QPointF at = pointForCoordinate(annotation->coordinate());
         view->move(int(std::lround(at.x() - view->width() / 2.0)),
                    int(std::lround(at.y() - view->height() / 2.0)));
         view->show();
