@@ -73,7 +73,8 @@ public:
 
 // The driving route search. It asks the service at the setting "routeServiceUrl" with
 //   GET <routeServiceUrl>?origin=<lon>,<lat>&destination=<lon>,<lat>&extensions=all|base
-// (coordinates with six decimals; "all" when the extended answer is asked for) and reads
+// (coordinates with six decimals; "all" when the extended answer is asked for; and key=<key>
+// when MapServices holds one) and reads
 //   {"route": {"paths": [{"steps": [{"polyline": "116.3,39.9;116.4,39.95",
 //                                    "instruction": "..."}]}]}}
 // A readable answer without "route" (or with "route": null) is an answer without a route. No

@@ -1,5 +1,6 @@
 #include "kit/RouteSearch.h"
 #include "kit/Application.h"
+#include "kit/MapServices.h"
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -84,6 +85,14 @@ TEST_F(RouteSearchTest, AsksTheServiceAndAnswersWithItsPathsAndSteps) {
     EXPECT_EQ(requests[0].form.value("origin"), "104.000000,30.600000");
     EXPECT_EQ(requests[0].form.value("destination"), "104.065840,30.657420");
     EXPECT_EQ(requests[0].form.value("extensions"), "all");
+    EXPECT_FALSE(requests[0].form.contains("key"));
+
+    MapServices::setApiKey("0a1b2c3d");
+    search.drivingRouteSearch({{30.6, 104.0}, {30.65742, 104.06584}, false});
+    ASSERT_TRUE(support::waitFor([&] { return delegate.answers == 2; }));
+    MapServices::setApiKey({});
+    EXPECT_EQ(peer.requestsTo("/route/driving").at(1).form.value("key"), "0a1b2c3d");
+    EXPECT_EQ(peer.requestsTo("/route/driving").at(1).form.value("extensions"), "base");
 }
 
 TEST_F(RouteSearchTest, ReadableAnswersWithoutPathsOrRoute) {
