@@ -28,6 +28,10 @@ public:
     bool canShowCallout() const { return m_canShowCallout; }
     void setCanShowCallout(bool can) { m_canShowCallout = can; }
     bool isSelected() const { return m_selected; }
+    // Where the view sits from being centred on its coordinate, in pixels (a pin lifts itself
+    // by half its height so that its tip marks the spot).
+    QPointF centerOffset() const { return m_centerOffset; }
+    void setCenterOffset(const QPointF& offset) { m_centerOffset = offset; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +44,7 @@ private:
     std::shared_ptr<MapAnnotation> m_annotation;
     QString m_reuseIdentifier;
     QPixmap m_image;
+    QPointF m_centerOffset;
     bool m_canShowCallout = false;
     bool m_selected = false;
 };

@@ -27,6 +27,8 @@ public:
         , m_userLocation(userLocation) {
         resize(m_userLocation ? QSize(18, 18) : QSize(16, 24));
         setCanShowCallout(!m_userLocation);
+        if (!m_userLocation)
+            setCenterOffset(QPointF(0, -height() / 2.0));
     }
 
 protected:
@@ -274,8 +276,12 @@ void MapView::placeCallout() {
     m_callout->setText(calloutText(*m_selected));
     m_callout->adjustSize();
     const QRect anchor = view->geometry();
-    m_callout->move(anchor.center().x() - m_callout->width() / 2,
-                    anchor.top() - m_callout->height() - 4);
+    // Kept inside the map, so a pin near the edge still shows its whole title.
+    const int x = std::clamp(anchor.center().x() - m_callout->width() / 2, 0,
+                             std::max(0, width() - m_callout->width()));
+    const int y = std::clamp(anchor.top() - m_callout->height() - 4, 0,
+                             std::max(0, height() - m_callout->height()));
+    m_callout->move(x, y);
     m_callout->show();
     m_callout->raise();
 }
@@ -369,8 +375,9 @@ void MapView::layoutAnnotationViews() {
             m_views[annotation.get()] = view;
         }
         const QPointF at = pointForCoordinate(annotation->coordinate());
-        view->move(int(std::lround(at.x() - view->width() / 2.0)),
-                   int(std::lround(at.y() - view->height() / 2.0)));
+        const QPointF offset = view->centerOffset();
+        view->move(int(std::lround(at.x() + offset.x() - view->width() / 2.0)),
+                   int(std::lround(at.y() + offset.y() - view->height() / 2.0)));
         view->show();
     }
     if (m_userLocation->m_hasLocation) {

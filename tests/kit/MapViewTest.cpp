@@ -120,6 +120,14 @@ TEST_F(MapViewTest, SelectionShowsTheTitleInACalloutWhenTheViewAllowsIt) {
     EXPECT_EQ(map.calloutLabel()->text(), "merchant\naddress");
     EXPECT_TRUE(map.viewForAnnotation(merchant.get())->isSelected());
 
+    // A pin at the right edge keeps its whole callout on the map.
+    auto edge = pin(coordinateForMapPoint(map.mapPointForPoint(QPointF(370, 259))),
+                    "a rather long merchant name");
+    map.addAnnotation(edge);
+    map.selectAnnotation(edge, false);
+    EXPECT_TRUE(map.rect().contains(map.calloutLabel()->geometry()));
+    map.selectAnnotation(merchant, false);
+
     map.selectAnnotation(quiet, true);
     EXPECT_FALSE(map.calloutLabel()->isVisible());
     EXPECT_FALSE(map.viewForAnnotation(merchant.get())->isSelected());
