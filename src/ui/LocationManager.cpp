@@ -1,11 +1,12 @@
 #include "ui/LocationManager.h"
 
+#include "session/QVBUserInfo.h"
+
 #include <QDebug>
 
 namespace {
 void storeCoordinate(const LocationManager::Coordinate& coordinate) {
-    if (LocationManager::storeLocationCoordinate)
-        LocationManager::storeLocationCoordinate(coordinate);
+    QVBUserInfo::shareUserInfos()->setLocationCoordinate({coordinate.latitude, coordinate.longitude});
 }
 } // namespace
 

@@ -15,9 +15,6 @@ public:
     using Coordinate = kit::LocationService::Coordinate;
     using FinishLocation = std::function<void(const QString& city, const QString& district)>;
 
-    // Where a fix's coordinate goes: the session's locationCoordinate. Set once at start-up.
-    static inline std::function<void(const Coordinate&)> storeLocationCoordinate;
-
     static LocationManager* sharedLocationManager();
 
     // One fix with reverse geocoding; the city goes to finishLocation.

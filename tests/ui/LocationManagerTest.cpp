@@ -1,3 +1,4 @@
+#include "session/QVBUserInfo.h"
 #include "ui/LocationManager.h"
 
 #include "support/Harness.h"
@@ -26,9 +27,7 @@ protected:
         config.insert(QStringLiteral("defaultCity"), QStringLiteral("绵阳市"));
         config.insert(QStringLiteral("defaultDistrict"), QStringLiteral("涪城区"));
         kit::Application::setConfiguration(config);
-        LocationManager::storeLocationCoordinate = [this](const LocationManager::Coordinate& c) {
-            stored.push_back(c);
-        };
+        QVBUserInfo::shareUserInfos()->setLocationCoordinate(kUntouched);
         manager.setCurrentCity(QStringLiteral("重庆市"));
         manager.setFinishLocation([this](const QString& city, const QString& district) {
             reports.push_back({city, district});
@@ -39,7 +38,6 @@ protected:
     void TearDown() override {
         qInstallMessageHandler(previousHandler);
         kit::LocationService::setTestAnswer(std::nullopt);
-        LocationManager::storeLocationCoordinate = nullptr;
         kit::Application::setConfiguration(saved);
         ClockTest::TearDown();
     }
@@ -47,7 +45,8 @@ protected:
     QJsonObject saved;
     QtMessageHandler previousHandler = nullptr;
     LocationManager manager;
-    std::vector<LocationManager::Coordinate> stored;
+    static constexpr LocationCoordinate kUntouched{-1, -1};
+    static LocationCoordinate stored() { return QVBUserInfo::shareUserInfos()->locationCoordinate(); }
     std::vector<std::pair<QString, QString>> reports;
 };
 
@@ -58,9 +57,8 @@ TEST_F(LocationManagerTest, AFixReportsTheCityLaterAndStoresTheCoordinate) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], std::make_pair(QStringLiteral("绵阳市"), QStringLiteral("涪城区")));
     EXPECT_EQ(manager.currentCity(), QStringLiteral("绵阳市"));
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_DOUBLE_EQ(stored[0].latitude, 30.65742);
-    EXPECT_DOUBLE_EQ(stored[0].longitude, 104.06584);
+    EXPECT_DOUBLE_EQ(stored().latitude, 30.65742);
+    EXPECT_DOUBLE_EQ(stored().longitude, 104.06584);
     EXPECT_DOUBLE_EQ(manager.gdLocationManager()->desiredAccuracy(), 100);
     // Where the customer is stays out of the log.
     for (const QString& line : g_log) {
@@ -79,9 +77,8 @@ TEST_F(LocationManagerTest, ErrorTwoFallsBackToChengduWithoutChangingTheCity) {
     EXPECT_EQ(reports[0].first, QStringLiteral("成都市"));
     EXPECT_TRUE(reports[0].second.isEmpty());
     EXPECT_EQ(manager.currentCity(), QStringLiteral("重庆市"));
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].latitude, 0);
-    EXPECT_EQ(stored[0].longitude, 0);
+    EXPECT_EQ(stored().latitude, 0);
+    EXPECT_EQ(stored().longitude, 0);
     ASSERT_FALSE(g_log.isEmpty());
     EXPECT_TRUE(g_log.last().startsWith(QStringLiteral("locError:{2 - ")))
         << g_log.last().toStdString();
@@ -117,7 +114,7 @@ TEST_F(LocationManagerTest, AFixWithoutAPlaceReportsNothing) {
     advance(0);
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(manager.currentCity(), QStringLiteral("重庆市"));
-    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_DOUBLE_EQ(stored().latitude, 30.65742);
 }
 
 TEST_F(LocationManagerTest, NoConfiguredPositionFailsWithCodeTwo) {
@@ -132,7 +129,6 @@ TEST_F(LocationManagerTest, NoConfiguredPositionFailsWithCodeTwo) {
 
 TEST_F(LocationManagerTest, WithoutAListenerOrASinkNothingBreaks) {
     manager.setFinishLocation(nullptr);
-    LocationManager::storeLocationCoordinate = nullptr;
     manager.startLocationWithGDManager();
     advance(0);
     EXPECT_EQ(manager.currentCity(), QStringLiteral("绵阳市"));
@@ -163,7 +159,8 @@ TEST_F(LocationManagerTest, PlatformPathStopsAfterTheFirstPlaceWithACity) {
         {5, 6},
         LocationManager::Placemark{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
     EXPECT_EQ(reports.size(), 1u);
-    EXPECT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored().latitude, 5);
+    EXPECT_EQ(stored().longitude, 6);
     manager.locationManagerDidFailWithError();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_TRUE(reports[1].first.isNull());
