@@ -1,0 +1,123 @@
+#include "kit/IntroPager.h"
+#include "kit/PageControl.h"
+
+#include "support/Harness.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using support::ClockTest;
+
+namespace {
+
+QPixmap filled(QColor color) {
+    QPixmap pixmap(10, 10);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+class IntroPagerTest : public ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        QList<kit::IntroPager::Page> pages;
+        for (QColor color : {Qt::red, Qt::green, Qt::blue})
+            pages.append({filled(color), filled(color)});
+        host.resize(375, 667);
+        pager = new kit::IntroPager(pages, &host);
+        pager->resize(375, 667);
+        pager->setPageControlHidden(true);
+        pager->setEnterButtonFrame(QRect(75, 487, 225, 150));
+        pager->setDidEnterCallback([this] { ++entered; });
+        host.show();
+    }
+    void swipe(int fromX, int toX) {
+        QTest::mousePress(pager, Qt::LeftButton, {}, QPoint(fromX, 300));
+        QTest::mouseMove(pager, QPoint((fromX + toX) / 2, 300));
+        QTest::mouseMove(pager, QPoint(toX, 300));
+        QTest::mouseRelease(pager, Qt::LeftButton, {}, QPoint(toX, 300));
+        advance(1);
+    }
+    double enterOpacity() const {
+        auto* effect =
+            qobject_cast<QGraphicsOpacityEffect*>(pager->enterButton()->graphicsEffect());
+        return effect ? effect->opacity() : -1;
+    }
+
+    QWidget host;
+    QPointer<kit::IntroPager> pager;
+    int entered = 0;
+};
+
+TEST_F(IntroPagerTest, PagesShowTheirPicturesAndTheIndicatorIsHidden) {
+    EXPECT_EQ(pager->numberOfPages(), 3);
+    EXPECT_TRUE(pager->isPageControlHidden());
+    EXPECT_FALSE(pager->coverView(0)->pixmap().isNull());
+    EXPECT_FALSE(pager->backgroundView(2)->pixmap().isNull());
+    EXPECT_EQ(pager->coverView(3), nullptr);
+    EXPECT_FALSE(pager->enterButton()->isVisible());
+    EXPECT_TRUE(pager->enterButton()->text().isEmpty());
+    EXPECT_TRUE(pager->enterButton()->styleSheet().contains(QStringLiteral("0.5px solid white")));
+}
+
+TEST_F(IntroPagerTest, SwipingTurnsPagesAndTheEnterButtonFadesInOnTheLast) {
+    swipe(300, 50);
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_EQ(pager->coverView(1)->parentWidget()->x(), 0);
+    EXPECT_FALSE(pager->enterButton()->isVisible());
+    swipe(300, 50);
+    EXPECT_EQ(pager->currentPage(), 2);
+    EXPECT_TRUE(pager->enterButton()->isVisible());
+    EXPECT_DOUBLE_EQ(enterOpacity(), 1.0);
+    EXPECT_EQ(pager->enterButton()->geometry(), QRect(75, 487, 225, 150));
+    // Back to the middle page: the button goes again.
+    swipe(50, 300);
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_FALSE(pager->enterButton()->isVisible());
+    // A short drag settles back on the same page.
+    swipe(200, 180);
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_EQ(entered, 0);
+}
+
+TEST_F(IntroPagerTest, FadeTakesItsTime) {
+    pager->scrollToPage(2, false);
+    EXPECT_TRUE(pager->enterButton()->isVisible());
+    advance(0.1);
+    EXPECT_GT(enterOpacity(), 0.0);
+    EXPECT_LT(enterOpacity(), 1.0);
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(enterOpacity(), 1.0);
+}
+
+TEST_F(IntroPagerTest, TheButtonEntersOnceAndThePagerCloses) {
+    pager->scrollToPage(2, false);
+    advance(0.5);
+    support::tap(pager->enterButton());
+    EXPECT_EQ(entered, 1);
+    support::tap(pager->enterButton());
+    EXPECT_EQ(entered, 1);
+    advance(1);
+    EXPECT_TRUE(pager.isNull());
+}
+
+TEST_F(IntroPagerTest, SwipingOnPastTheLastPageEnters) {
+    swipe(300, 50);
+    swipe(300, 50);
+    EXPECT_EQ(entered, 0);
+    swipe(300, 50);
+    EXPECT_EQ(entered, 1);
+    advance(1);
+    EXPECT_TRUE(pager.isNull());
+}
+
+TEST_F(IntroPagerTest, SwipingBackFromTheFirstPageStaysThere) {
+    swipe(50, 300);
+    EXPECT_EQ(pager->currentPage(), 0);
+    EXPECT_EQ(entered, 0);
+}
+
+} // namespace
