@@ -7,6 +7,7 @@
 #include "kit/Window.h"
 #include "ui/Images.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,20 @@ void CityListViewController::viewDidLoad() {
     ininHeaderView();
     m_tableView->setTableHeaderView(m_tableHeaderView);
     m_tableView->reloadData();
+
+    // A touch anywhere outside the field puts the keyboard away; touches still reach their views.
+    for (QWidget* view : findChildren<QWidget*>())
+        if (view != m_searchText)
+            view->installEventFilter(this);
+    m_tableHeaderView->installEventFilter(this);
+    for (QWidget* view : m_tableHeaderView->findChildren<QWidget*>())
+        view->installEventFilter(this);
+}
+
+bool CityListViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && m_searchText && watched != m_searchText)
+        m_searchText->clearFocus();
+    return kit::ViewController::eventFilter(watched, event);
 }
 
 void CityListViewController::setNavigationWithTitle(const QString& title) {

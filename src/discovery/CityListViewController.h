@@ -72,6 +72,7 @@ protected:
     // The city index; the bundled "citydict" list.
     virtual QVariant cityDictionary() const;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setNavigationWithTitle(const QString& title);

@@ -4,7 +4,7 @@
 #include "kit/Window.h"
 #include "support/Harness.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -46,6 +46,7 @@ protected:
         list->arrayLocatingCity = {"成都"};
         host->presentViewController(list, true);
         screen = list;
+        advance(1); // the screen slides up
     }
     void present(const QStringList& recents = {}) { present(new CityListViewController, recents); }
 
@@ -245,4 +246,15 @@ TEST_F(CityListViewControllerTest, MissingIndexLeavesTheGroupsAndSearchSaysSo) {
     EXPECT_TRUE(texts.contains("确定"));
     EXPECT_EQ(screen->tableView()->tableHeaderView(), screen->tableHeaderView());
     support::tap(support::findByText(window.get(), "确定"));
+}
+
+TEST_F(CityListViewControllerTest, TouchOutsideTheFieldPutsTheKeyboardAway) {
+    present({"德阳"});
+    QApplication::setActiveWindow(window.get());
+    support::type(screen->searchText(), "d");
+    ASSERT_TRUE(screen->searchText()->hasFocus());
+    // The search shows its result; a touch on the band above it puts the keyboard away.
+    support::tap(support::findByName(screen, "navigationTitle"));
+    EXPECT_FALSE(screen->searchText()->hasFocus());
+    EXPECT_TRUE(picks.names.isEmpty());
 }
