@@ -2,6 +2,7 @@
 
 #include "ui/Colors.h"
 #include "ui/Images.h"
+#include "ui/RemoteImage.h"
 
 #include <QLabel>
 
@@ -45,7 +46,8 @@ void IndustryCollectionViewCell::setDataModel(std::shared_ptr<SortModel> model) 
     if (!m_dataModel)
         return;
     name_label->setText(m_dataModel->name);
-    industry_image->setPixmap(ui::imageNamed(QStringLiteral("loading_error")));
+    ui::showRemoteImage(industry_image, m_dataModel->icon,
+                        ui::imageNamed(QStringLiteral("loading_error")), ui::RemoteImageOptions());
 }
 
 // The tile leaves a one-point seam on its right and bottom, the grid's lines between tiles.

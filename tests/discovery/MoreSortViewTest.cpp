@@ -5,8 +5,8 @@
 #include "kit/ReachabilityMonitor.h"
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
-#include "support/ApiPeerReady.h"
 #include "support/Harness.h"
+#include "ui/RemoteImage.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,7 +38,6 @@ protected:
         ClockTest::SetUp();
         savedConfig = kit::Application::configuration();
         peer = std::make_unique<support::ApiPeer>();
-        support::waitUntilServing(*peer);
         peer->useAsApiServer();
         kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
             kit::ReachabilityMonitor::Status::ReachableViaWiFi);
@@ -125,6 +124,9 @@ TEST_F(MoreSortViewTest, TilesShowTheIndustriesAndTellTheDelegate) {
     EXPECT_EQ(first->name_label->text(), "美食餐饮");
     EXPECT_EQ(first->dataModel()->icon, "http://127.0.0.1:1/a.png");
     EXPECT_EQ(first->size(), QSize(137, 83));
+    EXPECT_EQ(ui::remoteImageURL(first->industry_image), "http://127.0.0.1:1/a.png");
+    // Until the picture arrives (here: never) the tile shows the placeholder.
+    EXPECT_FALSE(first->industry_image->pixmap().isNull());
 
     support::tap(panel->showCollectionView->cellForItemAtIndexPath({0, 1}));
     ASSERT_EQ(choices.picks.size(), 1);
