@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+
+class QPropertyAnimation;
 
 namespace kit {
 
@@ -13,6 +17,8 @@ class TabBarController;
 class ViewController : public QWidget {
     Q_OBJECT
 public:
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
     explicit ViewController(QWidget* parent = nullptr);
     ~ViewController() override;
 
@@ -36,19 +42,49 @@ public:
     ViewController* presentingViewController() const { return m_presenting; }
     ViewController* presentedViewController() const { return m_presented; }
 
-    // Modal presentation over the whole window, and its dismissal.
+    // Modal presentation over the whole window (sliding up when animated), and its dismissal
+    // (sliding down). The presented screen is owned by the window until it is dismissed, then
+    // deleted. Dismissal may be asked of the presented screen, of any screen inside it, or of
+    // the screen that presented it.
     void presentViewController(ViewController* controller, bool animated,
                                std::function<void()> completion = {});
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    static constexpr int kModalDurationMs = 300;
 
     // The first view controller that holds the widget (the widget itself included), or none.
     static ViewController* owning(const QWidget* widget);
 
+    // Appearance calls as containers send them: the screen and the child screens it shows now
+    // hear will-appear/will-disappear at the start of a transition and did-* at its end. Calls
+    // that would repeat the current state are dropped, so each screen hears every step once.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+    Appearance appearance() const { return m_appearance; }
+
+protected:
+    // The child screens that appear and disappear with this one (a container's visible child).
+    virtual QList<ViewController*> appearanceChildren() const { return {}; }
+
+    // A screen placed straight into a window (not by a container or a presentation) hears its
+    // appearance from being shown and hidden.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    bool isManagedByContainer() const;
+    ViewController* presentationRoot();
+    static void finishDismissal(ViewController* presented, ViewController* covered,
+                                std::function<void()> completion);
+
     bool m_viewLoaded = false;
+    bool m_lastAnimated = false;
+    Appearance m_appearance = Appearance::Disappeared;
     QString m_title;
-    ViewController* m_presenting = nullptr;
-    ViewController* m_presented = nullptr;
+    QPointer<ViewController> m_presenting;
+    QPointer<ViewController> m_presented;
+    // The screen a modal presentation covers, shown again when this presented screen goes.
+    QPointer<ViewController> m_covered;
+    QPointer<QPropertyAnimation> m_transition;
 };
 
 } // namespace kit

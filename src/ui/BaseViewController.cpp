@@ -1,0 +1,43 @@
+#include "ui/BaseViewController.h"
+
+#include "ui/BaseNavigationBar.h"
+
+#include <QPalette>
+
+BaseViewController::BaseViewController(QWidget* parent)
+    : kit::ViewController(parent) {}
+
+BaseViewController::~BaseViewController() = default;
+
+BaseViewController::Hooks& BaseViewController::hooks() {
+    static Hooks instance;
+    return instance;
+}
+
+void BaseViewController::viewDidLoad() {
+    kit::ViewController::viewDidLoad();
+    m_naviBar = BaseNavigationBar::navigationBar();
+    m_naviBar->setParent(this);
+    m_naviBar->setBaseColor(QColor(0x00, 0x7a, 0xff));
+    m_naviBar->setGeometry(0, 0, width(), BaseNavigationBar::kHeight);
+    m_naviBar->show();
+
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(237, 238, 234));
+    setPalette(palette);
+}
+
+void BaseViewController::viewWillDisappear(bool animated) {
+    kit::ViewController::viewWillDisappear(animated);
+    // The overlay is the app's, not the screen's: whoever showed it, it must not outlive the
+    // screen it was shown over.
+    if (hooks().dismissStatus)
+        hooks().dismissStatus();
+}
+
+void BaseViewController::resizeEvent(QResizeEvent* event) {
+    kit::ViewController::resizeEvent(event);
+    if (m_naviBar)
+        m_naviBar->setGeometry(0, 0, width(), BaseNavigationBar::kHeight);
+}

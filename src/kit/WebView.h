@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextBrowser;
+
+namespace kit {
+
+class WebView;
+
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual void webViewDidStartLoad(WebView* webView) { Q_UNUSED(webView); }
+    virtual void webViewDidFinishLoad(WebView* webView) { Q_UNUSED(webView); }
+    virtual void webViewDidFailLoadWithError(WebView* webView, const QString& error) {
+        Q_UNUSED(webView);
+        Q_UNUSED(error);
+    }
+};
+
+// A page view: http and https pages are fetched and shown as rich text; a "tel:" address is
+// handed to the URL opener instead; nothing else is loaded. Links in a page load in this view.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
+
+    // Starts loading, dropping any load still running (its events are not reported). Phone
+    // addresses are best given as text (see UrlOpener).
+    void loadRequest(const QUrl& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+    void loadRequest(const QString& address, double timeoutSeconds = kDefaultTimeoutSeconds);
+    void stopLoading();
+    bool isLoading() const { return m_starting || !m_reply.isNull(); }
+    QUrl url() const { return m_url; }
+
+    WebViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+
+    QTextBrowser* browser() const { return m_browser; }
+    QString pageText() const;
+
+    static constexpr double kDefaultTimeoutSeconds = 15.0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void startLoad(const QUrl& url, double timeoutSeconds);
+    void replyFinished(QNetworkReply* reply);
+    void fail(const QString& error);
+
+    QTextBrowser* m_browser = nullptr;
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QUrl m_url;
+    quint64 m_load = 0;
+    bool m_starting = false;
+    WebViewDelegate* m_delegate = nullptr;
+};
+
+} // namespace kit

@@ -1,0 +1,52 @@
+#include "ui/BaseHtmlViewController.h"
+
+#include "ui/BaseNavigationBar.h"
+
+BaseHtmlViewController::BaseHtmlViewController(QWidget* parent)
+    : BaseViewController(parent) {}
+
+BaseHtmlViewController::~BaseHtmlViewController() {
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
+}
+
+void BaseHtmlViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    naviBar()->setTitle(m_htmlTitle);
+    m_webView = new kit::WebView(this);
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setGeometry(0, BaseNavigationBar::kHeight, width(),
+                           height() - BaseNavigationBar::kHeight);
+    m_webView->show();
+    m_webView->setDelegate(this);
+    m_webView->loadRequest(QUrl(m_htmlUrl), 15.0);
+}
+
+void BaseHtmlViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (m_webView)
+        m_webView->setGeometry(0, BaseNavigationBar::kHeight, width(),
+                               height() - BaseNavigationBar::kHeight);
+}
+
+void BaseHtmlViewController::webViewDidStartLoad(kit::WebView* webView) {
+    Q_UNUSED(webView);
+    if (hooks().showStatus)
+        hooks().showStatus(QStringLiteral("正在加载..."));
+}
+
+void BaseHtmlViewController::webViewDidFinishLoad(kit::WebView* webView) {
+    Q_UNUSED(webView);
+    if (hooks().dismissStatus)
+        hooks().dismissStatus();
+}
+
+void BaseHtmlViewController::webViewDidFailLoadWithError(kit::WebView* webView,
+                                                         const QString& error) {
+    Q_UNUSED(webView);
+    Q_UNUSED(error);
+    if (hooks().dismissStatus)
+        hooks().dismissStatus();
+    if (hooks().showToast)
+        hooks().showToast(QStringLiteral("加载失败"), 1.5);
+}

@@ -1,0 +1,183 @@
+#include "ui/BaseNavigationBar.h"
+
+#include "kit/NavigationController.h"
+#include "kit/ViewController.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+bool BasenavigationDelegate::answered(void (BasenavigationDelegate::*operation)()) {
+    m_unanswered = false;
+    (this->*operation)();
+    const bool has = !m_unanswered;
+    m_unanswered = false;
+    return has;
+}
+
+BaseNavigationBar::BaseNavigationBar(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("naviBar"));
+    resize(parent ? parent->width() : 375, kHeight);
+
+    title_label = new QLabel(this);
+    title_label->setObjectName(QStringLiteral("title_label"));
+    title_label->setAlignment(Qt::AlignCenter);
+    title_label->setTextFormat(Qt::PlainText);
+    QFont titleFont = title_label->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    title_label->setFont(titleFont);
+
+    back_btn = new QPushButton(this);
+    back_btn->setObjectName(QStringLiteral("back_btn"));
+    back_btn->setFlat(true);
+    back_btn->setIcon(QIcon(backArrow(devicePixelRatioF())));
+    back_btn->setIconSize(QSize(24, 24));
+    back_btn->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    back_btn->setCursor(Qt::PointingHandCursor);
+    connect(back_btn, &QPushButton::clicked, this, &BaseNavigationBar::backBtnTapped);
+
+    back_title = new QLabel(this);
+    back_title->setObjectName(QStringLiteral("back_title"));
+    back_title->setTextFormat(Qt::PlainText);
+    back_title->installEventFilter(this);
+
+    detail_btn = new QPushButton(this);
+    detail_btn->setObjectName(QStringLiteral("detail_btn"));
+    detail_btn->setFlat(true);
+    detail_btn->setStyleSheet(
+        QStringLiteral("background: transparent; border: none; color: white; font-size: 15px;"));
+    connect(detail_btn, &QPushButton::clicked, this, &BaseNavigationBar::detailBtnTapped);
+    detail_btn->hide();
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    title_label->setPalette(palette);
+    back_title->setPalette(palette);
+    layoutParts();
+}
+
+BaseNavigationBar::~BaseNavigationBar() = default;
+
+BaseNavigationBar* BaseNavigationBar::navigationBar() {
+    return new BaseNavigationBar;
+}
+
+void BaseNavigationBar::setTitle(const QString& title) {
+    m_title = title;
+    title_label->setText(title);
+}
+
+void BaseNavigationBar::setBackTitle(const QString& backTitle) {
+    m_backTitle = backTitle;
+    back_title->setText(backTitle);
+    layoutParts();
+}
+
+void BaseNavigationBar::setDetailTitle(const QString& detailTitle) {
+    m_detailTitle = detailTitle;
+    detail_btn->setText(detailTitle);
+}
+
+void BaseNavigationBar::setHiddenBackBtn(bool hidden) {
+    m_hiddenBackBtn = hidden;
+    back_btn->setVisible(!hidden);
+}
+
+void BaseNavigationBar::setHiddenDetailBtn(bool hidden) {
+    m_hiddenDetailBtn = hidden;
+    detail_btn->setVisible(!hidden);
+}
+
+void BaseNavigationBar::setHiddenBackBtnImage(bool hidden) {
+    m_hiddenBackBtnImage = hidden;
+    if (hidden)
+        m_backtitleLeading = kBackTitleLeading + kBackTitleShift;
+    layoutParts();
+}
+
+void BaseNavigationBar::setBaseColor(const QColor& color) {
+    m_baseColor = color;
+    update();
+}
+
+void BaseNavigationBar::layoutParts() {
+    const int top = 20;
+    const int h = kHeight - top;
+    back_btn->setGeometry(0, top, 44, h);
+    const int backWidth = back_title->sizeHint().width();
+    back_title->setGeometry(m_backtitleLeading, top, qMax(backWidth, 0), h);
+    detail_btn->setGeometry(width() - 80, top, 80, h);
+    title_label->setGeometry(80, top, qMax(0, width() - 160), h);
+}
+
+void BaseNavigationBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void BaseNavigationBar::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), m_baseColor);
+    QLinearGradient gradient(0, 0, width(), 0);
+    gradient.setColorAt(0, QColor(244, 91, 80));
+    gradient.setColorAt(1, QColor(244, 165, 80));
+    painter.fillRect(QRect(0, 0, width(), kHeight), gradient);
+}
+
+QPixmap BaseNavigationBar::backArrow(qreal devicePixelRatio) {
+    const int side = 24;
+    QPixmap pixmap(QSize(side, side) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    QPainterPath chevron;
+    chevron.moveTo(15, 4);
+    chevron.lineTo(7, 12);
+    chevron.lineTo(15, 20);
+    painter.drawPath(chevron);
+    return pixmap;
+}
+
+bool BaseNavigationBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == back_title && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            back_title->rect().contains(mouse->position().toPoint()))
+            backTitleTapped();
+        return true;
+    }
+    if (watched == back_title && event->type() == QEvent::MouseButtonPress)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void BaseNavigationBar::backBtnTapped() {
+    if (m_delegate && m_delegate->answered(&BasenavigationDelegate::backBtnClick))
+        return;
+    kit::ViewController* owner = kit::ViewController::owning(this);
+    if (!owner)
+        return;
+    if (kit::NavigationController* navigation = owner->navigationController())
+        navigation->popViewControllerAnimated(true);
+    else
+        owner->dismissViewControllerAnimated(true);
+}
+
+void BaseNavigationBar::backTitleTapped() {
+    if (m_delegate)
+        m_delegate->answered(&BasenavigationDelegate::backBtnClick);
+}
+
+void BaseNavigationBar::detailBtnTapped() {
+    if (m_delegate)
+        m_delegate->answered(&BasenavigationDelegate::detailBtnClick);
+}

@@ -1,0 +1,182 @@
+#include "kit/WebView.h"
+#include "kit/UrlOpener.h"
+#include "kit/Window.h"
+#include "support/ApiPeer.h"
+#include "support/Harness.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTcpServer>
+
+namespace {
+
+class RecordingDelegate : public kit::WebViewDelegate {
+public:
+    void webViewDidStartLoad(kit::WebView*) override { events << "start"; }
+    void webViewDidFinishLoad(kit::WebView*) override { events << "finish"; }
+    void webViewDidFailLoadWithError(kit::WebView*, const QString&) override { events << "fail"; }
+    bool ended() const { return events.contains("finish") || events.contains("fail"); }
+    QStringList events;
+};
+
+class WebViewTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        view = std::make_unique<kit::WebView>();
+        view->setDelegate(&delegate);
+        kit::UrlOpener::setHandler([this](const QString& address) {
+            opened << address;
+            return true;
+        });
+    }
+    void TearDown() override {
+        kit::UrlOpener::setHandler({});
+        // The view's kept-alive connection would hold the server's thread until it times out.
+        view.reset();
+        peerStorage.reset();
+        ClockTest::TearDown();
+    }
+    support::ApiPeer& startPeer() {
+        peerStorage = std::make_unique<support::ApiPeer>();
+        return *peerStorage;
+    }
+    std::unique_ptr<support::ApiPeer> peerStorage;
+    std::unique_ptr<kit::WebView> view;
+    RecordingDelegate delegate;
+    QStringList opened;
+};
+
+TEST_F(WebViewTest, ShowsAPageFromTheServer) {
+    support::ApiPeer& peer = startPeer();
+    peer.on("/html5/forapp/page.html", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.body = "<html><body><h1>用户协议</h1><p>第一条</p></body></html>";
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
+    });
+    view->loadRequest(QUrl(peer.url("html5/forapp/page.html")));
+    EXPECT_TRUE(view->isLoading());
+    ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
+    EXPECT_EQ(delegate.events, (QStringList{"start", "finish"}));
+    EXPECT_TRUE(view->pageText().contains(QStringLiteral("用户协议")));
+    EXPECT_TRUE(view->pageText().contains(QStringLiteral("第一条")));
+    EXPECT_EQ(peer.requestsTo("/html5/forapp/page.html").size(), 1u);
+}
+
+TEST_F(WebViewTest, AServerErrorPageIsStillAPage) {
+    support::ApiPeer& peer = startPeer();
+    peer.on("/missing", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.status = 404;
+        reply.body = "<p>Not here</p>";
+        reply.contentType = "text/html";
+        return reply;
+    });
+    view->loadRequest(QUrl(peer.url("missing")));
+    ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
+    EXPECT_EQ(delegate.events, (QStringList{"start", "finish"}));
+    EXPECT_EQ(view->pageText(), QStringLiteral("Not here"));
+}
+
+TEST_F(WebViewTest, FailsOnAClosedPort) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    view->loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(port)));
+    ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
+    EXPECT_EQ(delegate.events, (QStringList{"start", "fail"}));
+    EXPECT_TRUE(view->pageText().isEmpty());
+}
+
+TEST_F(WebViewTest, FailsWhenTheServerNeverAnswers) {
+    support::ApiPeer& peer = startPeer();
+    peer.on("/slow", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = -1;
+        return reply;
+    });
+    view->loadRequest(QUrl(peer.url("slow")));
+    ASSERT_TRUE(support::waitFor([&] { return !peer.requestsTo("/slow").empty(); }));
+    advance(14.9);
+    EXPECT_EQ(delegate.events, QStringList{"start"});
+    advance(0.2);
+    EXPECT_EQ(delegate.events, (QStringList{"start", "fail"}));
+    EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebViewTest, PhoneNumbersGoToTheOpenerAndOtherSchemesAreNotFetched) {
+    // A number that also reads as a network address reaches the opener as it was written.
+    view->loadRequest(QStringLiteral("tel://4008001234"));
+    EXPECT_EQ(opened, QStringList{"tel://4008001234"});
+    EXPECT_EQ(kit::UrlOpener::phoneNumber(opened.first()), QStringLiteral("4008001234"));
+    EXPECT_TRUE(delegate.events.isEmpty());
+
+    for (const char* address :
+         {"file:///etc/passwd", "iosamap://path?sid=1", "ftp://127.0.0.1/x"}) {
+        delegate.events.clear();
+        view->loadRequest(QString::fromLatin1(address));
+        EXPECT_TRUE(delegate.events.isEmpty());
+        clock->flush();
+        EXPECT_EQ(delegate.events, (QStringList{"start", "fail"})) << address;
+        EXPECT_FALSE(view->isLoading());
+    }
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(view->pageText().isEmpty());
+}
+
+TEST(UrlOpenerTest, CanOpenWebPagesAndPhoneNumbersOnly) {
+    struct Case {
+        const char* url;
+        bool can;
+    } cases[] = {{"http://example.com/a", true},       {"https://example.com", true},
+                 {"tel://13800000000", true},          {"tel://", false},
+                 {"iosamap://navi?sid=BGVIS1", false}, {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},       {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(kit::UrlOpener::canOpenURL(QString::fromLatin1(c.url)), c.can) << c.url;
+    EXPECT_FALSE(kit::UrlOpener::openURL(QStringLiteral("iosamap://navi")));
+}
+
+TEST_F(WebViewTest, APhoneCallShowsANoticeInTheWindowForAWhile) {
+    kit::UrlOpener::setHandler({});
+    kit::Window window;
+    window.show();
+    EXPECT_TRUE(kit::UrlOpener::openURL(QStringLiteral("tel://10086")));
+    auto* notice = qobject_cast<QLabel*>(support::findByName(&window, "callNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("10086")));
+    advance(kit::UrlOpener::kNoticeSeconds + 0.1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(support::findByName(&window, "callNotice"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebViewTest, ALaterLoadReplacesOneNotYetAnswered) {
+    support::ApiPeer& peer = startPeer();
+    peer.on("/first", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = -1;
+        return reply;
+    });
+    peer.on("/second", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.body = "<p>second</p>";
+        reply.contentType = "text/html";
+        return reply;
+    });
+    view->loadRequest(QUrl(peer.url("first")));
+    clock->flush();
+    ASSERT_TRUE(support::waitFor([&] { return !peer.requestsTo("/first").empty(); }));
+    view->loadRequest(QUrl(peer.url("second")));
+    ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
+    advance(20); // the first load's time limit passes unheard
+    EXPECT_EQ(delegate.events, (QStringList{"start", "start", "finish"}));
+    EXPECT_EQ(view->pageText(), QStringLiteral("second"));
+}
+
+} // namespace
