@@ -17,8 +17,9 @@ void WaterfallLayout::prepareLayout() {
     const qreal width = view->viewportSize().width();
     const qreal inner = width - sectionInset.left() - sectionInset.right();
     m_columnWidth =
-        columnCount > 0 ? std::max<qreal>(0, (inner - (columnCount - 1) * columnSpacing) / columnCount)
-                        : 0;
+        columnCount > 0
+            ? std::max<qreal>(0, (inner - (columnCount - 1) * columnSpacing) / columnCount)
+            : 0;
 
     qreal top = 0;
     for (int s = 0; s < view->numberOfSections(); ++s) {
@@ -38,8 +39,8 @@ void WaterfallLayout::prepareLayout() {
                                *shortest, m_columnWidth, height);
             *shortest += height + minimumInteritemSpacing;
             m_placed.push_back({{s, item}, frame});
-            m_reach.push_back(std::max(m_reach.empty() ? frame.bottom() : m_reach.back(),
-                                       frame.bottom()));
+            m_reach.push_back(
+                std::max(m_reach.empty() ? frame.bottom() : m_reach.back(), frame.bottom()));
         }
         qreal bottom = top;
         for (qreal end : columns)
@@ -52,15 +53,16 @@ void WaterfallLayout::prepareLayout() {
 QList<kit::CollectionViewLayoutAttributes>
 WaterfallLayout::layoutAttributesForElementsInRect(const QRectF& rect) const {
     QList<kit::CollectionViewLayoutAttributes> found;
-    const auto from = std::upper_bound(m_reach.begin(), m_reach.end(), rect.top()) - m_reach.begin();
+    const auto from =
+        std::upper_bound(m_reach.begin(), m_reach.end(), rect.top()) - m_reach.begin();
     for (auto i = size_t(from); i < m_placed.size(); ++i) {
         const Placed& placed = m_placed[i];
         if (placed.frame.top() >= rect.bottom())
             break;
         if (placed.frame.bottom() > rect.top() && placed.frame.left() < rect.right() &&
             placed.frame.right() > rect.left())
-            found.append({kit::CollectionViewLayoutAttributes::Kind::Cell, placed.indexPath,
-                          placed.frame});
+            found.append(
+                {kit::CollectionViewLayoutAttributes::Kind::Cell, placed.indexPath, placed.frame});
     }
     return found;
 }
