@@ -100,9 +100,11 @@ TEST_F(GGBannerViewTest, MovingBackPastTheStartJumpsToTheRepeatedPicture) {
     EXPECT_EQ(page(), 0);
 }
 
+// The repeated first picture at the end counts as the first page, never a page past the last.
 TEST_F(GGBannerViewTest, ThePageIsTheWholePartOfTheOffsetInUnits) {
     banner->configBanner(kThree);
-    const QList<QPair<double, int>> cases = {{0, 0}, {374, 0}, {375, 1}, {800, 2}, {1124, 2}};
+    const QList<QPair<double, int>> cases = {{0, 0},   {374, 0},  {375, 1},
+                                             {800, 2}, {1124, 2}, {1125, 0}};
     for (const auto& [offset, expected] : cases) {
         showItem(0);
         banner->bannerCollectionView()->setContentOffset(QPointF(offset, 0));
