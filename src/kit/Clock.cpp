@@ -33,10 +33,19 @@ QElapsedTimer& realElapsed()
 class ManualAnimationDriver : public QAnimationDriver {
 public:
     explicit ManualAnimationDriver(const ManualClock* clock) : m_clock(clock) {}
-    qint64 elapsed() const override { return m_clock->nowMs(); }
+    // Qt adds this to the time at which the driver started, so it counts from that start.
+    qint64 elapsed() const override { return m_clock->nowMs() - m_startMs; }
+
+protected:
+    void start() override
+    {
+        m_startMs = m_clock->nowMs();
+        QAnimationDriver::start();
+    }
 
 private:
     const ManualClock* m_clock;
+    qint64 m_startMs = 0;
 };
 
 } // namespace

@@ -60,3 +60,15 @@ TEST_F(ClockTest, DrivesQtAnimations)
     EXPECT_EQ(animation.state(), QAbstractAnimation::Stopped);
     EXPECT_DOUBLE_EQ(animation.currentValue().toDouble(), 100.0);
 }
+
+TEST_F(ClockTest, AnimationStartedLaterRunsFromItsOwnStart)
+{
+    advance(10);
+    QVariantAnimation animation;
+    animation.setStartValue(0.0);
+    animation.setEndValue(100.0);
+    animation.setDuration(1000);
+    animation.start();
+    advance(0.25);
+    EXPECT_NEAR(animation.currentValue().toDouble(), 25.0, 1.0);
+}

@@ -82,8 +82,13 @@ ApiPeer::ApiPeer() : d(std::make_unique<State>())
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
     d->server.set_keep_alive_max_count(100);
+    // An idle kept-alive connection would otherwise hold the server's shutdown for seconds.
+    d->server.set_keep_alive_timeout(1);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // stop() reaches only a server that is already listening.
+    while (!d->server.is_running())
+        std::this_thread::yield();
 }
 
 ApiPeer::~ApiPeer()

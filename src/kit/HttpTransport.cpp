@@ -1,0 +1,272 @@
+#include "kit/HttpTransport.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
+#include <QSysInfo>
+
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+double g_defaultTimeout = 30.0;
+
+const QString kTimedOut = QStringLiteral("The request timed out.");
+const QString kCannotConnect = QStringLiteral("Could not connect to the server.");
+const QString kConnectionLost = QStringLiteral("The network connection was lost.");
+
+QString reasonText(int status) {
+    switch (status) {
+    case 400:
+        return QStringLiteral("bad request");
+    case 401:
+        return QStringLiteral("unauthorized");
+    case 402:
+        return QStringLiteral("payment required");
+    case 403:
+        return QStringLiteral("forbidden");
+    case 404:
+        return QStringLiteral("not found");
+    case 405:
+        return QStringLiteral("method not allowed");
+    case 406:
+        return QStringLiteral("unacceptable");
+    case 408:
+        return QStringLiteral("request timed out");
+    case 409:
+        return QStringLiteral("conflict");
+    case 410:
+        return QStringLiteral("no longer exists");
+    case 413:
+        return QStringLiteral("request too large");
+    case 415:
+        return QStringLiteral("unsupported media type");
+    case 429:
+        return QStringLiteral("too many requests");
+    case 500:
+        return QStringLiteral("internal server error");
+    case 501:
+        return QStringLiteral("unimplemented");
+    case 502:
+        return QStringLiteral("bad gateway");
+    case 503:
+        return QStringLiteral("service unavailable");
+    case 504:
+        return QStringLiteral("gateway timed out");
+    case 505:
+        return QStringLiteral("HTTP version not supported");
+    default:
+        break;
+    }
+    if (status >= 500 && status < 600)
+        return QStringLiteral("server error");
+    if (status >= 400)
+        return QStringLiteral("client error");
+    if (status >= 300)
+        return QStringLiteral("redirected");
+    if (status >= 100 && status < 200)
+        return QStringLiteral("informational");
+    return QStringLiteral("unknown");
+}
+
+HttpError makeError(int code, const QString& description, const QByteArray& body, int status) {
+    HttpError error;
+    error.domain = HttpTransport::ErrorDomain;
+    error.code = code;
+    error.userInfo.insert(HttpError::DescriptionKey, description);
+    error.body = body;
+    error.statusCode = status;
+    return error;
+}
+
+// Connection-level failures come first: a dropped answer may already carry a status line.
+HttpError errorFor(QNetworkReply::NetworkError networkError, const QString& errorString,
+                   const QByteArray& body, int status) {
+    switch (networkError) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // only the transfer timeout aborts our replies
+        return makeError(HttpError::TimedOut, kTimedOut, body, status);
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return makeError(HttpError::CannotConnectToHost, kCannotConnect, body, status);
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return makeError(HttpError::NetworkConnectionLost, kConnectionLost, body, status);
+    default:
+        break;
+    }
+    if (status != 0 && (status < 200 || status > 299))
+        return makeError(HttpError::BadServerResponse, HttpTransport::statusDescription(status),
+                         body, status);
+    return makeError(HttpError::Unknown, errorString, body, status);
+}
+
+} // namespace
+
+HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) const {
+    HttpError copy = *this;
+    copy.userInfo.insert(key, value);
+    return copy;
+}
+
+HttpTransport::HttpTransport()
+    : m_timeout(g_defaultTimeout) {
+    m_headers.insert(QStringLiteral("Accept-Language"), defaultAcceptLanguage());
+    m_headers.insert(QStringLiteral("User-Agent"), defaultUserAgent());
+}
+
+void HttpTransport::setValue(const QString& value, const QString& headerField) {
+    if (value.isNull())
+        m_headers.remove(headerField);
+    else
+        m_headers.insert(headerField, value);
+}
+
+QString HttpTransport::valueForHeader(const QString& headerField) const {
+    return m_headers.value(headerField);
+}
+
+double HttpTransport::defaultTimeoutInterval() {
+    return g_defaultTimeout;
+}
+
+void HttpTransport::setDefaultTimeoutInterval(double seconds) {
+    g_defaultTimeout = seconds;
+}
+
+QString HttpTransport::textForm(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        // Whole numbers travel without a fraction, as the number 10 travels as "10".
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+QByteArray HttpTransport::percentEscape(const QString& text) {
+    // Unreserved characters stay; of the query's own delimiters only "/" and "?" survive.
+    return QUrl::toPercentEncoding(text, QByteArrayLiteral("/?"));
+}
+
+QByteArray HttpTransport::queryString(const QVariantMap& parameters) {
+    QByteArray out;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        if (!out.isEmpty())
+            out += '&';
+        out += percentEscape(it.key());
+        out += '=';
+        out += percentEscape(textForm(it.value()));
+    }
+    return out;
+}
+
+QString HttpTransport::statusDescription(int statusCode) {
+    return QStringLiteral("Request failed: %1 (%2)").arg(reasonText(statusCode)).arg(statusCode);
+}
+
+QString HttpTransport::defaultAcceptLanguage() {
+    QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty())
+        languages << QStringLiteral("en");
+    QStringList parts;
+    for (int i = 0; i < languages.size() && i < 6; ++i) {
+        const double q = 1.0 - 0.1 * i;
+        parts << QString::asprintf("%s;q=%0.1g", qUtf8Printable(languages.at(i)), q);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString HttpTransport::defaultUserAgent() {
+    double scale = 1.0;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            scale = screen->devicePixelRatio();
+    return QString::asprintf(
+        "%s/%s (%s; %s %s; Scale/%0.2f)", qUtf8Printable(QCoreApplication::applicationName()),
+        qUtf8Printable(QCoreApplication::applicationVersion()),
+        qUtf8Printable(QSysInfo::currentCpuArchitecture()), qUtf8Printable(QSysInfo::productType()),
+        qUtf8Printable(QSysInfo::productVersion()), scale);
+}
+
+QNetworkAccessManager* HttpTransport::sharedManager() {
+    static QNetworkAccessManager* manager = [] {
+        auto* m = new QNetworkAccessManager(QCoreApplication::instance());
+        return m;
+    }();
+    return manager;
+}
+
+void HttpTransport::GET(const QString& url, const QVariantMap& parameters, Success success,
+                        Failure failure) const {
+    QString full = url;
+    const QByteArray query = queryString(parameters);
+    if (!query.isEmpty())
+        full += (QUrl(url).hasQuery() ? QLatin1Char('&') : QLatin1Char('?')) +
+                QString::fromLatin1(query);
+    send("GET", QUrl(full, QUrl::StrictMode), {}, std::move(success), std::move(failure));
+}
+
+void HttpTransport::POST(const QString& url, const QVariantMap& parameters, Success success,
+                         Failure failure) const {
+    send("POST", QUrl(url), queryString(parameters), std::move(success), std::move(failure));
+}
+
+void HttpTransport::send(const QByteArray& method, const QUrl& url, const QByteArray& body,
+                         Success success, Failure failure) const {
+    QNetworkRequest request(url);
+    for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    request.setTransferTimeout(std::max(1, int(std::lround(m_timeout * 1000.0))));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+
+    QNetworkReply* reply = nullptr;
+    if (method == "POST") {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = sharedManager()->post(request, body);
+    } else {
+        reply = sharedManager()->get(request);
+    }
+
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, method, success = std::move(success), failure = std::move(failure)] {
+                         reply->deleteLater();
+                         HttpOperation operation;
+                         operation.method = method;
+                         operation.url = reply->request().url();
+                         operation.statusCode =
+                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                         if (reply->isOpen())
+                             operation.responseData = reply->readAll();
+                         const bool statusOk =
+                             operation.statusCode >= 200 && operation.statusCode <= 299;
+                         if (reply->error() == QNetworkReply::NoError && statusOk) {
+                             if (success)
+                                 success(operation, operation.responseData);
+                             return;
+                         }
+                         const HttpError error =
+                             errorFor(reply->error(), reply->errorString(), operation.responseData,
+                                      operation.statusCode);
+                         if (failure)
+                             failure(operation, error);
+                     });
+}
+
+} // namespace kit

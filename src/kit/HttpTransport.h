@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace kit {
+
+// What a finished (or failed) request looked like on the wire.
+struct HttpOperation {
+    QByteArray method;
+    QUrl url;
+    int statusCode = 0; // 0 when no answer arrived
+    QByteArray responseData;
+};
+
+struct HttpError {
+    // The user-information keys of an error.
+    static inline const QString DescriptionKey = QStringLiteral("NSLocalizedDescription");
+
+    enum Code {
+        TimedOut = -1001,
+        CannotConnectToHost = -1004,
+        NetworkConnectionLost = -1005,
+        BadServerResponse = -1011,
+        Unknown = -1,
+    };
+
+    QString domain;
+    int code = Unknown;
+    QVariantMap userInfo;
+    QByteArray body;    // the answer's body, also for a status outside 200-299
+    int statusCode = 0; // 0 when no answer arrived
+
+    QString description() const { return userInfo.value(DescriptionKey).toString(); }
+    // The same error with one more user-information entry.
+    HttpError withUserInfo(const QString& key, const QVariant& value) const;
+};
+
+// Form-encoded GET and POST over the one shared QNetworkAccessManager. A transport is cheap and
+// holds only its settings; requests in flight do not need it to stay alive.
+class HttpTransport {
+public:
+    using Success = std::function<void(const HttpOperation&, const QByteArray& body)>;
+    using Failure = std::function<void(const HttpOperation&, const HttpError&)>;
+
+    static inline const QString ErrorDomain = QStringLiteral("kit.HttpTransport");
+
+    HttpTransport();
+
+    void setValue(const QString& value, const QString& headerField);
+    QString valueForHeader(const QString& headerField) const;
+    const QMap<QString, QString>& requestHeaders() const { return m_headers; }
+
+    double timeoutInterval() const { return m_timeout; }
+    void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+    // The timeout a new transport starts with (30 seconds).
+    static double defaultTimeoutInterval();
+    static void setDefaultTimeoutInterval(double seconds);
+
+    // Both call back on the main thread, exactly one of the two, exactly once.
+    void GET(const QString& url, const QVariantMap& parameters, Success success,
+             Failure failure) const;
+    void POST(const QString& url, const QVariantMap& parameters, Success success,
+              Failure failure) const;
+
+    // key=value pairs in ascending key order joined by "&", each side percent-escaped.
+    static QByteArray queryString(const QVariantMap& parameters);
+    static QByteArray percentEscape(const QString& text);
+    // The text a parameter value travels as: texts as they are, numbers in decimal form.
+    static QString textForm(const QVariant& value);
+    // "Request failed: not found (404)" and the like.
+    static QString statusDescription(int statusCode);
+
+    static QString defaultAcceptLanguage();
+    static QString defaultUserAgent();
+    static QNetworkAccessManager* sharedManager();
+
+private:
+    void send(const QByteArray& method, const QUrl& url, const QByteArray& body, Success success,
+              Failure failure) const;
+
+    QMap<QString, QString> m_headers;
+    double m_timeout;
+};
+
+} // namespace kit

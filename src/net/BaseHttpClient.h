@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kit/HttpTransport.h"
+#include "net/HttpCallbacks.h"
+#include "net/RequestTemplate.h"
+
+#include <QJsonValue>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace kit {
+class AlertViewDelegate;
+}
+
+// The request template and its unsigned hooks. Used only through class operations.
+class BaseHttpClient : public RequestTemplate<BaseHttpClient> {
+public:
+    static QString fullUrlWith(const QString& path);
+    static std::unique_ptr<kit::HttpTransport> defaultManager();
+    static void additionalOperatingWithManager(kit::HttpTransport& manager, QVariantMap& parameter);
+
+    // Reads the JSON envelope: session expiry, server messages. Calls success exactly once.
+    static void handleWithOperation(const kit::HttpOperation& operation,
+                                    const QByteArray& responseObject, const HttpSuccess& success);
+    // Turns transport failures into short network messages. Calls callBack exactly once.
+    static void failureHandleWithOperation(const kit::HttpOperation& operation,
+                                           const kit::HttpError& error,
+                                           const HttpFailure& callBack);
+
+    static bool isNetworkAvailable();
+    // Starts the reachability monitor and its notice; the app calls it first thing.
+    static void load();
+
+    // "code" read as text ("0" when missing or null) equals "0". Anything but a JSON object
+    // fails: there is no envelope to read.
+    static bool isSuccessResponse(const QJsonValue& response);
+    // The text form of an envelope's "code".
+    static QString codeOf(const QJsonObject& envelope);
+
+    // What an expired session does to the session store, and who hears of the expiry alert's
+    // buttons (the root screen). Both are set by the app.
+    static void setSessionExpiredHandler(std::function<void()> handler);
+    static void setSessionExpiredDelegate(kit::AlertViewDelegate* delegate);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "net/BaseHttpClient.h"
+
+// The client every screen uses: the base template with every request signed.
+class HttpClient : public BaseHttpClient, public RequestTemplate<HttpClient> {
+public:
+    using RequestTemplate<HttpClient>::POST;
+    using RequestTemplate<HttpClient>::GET;
+    using RequestTemplate<HttpClient>::POSTWithFullUrl;
+    using RequestTemplate<HttpClient>::GETWithFullUrl;
+
+    static void additionalOperatingWithManager(kit::HttpTransport& manager, QVariantMap& parameter);
+    // Sets the "sign" and "appkey" headers of the transport.
+    static kit::HttpTransport& manager(kit::HttpTransport& manager, const QVariantMap& parameter);
+    // 32 upper-case hexadecimal digits. The signed "appkey" is always the configured key; the
+    // appKey argument is not read.
+    static QString signWithParameter(const QVariantMap& parameter, const QString& appKey,
+                                     const QString& secret);
+    // The text that is digested: the secret, then each key and value in ascending key order.
+    static QString signedText(const QVariantMap& parameter, const QString& secret);
+};

@@ -1,0 +1,189 @@
+#include "kit/HttpTransport.h"
+
+#include "support/ApiPeer.h"
+#include "support/Harness.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+
+#include <memory>
+#include <optional>
+
+using kit::HttpError;
+using kit::HttpOperation;
+using kit::HttpTransport;
+using support::ApiPeer;
+
+namespace {
+
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    QByteArray body;
+    HttpOperation operation;
+    std::optional<HttpError> error;
+};
+
+std::shared_ptr<Outcome> send(const HttpTransport& transport, const QByteArray& method,
+                              const QString& url, const QVariantMap& parameters) {
+    auto outcome = std::make_shared<Outcome>();
+    auto ok = [outcome](const HttpOperation& op, const QByteArray& body) {
+        ++outcome->successes;
+        outcome->operation = op;
+        outcome->body = body;
+    };
+    auto fail = [outcome](const HttpOperation& op, const HttpError& error) {
+        ++outcome->failures;
+        outcome->operation = op;
+        outcome->error = error;
+    };
+    if (method == "GET")
+        transport.GET(url, parameters, ok, fail);
+    else
+        transport.POST(url, parameters, ok, fail);
+    EXPECT_TRUE(support::waitFor([&] { return outcome->successes + outcome->failures > 0; }));
+    // Nothing more may arrive for the same request.
+    support::waitFor([] { return false; }, 50);
+    EXPECT_EQ(outcome->successes + outcome->failures, 1);
+    return outcome;
+}
+
+ApiPeer::Handler answer(int status, QByteArray body, double delay = 0, bool drop = false) {
+    return [=](const ApiPeer::Request&) {
+        ApiPeer::Reply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.contentType = "text/plain";
+        reply.delaySeconds = delay;
+        reply.dropConnection = drop;
+        return reply;
+    };
+}
+
+// Idle keep-alive connections would hold the peer's worker threads until their read timeout.
+class HttpTransportTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        HttpTransport::sharedManager()->clearConnectionCache();
+        m_peer.reset();
+    }
+    ApiPeer& peer() {
+        if (!m_peer)
+            m_peer = std::make_unique<ApiPeer>();
+        return *m_peer;
+    }
+
+private:
+    std::unique_ptr<ApiPeer> m_peer;
+};
+
+} // namespace
+
+TEST_F(HttpTransportTest, EscapesOutsideTheQuerySetKeepingSlashAndQuestionMark) {
+    EXPECT_EQ(HttpTransport::percentEscape(QStringLiteral("aZ09-._~ :#[]@!$&'()*+,;=?/中%")),
+              QByteArray("aZ09-._~%20%3A%23%5B%5D%40%21%24%26%27%28%29%2A%2B%2C%3B%3D?/"
+                         "%E4%B8%AD%25"));
+}
+
+TEST_F(HttpTransportTest, NumbersAndTextsWithTheSameDigitsTravelAlike) {
+    EXPECT_EQ(HttpTransport::queryString({{"n", 10}}), HttpTransport::queryString({{"n", "10"}}));
+    EXPECT_EQ(HttpTransport::queryString({{"n", 10.0}}), QByteArray("n=10"));
+    EXPECT_EQ(HttpTransport::queryString({{"n", 2.5}}), QByteArray("n=2.5"));
+    EXPECT_EQ(HttpTransport::queryString({{"n", qint64(13800138000)}}),
+              QByteArray("n=13800138000"));
+}
+
+TEST_F(HttpTransportTest, PostSendsSortedFormBodyWithItsContentTypeAndHeaders) {
+    peer().on("/form", answer(200, "ok"));
+    HttpTransport transport;
+    transport.setValue("ABC", "sign");
+    const auto outcome =
+        send(transport, "POST", peer().url("form"), {{"b", 2}, {"a", "x y&z=中"}, {"B", "cap"}});
+    ASSERT_EQ(outcome->successes, 1);
+    EXPECT_EQ(outcome->body, QByteArray("ok"));
+    const auto requests = peer().requestsTo("/form");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests.front();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.body, QByteArray("B=cap&a=x%20y%26z%3D%E4%B8%AD&b=2"));
+    EXPECT_EQ(r.form.value("a"), QStringLiteral("x y&z=中"));
+    EXPECT_EQ(r.headers.value("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.headers.value("sign"), "ABC");
+    EXPECT_FALSE(r.headers.value("accept-language").isEmpty());
+    EXPECT_TRUE(r.headers.value("accept-language").contains(";q=1"));
+    EXPECT_TRUE(r.headers.value("user-agent").contains("Scale/"));
+}
+
+TEST_F(HttpTransportTest, GetJoinsParametersToTheUrlsOwnQuery) {
+    peer().on("/list", answer(200, "[]"));
+    HttpTransport transport;
+    send(transport, "GET", peer().url("list"), {{"pageNo", 1}, {"city", "成都"}});
+    send(transport, "GET", peer().url("list?x=1"), {{"a", "/?"}});
+    send(transport, "GET", peer().url("list"), {});
+    send(transport, "GET", peer().url("list"), {{"q", "a+b&c=d#e 中"}});
+    const auto requests = peer().requestsTo("/list");
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].target, "/list?q=a%2Bb%26c%3Dd%23e%20%E4%B8%AD");
+    EXPECT_EQ(requests[3].form.value("q"), QStringLiteral("a+b&c=d#e 中"));
+    EXPECT_EQ(requests[0].target, "/list?city=%E6%88%90%E9%83%BD&pageNo=1");
+    EXPECT_EQ(requests[1].target, "/list?x=1&a=/?");
+    EXPECT_EQ(requests[2].target, "/list");
+}
+
+TEST_F(HttpTransportTest, FailuresCarryTheirDescriptionStatusAndBody) {
+    struct Case {
+        const char* name;
+        ApiPeer::Handler handler;
+        QString description;
+        int status;
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        {"500", answer(500, "boom"), "Request failed: internal server error (500)", 500, "boom"},
+        {"404", answer(404, "{\"detail\":1}"), "Request failed: not found (404)", 404,
+         "{\"detail\":1}"},
+        {"403", answer(403, ""), "Request failed: forbidden (403)", 403, ""},
+        {"drop", answer(200, "{\"code\":", 0, true), "The network connection was lost.", 0, {}},
+    };
+    HttpTransport transport;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer().on(QStringLiteral("/%1").arg(c.name), c.handler);
+        const auto outcome = send(transport, "POST", peer().url(c.name), {{"a", 1}});
+        ASSERT_EQ(outcome->failures, 1);
+        EXPECT_EQ(outcome->error->description(), c.description);
+        EXPECT_EQ(outcome->error->domain, HttpTransport::ErrorDomain);
+        if (c.status) {
+            EXPECT_EQ(outcome->error->statusCode, c.status);
+            EXPECT_EQ(outcome->error->body, c.body);
+            EXPECT_EQ(outcome->operation.responseData, c.body);
+        }
+    }
+}
+
+TEST_F(HttpTransportTest, AnAnswerThatNeverComesTimesOut) {
+    peer().on("/slow", answer(200, "late", -1));
+    HttpTransport transport;
+    transport.setTimeoutInterval(0.3);
+    const auto outcome = send(transport, "GET", peer().url("slow"), {});
+    ASSERT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->error->description(), "The request timed out.");
+    EXPECT_EQ(outcome->error->code, HttpError::TimedOut);
+}
+
+TEST_F(HttpTransportTest, AClosedPortCannotBeReached) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(probe.serverPort());
+    probe.close();
+    HttpTransport transport;
+    const auto outcome = send(transport, "POST", url, {});
+    ASSERT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->error->description(), "Could not connect to the server.");
+}
+
+TEST_F(HttpTransportTest, StatusDescriptions) {
+    EXPECT_EQ(HttpTransport::statusDescription(500), "Request failed: internal server error (500)");
+    EXPECT_EQ(HttpTransport::statusDescription(418), "Request failed: client error (418)");
+    EXPECT_EQ(HttpTransport::statusDescription(599), "Request failed: server error (599)");
+}
