@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <deque>
@@ -65,6 +66,9 @@ struct ManualClock::State {
     std::mutex queueMutex;
     std::deque<Entry> queued;
     std::unique_ptr<ManualAnimationDriver> driver;
+    // Qt measures animations on a real clock whenever its driver is stopped, so one endless idle
+    // animation keeps the driver running, and every animation on manual time, for the clock's life.
+    std::unique_ptr<QVariantAnimation> keepDriverRunning;
 
     void schedule(qint64 at, Entry entry) { due.emplace(std::make_pair(at, sequence++), std::move(entry)); }
 };
@@ -156,10 +160,17 @@ ManualClock::ManualClock() : d(std::make_unique<State>())
     g_manual = this;
     d->driver = std::make_unique<ManualAnimationDriver>(this);
     d->driver->install();
+    d->keepDriverRunning = std::make_unique<QVariantAnimation>();
+    d->keepDriverRunning->setStartValue(0.0);
+    d->keepDriverRunning->setEndValue(1.0);
+    d->keepDriverRunning->setDuration(1000);
+    d->keepDriverRunning->setLoopCount(-1);
+    d->keepDriverRunning->start();
 }
 
 ManualClock::~ManualClock()
 {
+    d->keepDriverRunning.reset();
     d->driver->uninstall();
     if (g_manual == this)
         g_manual = nullptr;

@@ -4,7 +4,6 @@
 #include "kit/Clock.h"
 #include "kit/PageControl.h"
 
-#include "support/ContinuousAnimations.h"
 #include "support/Harness.h"
 
 #include <QImage>
@@ -60,11 +59,9 @@ class AutoScrollerTest : public ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        animations = std::make_unique<support::ContinuousAnimations>();
     }
     void TearDown() override {
         scroller()->stop();
-        animations.reset();
         ClockTest::TearDown();
     }
     static AutoScroller* scroller() { return AutoScroller::shareAutoScroller(); }
@@ -78,7 +75,6 @@ protected:
         advance(0.5);
     }
 
-    std::unique_ptr<support::ContinuousAnimations> animations;
 };
 
 TEST_F(AutoScrollerTest, OneBannerStaysStill) {

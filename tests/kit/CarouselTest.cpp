@@ -1,6 +1,5 @@
 #include "kit/Carousel.h"
 
-#include "support/ContinuousAnimations.h"
 #include "support/Harness.h"
 
 #include <QLabel>
@@ -55,7 +54,6 @@ class CarouselTest : public ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        animations = std::make_unique<support::ContinuousAnimations>();
         kit::Carousel::setIndexChangeReporter([this](kit::Carousel*, int index) {
             banner.log << QStringLiteral("hook %1").arg(index);
         });
@@ -65,7 +63,6 @@ protected:
     }
     void TearDown() override {
         kit::Carousel::setIndexChangeReporter(nullptr);
-        animations.reset();
         ClockTest::TearDown();
     }
     void fill(int count) {
@@ -88,7 +85,6 @@ protected:
         clock->flush();
     }
 
-    std::unique_ptr<support::ContinuousAnimations> animations;
     Banner banner;
     kit::Carousel carousel;
 };

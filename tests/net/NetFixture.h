@@ -6,7 +6,6 @@
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "support/ApiPeer.h"
-#include "support/ApiPeerReady.h"
 #include "support/Harness.h"
 
 #include <QJsonObject>
@@ -31,7 +30,6 @@ protected:
         support::ClockTest::SetUp();
         m_savedConfig = kit::Application::configuration();
         peer = std::make_unique<support::ApiPeer>();
-        support::waitUntilServing(*peer);
         peer->useAsApiServer();
         QJsonObject config = kit::Application::configuration();
         config.insert(QStringLiteral("appKey"), QStringLiteral("12345678"));
