@@ -1,5 +1,7 @@
 #include "ui/BaseHtmlViewController.h"
 
+#include "kit/StatusOverlay.h"
+#include "net/JAlertViewHelper.h"
 #include "ui/BaseNavigationBar.h"
 
 BaseHtmlViewController::BaseHtmlViewController(QWidget* parent)
@@ -31,22 +33,18 @@ void BaseHtmlViewController::resizeEvent(QResizeEvent* event) {
 
 void BaseHtmlViewController::webViewDidStartLoad(kit::WebView* webView) {
     Q_UNUSED(webView);
-    if (hooks().showStatus)
-        hooks().showStatus(QStringLiteral("正在加载..."));
+    kit::StatusOverlay::showWithStatus(QStringLiteral("正在加载..."));
 }
 
 void BaseHtmlViewController::webViewDidFinishLoad(kit::WebView* webView) {
     Q_UNUSED(webView);
-    if (hooks().dismissStatus)
-        hooks().dismissStatus();
+    kit::StatusOverlay::dismiss();
 }
 
 void BaseHtmlViewController::webViewDidFailLoadWithError(kit::WebView* webView,
                                                          const QString& error) {
     Q_UNUSED(webView);
     Q_UNUSED(error);
-    if (hooks().dismissStatus)
-        hooks().dismissStatus();
-    if (hooks().showToast)
-        hooks().showToast(QStringLiteral("加载失败"), 1.5);
+    kit::StatusOverlay::dismiss();
+    JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("加载失败"), 1.5);
 }

@@ -1,5 +1,7 @@
 #include "ui/BaseViewController.h"
 
+#include "kit/StatusOverlay.h"
+
 #include "ui/BaseNavigationBar.h"
 
 #include <QPalette>
@@ -8,11 +10,6 @@ BaseViewController::BaseViewController(QWidget* parent)
     : kit::ViewController(parent) {}
 
 BaseViewController::~BaseViewController() = default;
-
-BaseViewController::Hooks& BaseViewController::hooks() {
-    static Hooks instance;
-    return instance;
-}
 
 void BaseViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
@@ -32,8 +29,7 @@ void BaseViewController::viewWillDisappear(bool animated) {
     kit::ViewController::viewWillDisappear(animated);
     // The overlay is the app's, not the screen's: whoever showed it, it must not outlive the
     // screen it was shown over.
-    if (hooks().dismissStatus)
-        hooks().dismissStatus();
+    kit::StatusOverlay::dismiss();
 }
 
 void BaseViewController::resizeEvent(QResizeEvent* event) {

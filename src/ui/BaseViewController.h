@@ -21,15 +21,6 @@ public:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
 
-    // The status overlay and the message toast belong to other parts of the app; they are
-    // reached through these hooks, wired once at start-up.
-    struct Hooks {
-        std::function<void(const QString& text)> showStatus;
-        std::function<void()> dismissStatus;
-        std::function<void(const QString& text, double seconds)> showToast;
-    };
-    static Hooks& hooks();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,4 +1,5 @@
 #include "kit/NavigationController.h"
+#include "kit/StatusOverlay.h"
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -85,11 +86,6 @@ class BaseScreensTest : public support::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        BaseViewController::hooks() = {[this](const QString& text) { overlay << "show:" + text; },
-                                       [this] { overlay << QStringLiteral("dismiss"); },
-                                       [this](const QString& text, double seconds) {
-                                           toasts << QStringLiteral("%1@%2").arg(text).arg(seconds);
-                                       }};
         window = std::make_unique<kit::Window>();
         root = new Screen(QStringLiteral("Home"), &log);
         navigation = new kit::NavigationController(root);
@@ -100,7 +96,7 @@ protected:
     void TearDown() override {
         window.reset();
         peer.reset();
-        BaseViewController::hooks() = {};
+        kit::StatusOverlay::dismiss();
         ClockTest::TearDown();
     }
     QStringList takeLog() {
@@ -112,11 +108,15 @@ protected:
         navigation->pushViewController(screen, true);
         advance(0.4);
         log.clear();
-        overlay.clear();
         return screen;
     }
 
-    QStringList log, overlay, toasts;
+    static bool overlayShowing() {
+        return kit::StatusOverlay::current() && kit::StatusOverlay::current()->isVisible();
+    }
+    bool showsText(const QString& text) const { return support::visibleTexts(window.get()).contains(text); }
+
+    QStringList log;
     std::unique_ptr<kit::Window> window;
     std::unique_ptr<support::ApiPeer> peer;
     kit::NavigationController* navigation = nullptr;
@@ -227,10 +227,13 @@ TEST_F(BaseScreensTest, TheBarIsDrawnWithTheRedToOrangeGradient) {
 
 TEST_F(BaseScreensTest, LeavingAScreenTakesTheStatusOverlayAway) {
     pushed(new Screen(QStringLiteral("Detail"), &log));
+    kit::StatusOverlay::showWithStatus(QStringLiteral("正在加载..."));
+    ASSERT_TRUE(overlayShowing());
     navigation->pushViewController(new Screen(QStringLiteral("More"), &log), false);
-    EXPECT_EQ(overlay, QStringList{"dismiss"});
+    EXPECT_FALSE(overlayShowing());
+    kit::StatusOverlay::showWithStatus(QStringLiteral("正在加载..."));
     navigation->popViewControllerAnimated(false);
-    EXPECT_EQ(overlay, (QStringList{"dismiss", "dismiss"}));
+    EXPECT_FALSE(overlayShowing());
 }
 
 TEST_F(BaseScreensTest, AWebPageShowsTheOverlayWhileLoading) {
@@ -248,11 +251,11 @@ TEST_F(BaseScreensTest, AWebPageShowsTheOverlayWhileLoading) {
     advance(0.4);
     EXPECT_EQ(page->naviBar()->title_label->text(), QStringLiteral("用户协议"));
     EXPECT_EQ(page->webView()->geometry(), QRect(0, 64, window->width(), window->height() - 64));
-    EXPECT_EQ(overlay.value(1), QStringLiteral("show:正在加载...")); // after Home's own dismissal
-    ASSERT_TRUE(support::waitFor([&] { return overlay.size() == 3; }));
-    EXPECT_EQ(overlay.last(), QStringLiteral("dismiss"));
+    EXPECT_TRUE(overlayShowing());
+    EXPECT_EQ(kit::StatusOverlay::current()->status(), QStringLiteral("正在加载..."));
+    ASSERT_TRUE(support::waitFor([&] { return !overlayShowing(); }));
     EXPECT_TRUE(page->webView()->pageText().contains(QStringLiteral("用户协议正文")));
-    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_FALSE(showsText(QStringLiteral("加载失败")));
 }
 
 TEST_F(BaseScreensTest, AWebPageThatFailsShowsTheFailureToastAndStaysEmpty) {
@@ -264,11 +267,14 @@ TEST_F(BaseScreensTest, AWebPageThatFailsShowsTheFailureToastAndStaysEmpty) {
     page->setHtmlUrl(QStringLiteral("http://127.0.0.1:%1/html5/forapp/xy_user.html").arg(port));
     page->setHtmlTitle(QStringLiteral("用户协议"));
     pushed(page);
-    ASSERT_TRUE(support::waitFor([&] { return !toasts.isEmpty(); }));
-    EXPECT_EQ(toasts, QStringList{"加载失败@1.5"});
-    EXPECT_EQ(overlay.last(), QStringLiteral("dismiss"));
+    ASSERT_TRUE(support::waitFor([&] { return showsText(QStringLiteral("加载失败")); }));
+    EXPECT_FALSE(overlayShowing());
     EXPECT_TRUE(page->webView()->pageText().isEmpty());
     EXPECT_EQ(navigation->topViewController(), page);
+    advance(1.4);
+    EXPECT_TRUE(showsText(QStringLiteral("加载失败")));
+    advance(1.0);
+    EXPECT_FALSE(showsText(QStringLiteral("加载失败")));
 }
 
 } // namespace
