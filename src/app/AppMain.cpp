@@ -2,10 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/ScriptDriver.h"
-#include "app/StartupHooks.h"
+#include "app/RootViewController.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
 #include "kit/Window.h"
+#include "net/HttpClient.h"
 #include "kit/services/PushService.h"
 
 #include <QApplication>
@@ -173,12 +174,13 @@ int run(int argc, char** argv) {
                                             : QVariant(doc.array().toVariantList()));
     }
 
-    runStartupHook();
+    // Reachability is watched from the start, before any screen can send a request.
+    HttpClient::load();
 
     AppDelegate delegate;
     kit::Window window(kit::Window::defaultSize());
     window.setWindowTitle(QStringLiteral("qvb"));
-    window.setContent(makeRootContent());
+    window.setContent(new RootViewController);
     delegate.setWindow(&window);
     window.show();
     QObject::connect(application.get(), &QCoreApplication::aboutToQuit, &delegate,

@@ -3,8 +3,10 @@
 #include "kit/AlertView.h"
 #include "kit/Application.h"
 #include "kit/ReachabilityMonitor.h"
+#include "kit/Window.h"
 #include "net/HttpClientAlertViewHelper.h"
 #include "net/JAlertViewHelper.h"
+#include "session/QVBUserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,14 +14,10 @@
 
 namespace {
 
-std::function<void()>& sessionExpiredHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
-kit::AlertViewDelegate*& sessionExpiredDelegate() {
-    static kit::AlertViewDelegate* delegate = nullptr;
-    return delegate;
+// The root screen of the key window answers the expiry alert (it presents the login screen).
+kit::AlertViewDelegate* rootScreenOfKeyWindow() {
+    kit::Window* window = kit::Window::keyWindow();
+    return window ? dynamic_cast<kit::AlertViewDelegate*>(window->content()) : nullptr;
 }
 
 constexpr double kMessageSeconds = 1.5;
@@ -100,11 +98,10 @@ void BaseHttpClient::handleWithOperation(const kit::HttpOperation& operation,
         const QJsonObject envelope = parsed.toObject();
         const QString code = codeOf(envelope);
         if (code == QStringLiteral("-300")) {
-            if (sessionExpiredHandler())
-                sessionExpiredHandler()();
+            QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
             auto* alert = new kit::AlertView(
                 QStringLiteral("提醒"), QStringLiteral("您的登录信息已过期，请重新登录"),
-                sessionExpiredDelegate(), QStringLiteral("取消"), {QStringLiteral("确定")});
+                rootScreenOfKeyWindow(), QStringLiteral("取消"), {QStringLiteral("确定")});
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->show();
         } else if (code != QStringLiteral("0")) {
@@ -166,10 +163,3 @@ void BaseHttpClient::load() {
     monitor->startMonitoring();
 }
 
-void BaseHttpClient::setSessionExpiredHandler(std::function<void()> handler) {
-    sessionExpiredHandler() = std::move(handler);
-}
-
-void BaseHttpClient::setSessionExpiredDelegate(kit::AlertViewDelegate* delegate) {
-    sessionExpiredDelegate() = delegate;
-}

@@ -39,9 +39,4 @@ public:
     static bool isSuccessResponse(const QJsonValue& response);
     // The text form of an envelope's "code".
     static QString codeOf(const QJsonObject& envelope);
-
-    // What an expired session does to the session store, and who hears of the expiry alert's
-    // buttons (the root screen). Both are set by the app.
-    static void setSessionExpiredHandler(std::function<void()> handler);
-    static void setSessionExpiredDelegate(kit::AlertViewDelegate* delegate);
 };

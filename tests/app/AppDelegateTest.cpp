@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
-#include "app/StartupHooks.h"
+#include "app/RootViewController.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
 #include "kit/Application.h"
 #include "kit/NotificationCenter.h"
 #include "kit/services/AnalyticsService.h"
@@ -310,15 +312,16 @@ TEST_F(StartupTest, aPushFromAnotherProcessReachesTheRunningApp) {
     EXPECT_TRUE(error.contains(QStringLiteral("no app is running")));
 }
 
-TEST(RootContentTest, defaultsToAnEmptyScreenInTheBackgroundColour) {
-    std::unique_ptr<QWidget> content(app::makeRootContent());
-    content->resize(20, 20);
-    EXPECT_EQ(content->grab().toImage().pixelColor(10, 10), QColor(237, 238, 234));
-    QWidget* made = nullptr;
-    app::setRootContentFactory([&made] { return made = new QWidget; });
-    std::unique_ptr<QWidget> custom(app::makeRootContent());
-    EXPECT_EQ(custom.get(), made);
-    app::setRootContentFactory({});
+TEST(RootContentTest, theWindowRootIsANavigationStackOverTheTabBar) {
+    kit::Window window;
+    auto* root = new RootViewController;
+    window.setContent(root);
+    window.show();
+    ASSERT_EQ(root->viewControllers().size(), 1);
+    EXPECT_EQ(root->viewControllers().constFirst(), root->mainTabBarController());
+    EXPECT_EQ(root->topViewController(), root->mainTabBarController());
+    // The request layer finds the expiry alert's delegate as the key window's root.
+    EXPECT_EQ(dynamic_cast<kit::AlertViewDelegate*>(window.content()), root);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "kit/AlertView.h"
 #include "kit/StatusOverlay.h"
 #include "net/TextDigest.h"
+#include "session/QVBUserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,32 +103,29 @@ TEST_F(NetTest, EnvelopeAnswersReachSuccessOnce) {
 }
 
 namespace {
-struct RecordingDelegate : kit::AlertViewDelegate {
+struct RootScreen : QWidget, kit::AlertViewDelegate {
     QList<int> taps;
     void alertViewClickedButtonAtIndex(kit::AlertView*, int index) override { taps << index; }
 };
 } // namespace
 
 TEST_F(NetTest, SessionExpiryAsTextOrNumberLogsOutAndAsksToLogIn) {
-    RecordingDelegate delegate;
-    int loggedOut = 0;
-    HttpClient::setSessionExpiredHandler([&] { ++loggedOut; });
-    HttpClient::setSessionExpiredDelegate(&delegate);
+    auto* root = new RootScreen;
+    window->setContent(root);
     peer->on("text", answer(200, R"({"code":"-300","message":"m"})"));
     peer->on("number", answer(200, R"({"code":-300})"));
     for (const char* path : {"text", "number"}) {
         SCOPED_TRACE(path);
+        QVBUserInfo::shareUserInfos()->setCurrentLogined(true);
         const auto outcome = request("POST", path);
+        EXPECT_FALSE(QVBUserInfo::shareUserInfos()->currentLogined());
         EXPECT_EQ(outcome->successes, 1);
         EXPECT_FALSE(HttpClient::isSuccessResponse(outcome->response));
         EXPECT_EQ(shown(), (QStringList{"提醒", "您的登录信息已过期，请重新登录", "取消", "确定"}));
         support::tap(support::findByText(window.get(), "确定"));
         EXPECT_TRUE(shown().isEmpty());
     }
-    EXPECT_EQ(loggedOut, 2);
-    EXPECT_EQ(delegate.taps, (QList<int>{1, 1}));
-    HttpClient::setSessionExpiredHandler({});
-    HttpClient::setSessionExpiredDelegate(nullptr);
+    EXPECT_EQ(root->taps, (QList<int>{1, 1}));
 }
 
 TEST_F(NetTest, TransportFailuresShowTheirNetworkMessage) {

@@ -1,0 +1,170 @@
+#include "ui/RemoteImage.h"
+
+#include "support/ApiPeer.h"
+#include "support/Harness.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QNetworkAccessManager>
+
+namespace {
+
+using Loader = kit::RemoteImageLoader;
+
+QByteArray pngBytes(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QPixmap placeholderPicture() {
+    QPixmap p(7, 7);
+    p.fill(Qt::magenta);
+    return p;
+}
+
+class ShowRemoteImageTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        Loader::shared()->clearMemory();
+        serve(QStringLiteral("/wide.png"), 750, 500);
+        serve(QStringLiteral("/small.png"), 200, 100);
+        peer.on(QStringLiteral("/slow.png"), [](const support::ApiPeer::Request&) {
+            support::ApiPeer::Reply reply;
+            reply.body = pngBytes(50, 50);
+            reply.contentType = "image/png";
+            reply.delaySeconds = 0.3;
+            return reply;
+        });
+        label.resize(320, 200);
+    }
+    void TearDown() override {
+        // The shared loader keeps connections open; closing them lets the peer stop at once.
+        Loader::shared()->network()->clearConnectionCache();
+        ClockTest::TearDown();
+    }
+    void serve(const QString& path, int w, int h) {
+        const QByteArray png = pngBytes(w, h);
+        peer.on(path, [png](const support::ApiPeer::Request&) {
+            support::ApiPeer::Reply reply;
+            reply.body = png;
+            reply.contentType = "image/png";
+            return reply;
+        });
+    }
+    QSizeF shown() const { return label.pixmap().deviceIndependentSize(); }
+    // Loads url into the label and waits for the completion.
+    bool showAndWait(const QString& path, ui::RemoteImageOptions options = {}) {
+        int calls = 0;
+        ui::showRemoteImage(&label, path.isEmpty() ? QString() : peer.url(path),
+                            placeholderPicture(), options,
+                            [&](const QPixmap&, const auto&, auto, const QUrl&) { ++calls; });
+        return support::waitFor([&] { return calls == 1; });
+    }
+
+    support::ApiPeer peer;
+    QLabel label;
+};
+
+TEST_F(ShowRemoteImageTest, AWidePictureIsScaledDownToTheViewWidth) {
+    ASSERT_TRUE(showAndWait(QStringLiteral("wide.png")));
+    EXPECT_NEAR(shown().width(), 320, 0.01);
+    EXPECT_NEAR(shown().height(), 213.33, 0.7);
+}
+
+TEST_F(ShowRemoteImageTest, ANarrowPictureIsNeverEnlarged) {
+    ASSERT_TRUE(showAndWait(QStringLiteral("small.png")));
+    EXPECT_EQ(shown(), QSizeF(200, 100));
+}
+
+TEST_F(ShowRemoteImageTest, AViewWithoutWidthShowsThePictureAsItIs) {
+    label.resize(0, 0);
+    ASSERT_TRUE(showAndWait(QStringLiteral("wide.png")));
+    EXPECT_EQ(shown(), QSizeF(750, 500));
+}
+
+TEST_F(ShowRemoteImageTest, ThePlaceholderShowsAtOnceAndStaysWhenTheLoadFails) {
+    int calls = 0;
+    std::optional<Loader::Error> error;
+    QPixmap loaded;
+    ui::showRemoteImage(
+        &label, peer.url(QStringLiteral("missing.png")), placeholderPicture(), {},
+        [&](const QPixmap& image, const std::optional<Loader::Error>& e, auto, const QUrl&) {
+            ++calls;
+            error = e;
+            loaded = image;
+        });
+    EXPECT_EQ(shown(), QSizeF(7, 7));
+    ASSERT_TRUE(support::waitFor([&] { return calls == 1; }));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(loaded.isNull());
+    EXPECT_EQ(shown(), QSizeF(7, 7));
+}
+
+TEST_F(ShowRemoteImageTest, DelayPlaceholderShowsItOnlyWhenTheLoadFails) {
+    QPixmap before(3, 3);
+    before.fill(Qt::black);
+    label.setPixmap(before);
+    int calls = 0;
+    ui::showRemoteImage(&label, peer.url(QStringLiteral("missing.png")), placeholderPicture(),
+                        Loader::DelayPlaceholder,
+                        [&](const QPixmap&, const auto&, auto, const QUrl&) { ++calls; });
+    EXPECT_EQ(shown(), QSizeF(3, 3));
+    ASSERT_TRUE(support::waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(shown(), QSizeF(7, 7));
+
+    // A load that works never shows the placeholder.
+    label.setPixmap(before);
+    ASSERT_TRUE(showAndWait(QStringLiteral("small.png"), Loader::DelayPlaceholder));
+    EXPECT_EQ(shown(), QSizeF(200, 100));
+}
+
+TEST_F(ShowRemoteImageTest, WithoutAnAddressTheCompletionGetsTheNilError) {
+    int calls = 0;
+    std::optional<Loader::Error> error;
+    ui::showRemoteImage(
+        &label, QString(), placeholderPicture(), {},
+        [&](const QPixmap&, const std::optional<Loader::Error>& e, auto, const QUrl&) {
+            ++calls;
+            error = e;
+        });
+    EXPECT_EQ(calls, 0);
+    advance(0);
+    ASSERT_EQ(calls, 1);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, -1);
+    EXPECT_EQ(error->description, QStringLiteral("Trying to load a nil url"));
+    EXPECT_EQ(shown(), QSizeF(7, 7));
+}
+
+TEST_F(ShowRemoteImageTest, ALateAnswerNeverReplacesANewerPicture) {
+    int slowCalls = 0;
+    ui::showRemoteImage(&label, peer.url(QStringLiteral("slow.png")), placeholderPicture(), {},
+                        [&](const QPixmap&, const auto&, auto, const QUrl&) { ++slowCalls; });
+    ASSERT_TRUE(
+        support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
+    ASSERT_TRUE(showAndWait(QStringLiteral("small.png")));
+    EXPECT_EQ(ui::remoteImageURL(&label), peer.url(QStringLiteral("small.png")));
+    support::waitFor([] { return false; }, 600);
+    EXPECT_EQ(slowCalls, 0);
+    EXPECT_EQ(shown(), QSizeF(200, 100));
+}
+
+TEST_F(ShowRemoteImageTest, AViewGoneBeforeTheAnswerIsLeftAlone) {
+    auto* doomed = new QLabel;
+    doomed->resize(100, 100);
+    ui::showRemoteImage(doomed, peer.url(QStringLiteral("slow.png")), placeholderPicture());
+    ASSERT_TRUE(
+        support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
+    delete doomed;
+    support::waitFor([] { return false; }, 500);
+    SUCCEED();
+}
+
+} // namespace
