@@ -50,11 +50,21 @@ BussessMapViewController::BussessMapViewController(QWidget* parent)
 }
 
 BussessMapViewController::~BussessMapViewController() {
-    // The map and the search outlive nothing of ours, but must not call back while we go.
-    if (m_mapView)
-        m_mapView->setDelegate(nullptr);
+    // The map and the search are children and go after this part of the screen is gone: they
+    // must not call back into it meanwhile (the map also when the screen has let go of it).
+    for (kit::MapView* map : findChildren<kit::MapView*>())
+        map->setDelegate(nullptr);
     if (m_search)
         m_search->setDelegate(nullptr);
+}
+
+kit::ViewController*
+BussessMapViewController::screenForMerchant(double latitude, double longitude,
+                                            std::shared_ptr<BussessDetailModel> dataModel) {
+    auto* screen = new BussessMapViewController;
+    screen->setStopcoordinate({latitude, longitude});
+    screen->setDataModel(std::move(dataModel));
+    return screen;
 }
 
 QString BussessMapViewController::merchantName() const {

@@ -39,6 +39,11 @@ public:
     explicit BussessMapViewController(QWidget* parent = nullptr);
     ~BussessMapViewController() override;
 
+    // The screen for a merchant at a position, ready to be pushed: the shape of the merchant
+    // detail screen's map-screen factory.
+    static kit::ViewController* screenForMerchant(double latitude, double longitude,
+                                                  std::shared_ptr<BussessDetailModel> dataModel);
+
     // Set by the opener before the screen is shown.
     kit::Coordinate stopcoordinate() const { return m_stopcoordinate; }
     void setStopcoordinate(kit::Coordinate coordinate) { m_stopcoordinate = coordinate; }

@@ -482,6 +482,17 @@ TEST_F(BussessMapViewControllerTest, TheTitleDecidesEachPinsPicture) {
     EXPECT_TRUE(own->reuseIdentifier().isEmpty());
 }
 
+TEST_F(BussessMapViewControllerTest, TheFactoryMakesAScreenForTheMerchant) {
+    auto model = std::make_shared<BussessDetailModel>();
+    model->name = QStringLiteral("店");
+    std::unique_ptr<kit::ViewController> made(
+        BussessMapViewController::screenForMerchant(30.123456789, 104.987654321, model));
+    auto* screen = qobject_cast<BussessMapViewController*>(made.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->stopcoordinate(), (kit::Coordinate{30.123456789, 104.987654321}));
+    EXPECT_EQ(screen->dataModel(), model);
+}
+
 TEST_F(BussessMapViewControllerTest, LeavingTheScreenLetsGoOfTheMap) {
     QPointer<MapScreen> screen = open();
     navigation->popViewControllerAnimated(true);
