@@ -172,7 +172,8 @@ void BussessMapViewController::layoutViews() {
     naviBtn_view->move(buttonX, (kPanelHeight - naviBtn_view->height()) / 2);
     name_label->setGeometry(15, 12, std::max(0, buttonX - 25), 24);
     address_label->setGeometry(15, 40, std::max(0, buttonX - 25), kPanelHeight - 46);
-    location_button->move(15,
+    // Bottom right: the scale bar takes the bottom left of the map.
+    location_button->move(w - 15 - location_button->width(),
                           BaseNavigationBar::kHeight + mapHeight - 15 - location_button->height());
     naviView->raise();
     location_button->raise();

@@ -125,8 +125,13 @@ void ActionSheet::rebuild() {
             layout->addWidget(button);
             continue;
         }
-        button->setStyleSheet(buttonStyle(
-            i == destructive ? QStringLiteral("#ff3b30") : QStringLiteral("#007aff"), false));
+        QString style = buttonStyle(
+            i == destructive ? QStringLiteral("#ff3b30") : QStringLiteral("#007aff"), false);
+        // The group's last button keeps the group's rounded bottom corners.
+        if (i == all.size() - 1 || i + 1 == cancel)
+            style += QStringLiteral("QPushButton { border-bottom-left-radius: 12px;"
+                                    " border-bottom-right-radius: 12px; }");
+        button->setStyleSheet(style);
         button->setParent(group);
         groupLayout->addWidget(button);
     }
