@@ -1,0 +1,48 @@
+#pragma once
+
+#include "discovery/BussessComment.h"
+#include "kit/TableView.h"
+#include "ui/BaseViewController.h"
+
+#include <memory>
+
+// Every comment on one merchant, ten per page: pull down for the newest, pull up for more.
+class BussessAllCommentViewController : public BaseViewController,
+                                        public kit::TableViewDataSource,
+                                        public kit::TableViewDelegate {
+    Q_OBJECT
+public:
+    explicit BussessAllCommentViewController(QWidget* parent = nullptr);
+    ~BussessAllCommentViewController() override;
+
+    static constexpr int kPageSize = 10;
+
+    QString code() const { return m_code; }
+    void setCode(const QString& code) { m_code = code; }
+    int page() const { return m_page; }
+    const BussessCommentList& dataSouceArray() const { return m_dataSouceArray; }
+    kit::TableView* tableView();
+
+    void viewDidLoad() override;
+    void commentReqest(bool isHeader);
+
+    // The height of a comment's row: its text wrapped to the screen's width less the margins.
+    static qreal rowHeightForContent(const QString& content, qreal screenWidth);
+
+    int numberOfRowsInSection(kit::TableView* tableView, int section) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView* tableView,
+                                              const kit::IndexPath& indexPath) override;
+    qreal heightForRowAtIndexPath(kit::TableView* tableView,
+                                  const kit::IndexPath& indexPath) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void endRefreshing(bool isHeader);
+
+    QString m_code;
+    int m_page = 1;
+    BussessCommentList m_dataSouceArray;
+    kit::TableView* m_tableView = nullptr;
+};

@@ -1,0 +1,85 @@
+#include "discovery/BussesscommentDetailTableViewCell.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+
+#include <cmath>
+
+BussesscommentDetailTableViewCell::BussesscommentDetailTableViewCell(const QString& reuseIdentifier,
+                                                                     QWidget* parent)
+    : BaseTableViewCell(reuseIdentifier, parent) {
+    QWidget* content = contentView();
+    user_name = new QLabel(content);
+    user_name->setObjectName(QStringLiteral("user_name"));
+    time_label = new QLabel(content);
+    time_label->setObjectName(QStringLiteral("time_label"));
+    time_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    detail_label = new QLabel(content);
+    detail_label->setObjectName(QStringLiteral("detail_label"));
+    detail_label->setWordWrap(true);
+    detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+BussesscommentDetailTableViewCell::~BussesscommentDetailTableViewCell() = default;
+
+void BussesscommentDetailTableViewCell::awakeFromNib() {
+    BaseTableViewCell::awakeFromNib();
+    setSelectionStyle(SelectionStyle::None);
+    QFont nameFont = user_name->font();
+    nameFont.setPointSizeF(14);
+    user_name->setFont(nameFont);
+    user_name->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
+    QFont timeFont = time_label->font();
+    timeFont.setPointSizeF(12);
+    time_label->setFont(timeFont);
+    time_label->setStyleSheet(QStringLiteral("color: #afb9c1;"));
+    QFont textFont = detail_label->font();
+    textFont.setPointSizeF(kTextPointSize);
+    detail_label->setFont(textFont);
+    detail_label->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
+}
+
+void BussesscommentDetailTableViewCell::prepareForReuse() {
+    BaseTableViewCell::prepareForReuse();
+    m_dataModel.reset();
+    user_name->clear();
+    time_label->clear();
+    detail_label->clear();
+}
+
+void BussesscommentDetailTableViewCell::setDataModel(std::shared_ptr<BussessComment> dataModel) {
+    m_dataModel = std::move(dataModel);
+    if (!m_dataModel) {
+        user_name->clear();
+        time_label->clear();
+        detail_label->clear();
+        return;
+    }
+    user_name->setText(m_dataModel->userNickName.isEmpty() ? QStringLiteral("科维兰用户")
+                                                           : m_dataModel->userNickName);
+    detail_label->setText(m_dataModel->content);
+    time_label->setText(m_dataModel->createTime);
+}
+
+void BussesscommentDetailTableViewCell::setNumberOfLines(int lines) {
+    m_numberOfLines = lines;
+    layoutLabels();
+}
+
+void BussesscommentDetailTableViewCell::resizeEvent(QResizeEvent* event) {
+    BaseTableViewCell::resizeEvent(event);
+    layoutLabels();
+}
+
+void BussesscommentDetailTableViewCell::layoutLabels() {
+    const int w = width();
+    user_name->setGeometry(kSideMargin, 8, std::max(0, w / 2 - kSideMargin), 22);
+    time_label->setGeometry(w / 2, 8, std::max(0, w / 2 - kSideMargin), 22);
+    int textHeight = std::max(0, height() - kTextTop - 6);
+    if (m_numberOfLines > 0) {
+        // A label has no line limit of its own: it is cut to the height of that many lines.
+        const qreal lines = QFontMetricsF(detail_label->font()).lineSpacing() * m_numberOfLines;
+        textHeight = std::min(textHeight, int(std::ceil(lines)));
+    }
+    detail_label->setGeometry(kSideMargin, kTextTop, std::max(0, w - 2 * kSideMargin), textHeight);
+}

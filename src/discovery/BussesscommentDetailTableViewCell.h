@@ -1,0 +1,52 @@
+#pragma once
+
+#include "discovery/BussessComment.h"
+#include "ui/BaseTableViewCell.h"
+
+#include <memory>
+
+class QLabel;
+
+// One customer's comment: name, time and text. The preview keeps the text to two lines; the
+// all-comments list lets it grow.
+class BussesscommentDetailTableViewCell : public BaseTableViewCell {
+    Q_OBJECT
+public:
+    explicit BussesscommentDetailTableViewCell(const QString& reuseIdentifier = indentify(),
+                                               QWidget* parent = nullptr);
+    ~BussesscommentDetailTableViewCell() override;
+
+    static QString indentify() { return indentifyOf<BussesscommentDetailTableViewCell>(); }
+    static BussesscommentDetailTableViewCell* newCell() {
+        return newCellOf<BussesscommentDetailTableViewCell>();
+    }
+
+    void awakeFromNib() override;
+    void prepareForReuse() override;
+
+    std::shared_ptr<BussessComment> dataModel() const { return m_dataModel; }
+    void setDataModel(std::shared_ptr<BussessComment> dataModel);
+
+    // 0: as many lines as the text needs.
+    void setNumberOfLines(int lines);
+    int numberOfLines() const { return m_numberOfLines; }
+
+    // The text's top and side margins; the row's height is the text's height plus kTextMargins.
+    static constexpr int kSideMargin = 20;
+    static constexpr int kTextTop = 34;
+    static constexpr int kTextMargins = 48;
+    static constexpr int kTextPointSize = 13;
+
+    QLabel* user_name = nullptr;
+    QLabel* time_label = nullptr;
+    QLabel* detail_label = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutLabels();
+
+    std::shared_ptr<BussessComment> m_dataModel;
+    int m_numberOfLines = 0;
+};

@@ -1,0 +1,154 @@
+#include "discovery/HomeDetailTableViewCell.h"
+
+#include "ui/Colors.h"
+#include "ui/Images.h"
+#include "ui/RemoteImage.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
+
+namespace {
+
+constexpr int kCardInset = 10;
+constexpr int kCornerRadius = 8;
+constexpr qreal kSortPointSize = 12;
+constexpr qreal kSortMinimumPointSize = 7;
+
+// Rounds a view's corners by clipping it and its children to a rounded rectangle.
+void roundCorners(QWidget* view, qreal radius) {
+    if (!view || view->width() <= 0 || view->height() <= 0)
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(view->rect()), radius, radius);
+    view->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+QString rgb(const QColor& color) {
+    return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+} // namespace
+
+HomeDetailTableViewCell::HomeDetailTableViewCell(const QString& reuseIdentifier, QWidget* parent)
+    : BaseTableViewCell(reuseIdentifier, parent) {
+    itemView = new QWidget(contentView());
+    itemView->setObjectName(QStringLiteral("itemView"));
+    bussessImage = new QLabel(itemView);
+    bussessImage->setObjectName(QStringLiteral("bussessImage"));
+    name_label = new QLabel(itemView);
+    name_label->setObjectName(QStringLiteral("name_label"));
+    detail_label = new QLabel(itemView);
+    detail_label->setObjectName(QStringLiteral("detail_label"));
+    sort_label = new QLabel(itemView);
+    sort_label->setObjectName(QStringLiteral("sort_label"));
+    kimter_label = new QLabel(itemView);
+    kimter_label->setObjectName(QStringLiteral("kimter_label"));
+    kimter_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    kmiterImage = new QLabel(itemView);
+    kmiterImage->setObjectName(QStringLiteral("kmiterImage"));
+    kmiterImage->setPixmap(ui::imageNamed(QStringLiteral("icon_locate_white")));
+    kmiterImage->setScaledContents(true);
+}
+
+HomeDetailTableViewCell::~HomeDetailTableViewCell() = default;
+
+QString HomeDetailTableViewCell::highQualityBadgeText() {
+    return QStringLiteral("优质商家");
+}
+
+void HomeDetailTableViewCell::applyFixedLook(BaseTableViewCell* cell, QWidget* itemView,
+                                             QLabel* bussessImage, QLabel* name_label,
+                                             QLabel* detail_label, QLabel* sort_label) {
+    cell->setSelectionStyle(SelectionStyle::None);
+    const QColor accent(246, 105, 74);
+    sort_label->setAlignment(Qt::AlignCenter);
+    sort_label->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 5px; color: %1; }")
+            .arg(rgb(accent)));
+    cell->contentView()->setAutoFillBackground(true);
+    QPalette palette = cell->contentView()->palette();
+    palette.setColor(QPalette::Window, QColor(237, 238, 234));
+    cell->contentView()->setPalette(palette);
+    itemView->setAttribute(Qt::WA_StyledBackground);
+    itemView->setStyleSheet(QStringLiteral("#itemView { background: white; }"));
+    bussessImage->setAlignment(Qt::AlignCenter);
+    name_label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(rgb(ui::colorWithHexText(QStringLiteral("#5a5a5a")))));
+    detail_label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(rgb(ui::colorWithHexText(QStringLiteral("#afb9c1")))));
+}
+
+void HomeDetailTableViewCell::showPicture(QLabel* bussessImage, const QString& pic) {
+    ui::showRemoteImage(bussessImage, pic, ui::imageNamed(QStringLiteral("loading_error")),
+                        ui::RemoteImageOptions(kit::RemoteImageLoader::RefreshCached));
+}
+
+void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
+    QFont font = label->font();
+    font.setPointSizeF(kSortPointSize);
+    const qreal room = label->width() - 4;
+    while (font.pointSizeF() > kSortMinimumPointSize &&
+           QFontMetricsF(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
+void HomeDetailTableViewCell::layoutCard(QWidget* cell, QWidget* itemView, QLabel* bussessImage,
+                                         QLabel* name_label, QLabel* detail_label,
+                                         QLabel* sort_label) {
+    const int w = std::max(0, cell->width() - 2 * kCardInset);
+    const int h = std::max(0, cell->height() - kCardInset);
+    itemView->setGeometry(kCardInset, kCardInset / 2, w, h);
+    bussessImage->setGeometry(kCardInset, kCardInset, 90, std::max(0, h - 2 * kCardInset));
+    const int textLeft = 110;
+    const int textWidth = std::max(0, w - textLeft - kCardInset);
+    name_label->setGeometry(textLeft, 10, textWidth, 20);
+    detail_label->setGeometry(textLeft, 33, textWidth, 18);
+    sort_label->setGeometry(textLeft, 57, 60, 18);
+    roundCorners(itemView, kCornerRadius);
+    roundCorners(bussessImage, kCornerRadius);
+    fitFontToWidth(sort_label);
+}
+
+void HomeDetailTableViewCell::awakeFromNib() {
+    BaseTableViewCell::awakeFromNib();
+    applyFixedLook(this, itemView, bussessImage, name_label, detail_label, sort_label);
+    kimter_label->setStyleSheet(
+        QStringLiteral("color: %1;").arg(rgb(ui::colorWithHexText(QStringLiteral("#afb9c1")))));
+    sort_label->hide();
+    kmiterImage->hide();
+}
+
+void HomeDetailTableViewCell::setDataModel(std::shared_ptr<HomeBannerModel> dataModel) {
+    m_dataModel = std::move(dataModel);
+    const HomeBannerModel empty;
+    const HomeBannerModel& model = m_dataModel ? *m_dataModel : empty;
+    showPicture(bussessImage, model.pic);
+    name_label->setText(model.name);
+    detail_label->setText(model.desc);
+    kimter_label->setText(model.distance);
+    kmiterImage->setHidden(model.distance.isEmpty());
+    if (model.isHighQuality() && !model.isSearchResult) {
+        sort_label->setText(highQualityBadgeText());
+        sort_label->show();
+        kimter_label->hide();
+        kmiterImage->hide();
+    } else {
+        kimter_label->show();
+        sort_label->setText(model.trade);
+        sort_label->setHidden(model.trade.isEmpty());
+    }
+    fitFontToWidth(sort_label);
+}
+
+void HomeDetailTableViewCell::resizeEvent(QResizeEvent* event) {
+    BaseTableViewCell::resizeEvent(event);
+    layoutCard(this, itemView, bussessImage, name_label, detail_label, sort_label);
+    const int w = itemView->width();
+    kimter_label->setGeometry(w - 90, 57, 80, 18);
+    const int textWidth =
+        int(QFontMetricsF(kimter_label->font()).horizontalAdvance(kimter_label->text()));
+    kmiterImage->setGeometry(w - kCardInset - textWidth - 16, 59, 14, 14);
+}

@@ -1,0 +1,205 @@
+#include "DetailFixture.h"
+
+#include "discovery/BussessAllCommentViewController.h"
+#include "discovery/BussessCommentTableViewCell.h"
+#include "discovery/BussesscommentDetailTableViewCell.h"
+#include "kit/PullRefreshControl.h"
+#include "ui/NoDataSouce.h"
+#include "ui/NothingView.h"
+#include "ui/TextHelpers.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+TEST(CommentRowTest, NamesAndTimesAsTheyCame) {
+    struct Case {
+        QJsonObject dic;
+        QString name;
+        QString time;
+    };
+    const Case cases[] = {
+        {{{"userNickName", "小王"}, {"createTime", "2016-08-01"}}, "小王", "2016-08-01"},
+        {{{"userNickName", ""}, {"createTime", "t"}}, "科维兰用户", "t"},
+        {{{"userNickName", QJsonValue::Null}, {"createTime", QJsonValue::Null}}, "0", "0"},
+        {{}, "0", "0"},
+    };
+    std::unique_ptr<BussesscommentDetailTableViewCell> cell(
+        BussesscommentDetailTableViewCell::newCell());
+    for (const Case& c : cases) {
+        cell->setDataModel(BussessComment::modelWithDic(c.dic));
+        EXPECT_EQ(cell->user_name->text(), c.name);
+        EXPECT_EQ(cell->time_label->text(), c.time);
+    }
+    cell->setDataModel(nullptr);
+    EXPECT_EQ(cell->user_name->text(), "");
+}
+
+TEST(CommentRowTest, PreviewCutsLongTextAfterTwoLines) {
+    std::unique_ptr<BussesscommentDetailTableViewCell> cell(
+        BussesscommentDetailTableViewCell::newCell());
+    cell->setDataModel(BussessComment::modelWithDic({{"content", QString(400, u'好')}}));
+    cell->resize(355, 300);
+    cell->setNumberOfLines(2);
+    const qreal twoLines = QFontMetricsF(cell->detail_label->font()).lineSpacing() * 2;
+    EXPECT_LE(cell->detail_label->height(), std::ceil(twoLines));
+    cell->setNumberOfLines(0);
+    EXPECT_GT(cell->detail_label->height(), std::ceil(twoLines));
+}
+
+TEST(CommentPreviewTest, WorksWithoutMerchantOrListAndFollowsTheSameList) {
+    std::unique_ptr<BussessCommentTableViewCell> cell(BussessCommentTableViewCell::newCell());
+    cell->resize(375, 100);
+    cell->show();
+    cell->checkmoreComment(); // nothing to open yet
+    EXPECT_EQ(cell->tableView->numberOfRowsInSection(0), 0);
+    auto list = cell->commentArray();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isEmpty());
+    list->append(BussessComment::modelWithDic(QJsonObject{{"content", "一"}}));
+    cell->setCommentArray(list);
+    EXPECT_EQ(cell->tableView->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(BussessCommentTableViewCell::heightForCommentCount(3), 310);
+    EXPECT_EQ(BussessCommentTableViewCell::heightForCommentCount(0), 100);
+}
+
+class AllCommentsTest : public DetailFixture {
+protected:
+    void setUpScreen() {
+        screen = new BussessAllCommentViewController();
+        screen->setCode(QStringLiteral("M100"));
+        push(screen);
+    }
+    // Answers pages from a script: page n gets the n-th list.
+    void servePages(std::vector<QJsonArray> pages) {
+        peer->on(QStringLiteral("mch/comment"), [pages](const support::ApiPeer::Request& r) {
+            const int page = r.form.value("pageNo").toInt();
+            QJsonArray list =
+                page >= 1 && page <= int(pages.size()) ? pages[page - 1] : QJsonArray();
+            support::ApiPeer::Reply reply;
+            reply.body =
+                QJsonDocument(QJsonObject{{"code", "0"}, {"data", QJsonObject{{"data", list}}}})
+                    .toJson();
+            return reply;
+        });
+    }
+    void pullUp() { kit::PullRefreshControl::footer(screen->tableView())->beginRefreshing(); }
+    void pullDown() { kit::PullRefreshControl::header(screen->tableView())->beginRefreshing(); }
+    bool placeholderShown() {
+        NothingView* view = NoDataSouce::nothingView(screen->tableView());
+        return view && view->isVisible();
+    }
+    QStringList contents() const {
+        QStringList out;
+        for (const auto& c : screen->dataSouceArray())
+            out << c->commentId;
+        return out;
+    }
+
+    BussessAllCommentViewController* screen = nullptr;
+};
+
+TEST_F(AllCommentsTest, LoadsPageOneAtOnceWithNumbers) {
+    servePages({comments(1, 3)});
+    setUpScreen();
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    const auto request = peer->requestsTo("mch/comment").front();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.form.value("mchCode"), "M100");
+    EXPECT_EQ(request.form.value("pageNo"), "1");
+    EXPECT_EQ(request.form.value("pageSize"), "10");
+    EXPECT_TRUE(shown().contains("所有评论"));
+    EXPECT_EQ(contents(), (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(shown().contains("用户2"));
+    EXPECT_FALSE(placeholderShown());
+    EXPECT_FALSE(kit::PullRefreshControl::header(screen->tableView())->isRefreshing());
+    EXPECT_EQ(screen->page(), 2); // a short page still advances
+}
+
+TEST_F(AllCommentsTest, EmptyPageDoesNotAdvanceAndPullDownReplacesTheList) {
+    servePages({comments(1, 10), comments(11, 10)});
+    setUpScreen();
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    pullUp();
+    ASSERT_TRUE(waitForRequests("mch/comment", 2));
+    EXPECT_EQ(screen->dataSouceArray().size(), 20);
+    EXPECT_EQ(screen->page(), 3);
+    pullUp();
+    ASSERT_TRUE(waitForRequests("mch/comment", 3));
+    EXPECT_EQ(screen->page(), 3);
+    EXPECT_FALSE(kit::PullRefreshControl::footer(screen->tableView())->isRefreshing());
+    pullUp();
+    ASSERT_TRUE(waitForRequests("mch/comment", 4));
+    EXPECT_EQ(peer->requestsTo("mch/comment").back().form.value("pageNo"), "3");
+
+    pullDown();
+    ASSERT_TRUE(waitForRequests("mch/comment", 5));
+    EXPECT_EQ(peer->requestsTo("mch/comment").back().form.value("pageNo"), "1");
+    EXPECT_EQ(screen->dataSouceArray().size(), 10);
+    EXPECT_EQ(contents().first(), "1");
+    EXPECT_EQ(screen->page(), 2);
+}
+
+TEST_F(AllCommentsTest, EmptyFirstPageShowsThePlaceholder) {
+    servePages({});
+    setUpScreen();
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    EXPECT_TRUE(placeholderShown());
+    EXPECT_TRUE(shown().contains("暂无历史记录"));
+    EXPECT_EQ(screen->page(), 1);
+}
+
+TEST_F(AllCommentsTest, UnsuccessfulAnswerKeepsTheList) {
+    servePages({comments(1, 4)});
+    setUpScreen();
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    replyComments(comments(50, 2), QStringLiteral("1"));
+    pullDown();
+    ASSERT_TRUE(waitForRequests("mch/comment", 2));
+    EXPECT_EQ(contents(), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_FALSE(kit::PullRefreshControl::header(screen->tableView())->isRefreshing());
+}
+
+TEST_F(AllCommentsTest, FailureOffersRefreshAndKeepsRows) {
+    servePages({comments(1, 4)});
+    setUpScreen();
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    peer->on(QStringLiteral("mch/comment"), [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.dropConnection = true;
+        return reply;
+    });
+    pullUp();
+    ASSERT_TRUE(waitForRequests("mch/comment", 2));
+    support::waitFor([&] { return placeholderShown(); });
+    clock->flush();
+    EXPECT_TRUE(shown().contains("网络连接不好"));
+    EXPECT_EQ(screen->dataSouceArray().size(), 4);
+    EXPECT_FALSE(kit::PullRefreshControl::footer(screen->tableView())->isRefreshing());
+
+    servePages({comments(1, 2)});
+    NothingView* placeholder = NoDataSouce::nothingView(screen->tableView());
+    ASSERT_TRUE(placeholder->refresh_btn()->isVisible());
+    support::tap(placeholder->refresh_btn());
+    ASSERT_TRUE(waitForRequests("mch/comment", 3));
+    EXPECT_EQ(peer->requestsTo("mch/comment").back().form.value("pageNo"), "1");
+    EXPECT_EQ(contents(), (QStringList{"1", "2"}));
+}
+
+TEST_F(AllCommentsTest, RowGrowsWithItsText) {
+    QFont font;
+    font.setPointSizeF(13);
+    const QString longText(300, u'评');
+    const qreal expected =
+        ui::boundingRectWithSize(longText, QSizeF(335, std::numeric_limits<qreal>::max()), font)
+            .height() +
+        48;
+    EXPECT_DOUBLE_EQ(BussessAllCommentViewController::rowHeightForContent(longText, 375), expected);
+    EXPECT_GT(expected, BussessAllCommentViewController::rowHeightForContent("短", 375) + 40);
+}
+
+} // namespace

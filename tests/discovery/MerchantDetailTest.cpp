@@ -1,0 +1,352 @@
+#include "DetailFixture.h"
+
+#include "discovery/AutoScroller.h"
+#include "discovery/BussessAllCommentViewController.h"
+#include "discovery/BussessBannerTableViewCell.h"
+#include "discovery/BussessCommentTableViewCell.h"
+#include "discovery/BussessDetailViewController.h"
+#include "discovery/BussessInfoTableViewCell.h"
+#include "discovery/BussessinfoDetailTableViewCell.h"
+#include "kit/AlertView.h"
+#include "kit/PageControl.h"
+#include "kit/PhotoBrowser.h"
+#include "kit/UrlOpener.h"
+#include "kit/View.h"
+#include "kit/WebView.h"
+#include "ui/TextHelpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+class MerchantDetailTest : public DetailFixture {
+protected:
+    void SetUp() override {
+        DetailFixture::SetUp();
+        QJsonObject config = kit::Application::configuration();
+        config.insert("defaultPictureUrl", peer->url("pics/default.png"));
+        kit::Application::setConfiguration(config);
+        kit::UrlOpener::setHandler([this](const QString& address) {
+            dialled << address;
+            return true;
+        });
+    }
+    void TearDown() override {
+        kit::UrlOpener::setHandler({});
+        BussessDetailViewController::setMapScreenFactory({});
+        DetailFixture::TearDown();
+    }
+
+    void replyDetail(const QJsonObject& data) {
+        peer->replyEnvelope(QStringLiteral("mch/get"), data);
+    }
+    static QJsonObject merchant() {
+        return QJsonObject{{"code", "M1"},
+                           {"name", "老店"},
+                           {"address", "人民路1号"},
+                           {"desc", "百年老店"},
+                           {"phone", "028-8888 6666"},
+                           {"latitude", "30.6574201234"},
+                           {"longitude", 104.0658401234},
+                           {"slidePic", QJsonArray{"pics/a.png", "pics/b.png"}},
+                           {"morePic", QJsonArray{"pics/c.png", "pics/d.png"}}};
+    }
+
+    BussessDetailViewController* open() {
+        auto model = HomeBannerModel::modelWithDic(QJsonObject{{"code", "M1"}, {"name", "老店"}});
+        screen = new BussessDetailViewController();
+        screen->setModel(model);
+        return push(screen);
+    }
+    BussessDetailViewController* openAndLoad() {
+        open();
+        EXPECT_TRUE(waitForRequests("mch/get", 1));
+        EXPECT_TRUE(waitForRequests("mch/comment", 1));
+        return screen;
+    }
+    qreal rowHeight(int row) {
+        return screen->tableView()->rectForRowAtIndexPath({0, row}).height();
+    }
+    template <class Cell> Cell* row(int row) {
+        return qobject_cast<Cell*>(screen->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+    QStringList toasts() {
+        clock->flush();
+        QStringList out;
+        for (auto* alert : window->findChildren<kit::AlertView*>())
+            if (alert->isVisible())
+                out << alert->message();
+        return out;
+    }
+    kit::PhotoBrowser* browser() { return window->findChild<kit::PhotoBrowser*>(); }
+
+    BussessDetailViewController* screen = nullptr;
+    QStringList dialled;
+};
+
+TEST_F(MerchantDetailTest, AsksForDetailAndThreeCommentsAndShowsEmptyRowsMeanwhile) {
+    peer->on(QStringLiteral("mch/get"), [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = -1;
+        return reply;
+    });
+    peer->on(QStringLiteral("mch/comment"), [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = -1;
+        return reply;
+    });
+    open();
+    EXPECT_TRUE(shown().contains("老店"));
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
+    EXPECT_NEAR(rowHeight(0), 237, 0.01);
+    EXPECT_EQ(rowHeight(1), 95);
+    EXPECT_EQ(rowHeight(2), 128);
+    EXPECT_EQ(rowHeight(3), 100);
+    ASSERT_TRUE(waitForRequests("mch/get", 1));
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    const auto detail = peer->requestsTo("mch/get").front();
+    EXPECT_EQ(detail.method, "GET");
+    EXPECT_EQ(detail.form.value("code"), "M1");
+    const auto comments = peer->requestsTo("mch/comment").front();
+    EXPECT_EQ(comments.method, "POST");
+    EXPECT_EQ(comments.form.value("mchCode"), "M1");
+    EXPECT_EQ(comments.form.value("pageNo"), "1");
+    EXPECT_EQ(comments.form.value("pageSize"), "3");
+
+    // Nothing is known yet: every button answers without opening anything.
+    row<BussessInfoTableViewCell>(1)->call_btn();
+    row<BussessInfoTableViewCell>(1)->check_address_btn();
+    row<BussessinfoDetailTableViewCell>(2)->checkMoreImage_btn();
+    row<BussessCommentTableViewCell>(3)->checkmoreComment();
+    EXPECT_EQ(toasts(), (QStringList{"这个商家没有留下联系电话", "该商户暂时没有位置信息",
+                                     "暂时没有更多图片"}));
+    EXPECT_TRUE(dialled.isEmpty());
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(MerchantDetailTest, AnswersFillTheRows) {
+    replyDetail(merchant());
+    replyComments(QJsonArray{comment(1), comment(2, QString(200, u'长')), comment(3)});
+    openAndLoad();
+    ASSERT_TRUE(screen->dataModel());
+    EXPECT_EQ(screen->commentArray()->size(), 3);
+    EXPECT_EQ(rowHeight(3), 310);
+    const qreal text = BussessDetailViewController::cellHeight("百年老店", 375);
+    EXPECT_EQ(rowHeight(2), text + 128);
+    QFont font;
+    font.setPointSizeF(13);
+    EXPECT_DOUBLE_EQ(text, ui::boundingRectWithSize(
+                               "百年老店", QSizeF(325, std::numeric_limits<qreal>::max()), font)
+                               .height());
+    const QStringList texts = shown();
+    for (const char* expected : {"老店", "人民路1号", "百年老店", "用户1", "用户3"})
+        EXPECT_TRUE(texts.contains(expected)) << expected;
+    auto* banner = row<BussessBannerTableViewCell>(0);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->swipeView->numberOfItems(), 2);
+    EXPECT_EQ(banner->page_view->numberOfPages(), 2);
+    EXPECT_FALSE(banner->page_view->isHidden());
+    EXPECT_EQ(AutoScroller::shareAutoScroller()->swipeView(), banner->swipeView);
+    EXPECT_EQ(AutoScroller::shareAutoScroller()->dataSouceCount(), 2);
+}
+
+TEST_F(MerchantDetailTest, EmptyDescriptionShowsAndIsMeasuredAsTheMysteryText) {
+    QJsonObject data = merchant();
+    data.insert("desc", "");
+    replyDetail(data);
+    replyComments({});
+    openAndLoad();
+    const QString mystery = "这家商家很神秘，什么也没有留下，要不要去探索一下？";
+    EXPECT_TRUE(shown().contains(mystery));
+    EXPECT_EQ(rowHeight(2), BussessDetailViewController::cellHeight(mystery, 375) + 128);
+    EXPECT_EQ(BussessDetailViewController::cellHeight("", 375),
+              BussessDetailViewController::cellHeight(mystery, 375));
+    EXPECT_EQ(rowHeight(3), 100);
+}
+
+TEST_F(MerchantDetailTest, MerchantWithoutPhotosShowsTheDefaultPictureAndOpensIt) {
+    for (const QJsonValue& slides : {QJsonValue(), QJsonValue("x.png"), QJsonValue(QJsonArray())}) {
+        QJsonObject data = merchant();
+        if (slides.isUndefined())
+            data.remove("slidePic");
+        else
+            data.insert("slidePic", slides);
+        replyDetail(data);
+        replyComments({});
+        peer->clearRequests();
+        openAndLoad();
+        auto* banner = row<BussessBannerTableViewCell>(0);
+        ASSERT_TRUE(banner);
+        EXPECT_TRUE(banner->page_view->isHidden());
+        ASSERT_EQ(banner->swipeView->numberOfItems(), 1);
+        support::tap(banner->swipeView);
+        advance(0.4);
+        ASSERT_TRUE(browser());
+        EXPECT_EQ(browser()->addresses(), QStringList{peer->url("pics/default.png")});
+        browser()->dismissViewControllerAnimated(false);
+        clock->flush();
+        navigation->popViewControllerAnimated(false);
+        clock->flush();
+    }
+}
+
+TEST_F(MerchantDetailTest, TappedPhotoOpensTheBrowserThere) {
+    replyDetail(merchant());
+    replyComments({});
+    openAndLoad();
+    auto* banner = row<BussessBannerTableViewCell>(0);
+    banner->swipeView->scrollToItemAtIndex(1, 0);
+    clock->flush();
+    EXPECT_EQ(banner->page_view->currentPage(), 1);
+    support::tap(banner->swipeView);
+    advance(0.4);
+    ASSERT_TRUE(browser());
+    EXPECT_EQ(browser()->addresses(), (QStringList{"pics/a.png", "pics/b.png"}));
+    EXPECT_EQ(browser()->currentIndex(), 1);
+    EXPECT_EQ(screen->presentedViewController(), browser());
+}
+
+TEST_F(MerchantDetailTest, MorePhotosOpenFromTheFirst) {
+    replyDetail(merchant());
+    replyComments({});
+    openAndLoad();
+    support::tap(row<BussessinfoDetailTableViewCell>(2)->moreImageButton);
+    advance(0.4);
+    ASSERT_TRUE(browser());
+    EXPECT_EQ(browser()->addresses(), (QStringList{"pics/c.png", "pics/d.png"}));
+    EXPECT_EQ(browser()->currentIndex(), 0);
+}
+
+TEST_F(MerchantDetailTest, MapRefusedWhenACoordinateReadsZero) {
+    int made = 0;
+    double lat = 0, lon = 0;
+    BussessDetailViewController::setMapScreenFactory(
+        [&](double latitude, double longitude, std::shared_ptr<BussessDetailModel> model) {
+            ++made;
+            lat = latitude;
+            lon = longitude;
+            EXPECT_EQ(model->name, "老店");
+            return new ScreenProbe("Map", &log);
+        });
+    for (const QJsonValue& latitude : {QJsonValue("0"), QJsonValue("abc"), QJsonValue()}) {
+        QJsonObject data = merchant();
+        data.insert("latitude", latitude);
+        replyDetail(data);
+        replyComments({});
+        peer->clearRequests();
+        openAndLoad();
+        support::tap(row<BussessInfoTableViewCell>(1)->mapButton);
+        EXPECT_EQ(toasts().count("该商户暂时没有位置信息"), 1);
+        advance(2);
+        navigation->popViewControllerAnimated(false);
+        clock->flush();
+    }
+    EXPECT_EQ(made, 0);
+
+    replyDetail(merchant());
+    openAndLoad();
+    support::tap(row<BussessInfoTableViewCell>(1)->mapButton);
+    advance(0.4);
+    EXPECT_EQ(made, 1);
+    EXPECT_DOUBLE_EQ(lat, 30.6574201234);
+    EXPECT_DOUBLE_EQ(lon, 104.0658401234);
+    EXPECT_EQ(navigation->topViewController()->objectName(), "Map");
+}
+
+TEST_F(MerchantDetailTest, CallsOnlyPlainPhoneNumbers) {
+    struct Case {
+        QJsonValue phone;
+        QString dialled; // empty: refused with the toast
+    };
+    const Case cases[] = {
+        {QJsonValue("028-8888 6666"), "tel://028-8888 6666"},
+        {QJsonValue("+86 13800000000"), "tel://+86 13800000000"},
+        {QJsonValue(13800000000LL), "tel://13800000000"},
+        {QJsonValue(), ""},
+        {QJsonValue(""), ""},
+        {QJsonValue("10086?body=x"), ""},
+        {QJsonValue("10086;ext"), ""},
+        {QJsonValue("--"), ""},
+    };
+    for (const Case& c : cases) {
+        QJsonObject data = merchant();
+        data.insert("phone", c.phone);
+        replyDetail(data);
+        replyComments({});
+        peer->clearRequests();
+        dialled.clear();
+        openAndLoad();
+        auto* info = row<BussessInfoTableViewCell>(1);
+        support::tap(info->callButton);
+        support::tap(info->callButton);
+        clock->flush();
+        if (c.dialled.isEmpty()) {
+            EXPECT_TRUE(dialled.isEmpty()) << c.phone.toString().toStdString();
+            EXPECT_EQ(toasts().count("这个商家没有留下联系电话"), 2);
+            EXPECT_FALSE(kit::viewWithTag(screen, BussessInfoTableViewCell::kCallWebViewTag));
+        } else {
+            EXPECT_EQ(dialled, (QStringList{c.dialled, c.dialled}));
+            // One page view of its own, made at the first call and used again.
+            EXPECT_EQ(screen->findChildren<kit::WebView*>().size(), 1);
+            EXPECT_TRUE(qobject_cast<kit::WebView*>(
+                kit::viewWithTag(screen, BussessInfoTableViewCell::kCallWebViewTag)));
+        }
+        advance(2);
+        navigation->popViewControllerAnimated(false);
+        clock->flush();
+    }
+}
+
+TEST_F(MerchantDetailTest, AllCommentsButtonOpensTheMerchantsComments) {
+    replyDetail(merchant());
+    replyComments(comments(1, 3));
+    openAndLoad();
+    support::tap(row<BussessCommentTableViewCell>(3)->allCommentButton);
+    advance(0.4);
+    auto* all = qobject_cast<BussessAllCommentViewController*>(navigation->topViewController());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->code(), "M1");
+    ASSERT_TRUE(waitForRequests("mch/comment", 2));
+    const auto request = peer->requestsTo("mch/comment").back();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.form.value("pageSize"), "10");
+    EXPECT_EQ(all->dataSouceArray().size(), 3);
+}
+
+TEST_F(MerchantDetailTest, FailedOrRefusedAnswersLeaveTheRowsEmpty) {
+    peer->replyJson(QStringLiteral("mch/get"), QJsonObject{{"code", "1"}, {"message", "无"}});
+    peer->on(QStringLiteral("mch/comment"), [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.status = 500;
+        return reply;
+    });
+    openAndLoad();
+    EXPECT_FALSE(screen->dataModel());
+    EXPECT_TRUE(screen->commentArray()->isEmpty());
+    EXPECT_EQ(rowHeight(2), 128);
+    EXPECT_EQ(rowHeight(3), 100);
+}
+
+class NarrowScreenTest : public MerchantDetailTest {
+protected:
+    void SetUp() override {
+        kit::Window::setDefaultSize(QSize(320, 568));
+        MerchantDetailTest::SetUp();
+    }
+    void TearDown() override {
+        MerchantDetailTest::TearDown();
+        kit::Window::setDefaultSize(QSize(375, 667));
+    }
+};
+
+TEST_F(NarrowScreenTest, PhotoRowFollowsTheScreenWidth) {
+    replyDetail(merchant());
+    replyComments({});
+    openAndLoad();
+    EXPECT_NEAR(rowHeight(0), 202.24, 0.01);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "discovery/HomeDetailTableViewCell.h"
+#include "discovery/HomeHighqualityTableViewCell.h"
+
+#include <QJsonObject>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<HomeBannerModel> merchant(const QJsonObject& dic, bool searched = false) {
+    auto model = HomeBannerModel::modelWithDic(dic);
+    model->isSearchResult = searched;
+    return model;
+}
+
+struct RowCase {
+    const char* what;
+    QJsonObject dic;
+    bool searched;
+    QString sort;       // empty: the industry label is hidden
+    bool distanceShown; // the distance text
+    bool iconShown;
+};
+
+TEST(HomeDetailTableViewCellTest, ReusedRowShowsOnlyTheMerchantNowShown) {
+    const QString badge = HomeDetailTableViewCell::highQualityBadgeText();
+    const RowCase cases[] = {
+        {"plain", {{"trade", "餐饮"}, {"distance", "1.2km"}}, false, "餐饮", true, true},
+        {"no distance",
+         {{"trade", "餐饮"}, {"distance", QJsonValue::Null}},
+         false,
+         "餐饮",
+         true,
+         false},
+        {"no trade", {{"trade", ""}, {"distance", "3km"}}, false, "", true, true},
+        {"high quality",
+         {{"highQuality", 1}, {"trade", "餐饮"}, {"distance", "1km"}},
+         false,
+         badge,
+         false,
+         false},
+        {"searched high quality",
+         {{"highQuality", "1"}, {"trade", "酒店"}, {"distance", "2km"}},
+         true,
+         "酒店",
+         true,
+         true},
+        {"plain again", {{"trade", "数码"}, {"distance", "5km"}}, false, "数码", true, true},
+    };
+    std::unique_ptr<HomeDetailTableViewCell> cell(HomeDetailTableViewCell::newCell());
+    cell->resize(375, HomeDetailTableViewCell::kRowHeight);
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cell->prepareForReuse();
+        QJsonObject dic = c.dic;
+        dic.insert("name", c.what);
+        cell->setDataModel(merchant(dic, c.searched));
+        EXPECT_EQ(cell->name_label->text(), c.what);
+        EXPECT_EQ(cell->sort_label->isHidden(), c.sort.isEmpty());
+        if (!c.sort.isEmpty()) {
+            EXPECT_EQ(cell->sort_label->text(), c.sort);
+        }
+        EXPECT_EQ(!cell->kimter_label->isHidden(), c.distanceShown);
+        EXPECT_EQ(!cell->kmiterImage->isHidden(), c.iconShown);
+        if (c.distanceShown) {
+            EXPECT_EQ(cell->kimter_label->text(), dic.value("distance").toString());
+        }
+    }
+}
+
+TEST(HomeDetailTableViewCellTest, FixedLookAndLongIndustryShrinksToFit) {
+    std::unique_ptr<HomeDetailTableViewCell> cell(HomeDetailTableViewCell::newCell());
+    cell->resize(375, 95);
+    EXPECT_EQ(cell->contentView()->palette().color(QPalette::Window), QColor(237, 238, 234));
+    EXPECT_TRUE(cell->sort_label->styleSheet().contains("rgb(246, 105, 74)"));
+    EXPECT_TRUE(cell->name_label->styleSheet().contains("rgb(90, 90, 90)"));
+    EXPECT_TRUE(cell->detail_label->styleSheet().contains("rgb(175, 185, 193)"));
+    cell->setDataModel(merchant({{"trade", "短"}}));
+    const qreal normal = cell->sort_label->font().pointSizeF();
+    cell->setDataModel(merchant({{"trade", "非常非常长的行业名称"}}));
+    EXPECT_LT(cell->sort_label->font().pointSizeF(), normal);
+    cell->setDataModel(merchant({{"trade", "短"}}));
+    EXPECT_EQ(cell->sort_label->font().pointSizeF(), normal);
+}
+
+TEST(HomeDetailTableViewCellTest, NoMerchantShowsAnEmptyRow) {
+    std::unique_ptr<HomeDetailTableViewCell> cell(HomeDetailTableViewCell::newCell());
+    cell->setDataModel(merchant({{"name", "店"}, {"trade", "t"}, {"distance", "1km"}}));
+    cell->setDataModel(nullptr);
+    EXPECT_EQ(cell->name_label->text(), "");
+    EXPECT_TRUE(cell->sort_label->isHidden());
+    EXPECT_TRUE(cell->kmiterImage->isHidden());
+}
+
+TEST(HomeHighqualityTableViewCellTest, BadgeUnlessSearchedThenIndustry) {
+    std::unique_ptr<HomeHighqualityTableViewCell> cell(HomeHighqualityTableViewCell::newCell());
+    cell->resize(375, 95);
+    cell->setDataModel(merchant({{"highQuality", "1"}, {"trade", "餐饮"}, {"name", "A"}}));
+    EXPECT_EQ(cell->sort_label->text(), HomeDetailTableViewCell::highQualityBadgeText());
+    EXPECT_FALSE(cell->sort_label->isHidden());
+    cell->setDataModel(merchant({{"highQuality", "1"}, {"trade", ""}}, true));
+    EXPECT_TRUE(cell->sort_label->isHidden());
+    cell->setDataModel(merchant({{"highQuality", "0"}, {"trade", "酒店"}}));
+    EXPECT_EQ(cell->sort_label->text(), "酒店");
+    EXPECT_FALSE(cell->sort_label->isHidden());
+    cell->setDataModel(nullptr);
+    EXPECT_TRUE(cell->sort_label->isHidden());
+}
+
+} // namespace
