@@ -1,18 +1,49 @@
 #include "app/RootViewController.h"
 
+#include "app/MineViewController.h"
+#include "discovery/HomePageViewController.h"
 #include "kit/TabBarController.h"
+#include "ui/Images.h"
+
+#if __has_include("discovery/InformationViewController.h")
+#include "discovery/InformationViewController.h"
+#define ROOT_HAS_NEWS 1
+#endif
+
+#include <QIcon>
+
+namespace {
+
+QIcon tabImage(const QString& name) {
+    return QIcon(ui::imageNamed(name));
+}
+
+} // namespace
 
 RootViewController::RootViewController(QWidget* parent)
-    : kit::NavigationController(new kit::TabBarController, parent)
-{
+    : kit::NavigationController(new kit::TabBarController, parent) {
     setObjectName(QStringLiteral("RootViewController"));
     m_tabBar = static_cast<kit::TabBarController*>(viewControllers().constFirst());
+
+#ifdef ROOT_HAS_NEWS
+    kit::ViewController* news = new InformationViewController;
+#else
+    auto* news = new BaseViewController;
+#endif
+    news->setTitle(QStringLiteral("资讯"));
+    m_tabBar->setViewControllers({new HomePageViewController, news, new MineViewController});
+    m_tabBar->setTabItem(0, QStringLiteral("首页"), tabImage(QStringLiteral("tab_home")),
+                         tabImage(QStringLiteral("tab_home_selected")));
+    m_tabBar->setTabItem(1, QStringLiteral("资讯"), tabImage(QStringLiteral("tab_news")),
+                         tabImage(QStringLiteral("tab_news_selected")));
+    m_tabBar->setTabItem(2, QStringLiteral("我的"), tabImage(QStringLiteral("tab_mine")),
+                         tabImage(QStringLiteral("tab_mine_selected")));
+    m_tabBar->setSelectedIndex(0);
 }
 
 RootViewController::~RootViewController() = default;
 
-void RootViewController::alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex)
-{
+void RootViewController::alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) {
     Q_UNUSED(alertView);
     Q_UNUSED(buttonIndex);
     // "确定" on the session-expired alert leads to the login screen, which comes with the account

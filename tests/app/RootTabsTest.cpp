@@ -1,0 +1,66 @@
+#include "app/MineViewController.h"
+#include "app/RootViewController.h"
+#include "discovery/HomePageViewController.h"
+#include "kit/TabBarController.h"
+#include "kit/UserDefaults.h"
+#include "kit/Window.h"
+#include "support/Harness.h"
+#include "ui/BaseNavigationBar.h"
+#include "ui/Colors.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+class RootTabsTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        // The guide stays away so that the tabs alone are looked at.
+        kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"), "isFirstLaunch");
+    }
+    void TearDown() override {
+        advance(2);
+        ClockTest::TearDown();
+    }
+};
+
+TEST_F(RootTabsTest, HomeNewsAndMineWithTheHomeTabFirst) {
+    kit::Window window(QSize(375, 667));
+    auto* root = new RootViewController;
+    window.setContent(root);
+    window.show();
+    clock->flush();
+    kit::TabBarController* tabs = root->mainTabBarController();
+    const QList<kit::ViewController*> screens = tabs->viewControllers();
+    ASSERT_EQ(screens.size(), 3);
+    EXPECT_TRUE(qobject_cast<HomePageViewController*>(screens.at(0)));
+    EXPECT_TRUE(qobject_cast<MineViewController*>(screens.at(2)));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_TRUE(screens.at(0)->isVisible());
+    const QStringList titles{"首页", "资讯", "我的"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs->tabButton(i)->text(), titles.at(i));
+        EXPECT_FALSE(tabs->tabButton(i)->icon().isNull());
+    }
+    // The home screen made the tab bar its own: accent title, bold selected tab, accent line.
+    EXPECT_EQ(tabs->delegate(), static_cast<kit::TabBarControllerDelegate*>(
+                                    qobject_cast<HomePageViewController*>(screens.at(0))));
+    EXPECT_EQ(tabs->tabButton(0)->palette().color(QPalette::ButtonText), ui::accentColor());
+    EXPECT_TRUE(tabs->tabButton(0)->font().bold());
+    EXPECT_EQ(tabs->tabButton(0)->font().pixelSize(), 15);
+    auto* line = tabs->tabBar()->findChild<QLabel*>("tabBarShadowLine");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->geometry(), QRect(0, 0, 375, 1));
+}
+
+TEST_F(RootTabsTest, TheMinePlaceIsAnEmptyScreenTitledMine) {
+    MineViewController mine;
+    mine.resize(375, 618);
+    mine.loadViewIfNeeded();
+    EXPECT_EQ(mine.title(), "我的");
+    EXPECT_EQ(mine.naviBar()->title(), "我的");
+}
+
+} // namespace

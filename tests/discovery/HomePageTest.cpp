@@ -1,0 +1,522 @@
+#include "app/RootViewController.h"
+#include "discovery/BussessDetailViewController.h"
+#include "discovery/CityButton.h"
+#include "discovery/CityListViewController.h"
+#include "discovery/HomeBannerTableViewCell.h"
+#include "discovery/HomeDetailTableViewCell.h"
+#include "discovery/HomeHighqualityTableViewCell.h"
+#include "discovery/HomePageViewController.h"
+#include "discovery/HomeVerticalBtn.h"
+#include "kit/Application.h"
+#include "kit/HttpTransport.h"
+#include "kit/IntroPager.h"
+#include "kit/LocationService.h"
+#include "kit/NotificationCenter.h"
+#include "kit/PullRefreshControl.h"
+#include "kit/ReachabilityMonitor.h"
+#include "kit/TabBarController.h"
+#include "kit/UserDefaults.h"
+#include "kit/Window.h"
+#include "session/QVBUserInfo.h"
+#include "support/ApiPeer.h"
+#include "support/Harness.h"
+#include "ui/BaseNavigationBar.h"
+#include "ui/NoDataSouce.h"
+#include "ui/NothingView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <atomic>
+
+namespace {
+
+using support::ApiPeer;
+
+constexpr int kMerchantsPerCity = 45;
+
+QJsonObject merchant(const QString& name, int i, bool highQuality) {
+    return QJsonObject{{"name", name},
+                       {"code", QString::number(i)},
+                       {"trade", "美食餐饮"},
+                       {"distance", QStringLiteral("%1.2km").arg(i)},
+                       {"highQuality", highQuality ? 1 : 0},
+                       {"slidePic", QJsonArray{}}};
+}
+
+// One page of a list of count merchants named after prefix.
+QJsonArray pageOf(const QString& prefix, int count, int pageNo, int pageSize) {
+    QJsonArray items;
+    for (int i = (pageNo - 1) * pageSize; i < std::min(count, pageNo * pageSize); ++i)
+        items.append(merchant(prefix + QString::number(i), i, i % 5 == 0));
+    return items;
+}
+
+QByteArray envelope(const QJsonValue& list, const QString& code = QStringLiteral("0")) {
+    return QJsonDocument(QJsonObject{{"code", code}, {"data", QJsonObject{{"data", list}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+class HomePageTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        savedConfig = kit::Application::configuration();
+        QJsonObject config = savedConfig;
+        config.insert("defaultLatitude", 29.56301);
+        config.insert("defaultLongitude", 106.55156);
+        config.insert("defaultCity", "重庆市");
+        kit::Application::setConfiguration(config);
+        peer = std::make_unique<ApiPeer>();
+        peer->useAsApiServer();
+        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
+            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
+        kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
+        defaults.setObject(QStringLiteral("1"), "isFirstLaunch");
+        defaults.removeObjectForKey("CommonlyUsedCity");
+        QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+        QVBUserInfo::shareUserInfos()->setLocationCoordinate({});
+        serve();
+    }
+    void TearDown() override {
+        advance(5);
+        window.reset();
+        kit::HttpTransport::sharedManager()->clearConnectionCache();
+        peer.reset();
+        kit::LocationService::setTestAnswer(std::nullopt);
+        kit::Application::setConfiguration(savedConfig);
+        ClockTest::TearDown();
+    }
+
+    // Chongqing has banners and merchants; other cities only what a test sets.
+    void serve() {
+        peer->on("mch/recommend", [this](const ApiPeer::Request& r) {
+            ApiPeer::Reply reply;
+            const int n = r.form.value("city") == "重庆" ? bannersInChongqing.load() : 0;
+            reply.body = envelope(pageOf(QStringLiteral("推荐") + r.form.value("city"), n, 1, 20));
+            return reply;
+        });
+        peer->on("mch/highQuality", [this](const ApiPeer::Request& r) {
+            ApiPeer::Reply reply;
+            reply.delaySeconds = highQualityDelay.load();
+            reply.body = envelope(pageOf(r.form.value("city"), kMerchantsPerCity,
+                                         r.form.value("pageNo").toInt(), 20));
+            return reply;
+        });
+        peer->on("mch/search", [this](const ApiPeer::Request& r) {
+            ApiPeer::Reply reply;
+            if (searchFails.load()) {
+                reply.status = 500;
+                return reply;
+            }
+            const int count = r.form.value("mchCity") == "空城" ? 0 : 25;
+            reply.body = envelope(pageOf(QStringLiteral("搜") + r.form.value("mchCity") +
+                                             r.form.value("trade") + r.form.value("keyword"),
+                                         count, r.form.value("pageNo").toInt(), 20));
+            return reply;
+        });
+    }
+
+    void open() {
+        window = std::make_unique<kit::Window>(QSize(375, 667));
+        root = new RootViewController;
+        window->setContent(root);
+        window->show();
+        clock->flush();
+        tabs = root->mainTabBarController();
+        home = qobject_cast<HomePageViewController*>(tabs->viewControllers().value(0));
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(home->isViewLoaded());
+    }
+    // Waits for the list to hold count merchants and for every request to be answered.
+    bool settle(const std::function<bool()>& done) {
+        const bool ok = support::waitFor(done);
+        support::waitFor([] { return false; }, 150);
+        advance(1);
+        return ok;
+    }
+    void idle() {
+        support::waitFor([] { return false; }, 200);
+        advance(1);
+    }
+    QStringList names() const {
+        QStringList out;
+        for (const auto& m : home->dataSouceArray())
+            out << m->name;
+        return out;
+    }
+    ApiPeer::Request last(const QString& path) const {
+        const auto all = peer->requestsTo(path);
+        return all.empty() ? ApiPeer::Request{} : all.back();
+    }
+    void pullUp() { kit::PullRefreshControl::footer(home->showTableView)->beginRefreshing(); }
+    QString backTitle() const { return home->naviBar()->backTitle(); }
+
+    QJsonObject savedConfig;
+    std::unique_ptr<ApiPeer> peer;
+    std::unique_ptr<kit::Window> window;
+    RootViewController* root = nullptr;
+    kit::TabBarController* tabs = nullptr;
+    HomePageViewController* home = nullptr;
+    std::atomic<int> bannersInChongqing{3};
+    std::atomic<double> highQualityDelay{0};
+    std::atomic<bool> searchFails{false};
+};
+
+TEST_F(HomePageTest, StartLocatesTheCityAndListsItsMerchantsWithDistances) {
+    open();
+    EXPECT_EQ(home->naviBar()->title(), "首页");
+    EXPECT_EQ(home->all_sort->textLabel->text(), "所有");
+    EXPECT_EQ(home->more_sort->textLabel->text(), "更多");
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+
+    EXPECT_EQ(backTitle(), "重庆");
+    EXPECT_EQ(home->currentCity(), "重庆");
+    EXPECT_EQ(home->locationCity(), "重庆");
+    // The start's first page asked for Chengdu before any fix; the located reload replaced it.
+    const auto pages = peer->requestsTo("mch/highQuality");
+    ASSERT_EQ(pages.size(), 2u);
+    const auto chengdu = pages[0].form.value("city") == "成都市" ? pages[0] : pages[1];
+    const auto request = pages[0].form.value("city") == "成都市" ? pages[1] : pages[0];
+    EXPECT_EQ(chengdu.form.value("city"), "成都市");
+    EXPECT_EQ(chengdu.form.value("longitude"), "0");
+    EXPECT_EQ(request.form.value("city"), "重庆");
+    for (const QString& name : names())
+        EXPECT_TRUE(name.startsWith("重庆")) << name.toStdString();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.form.value("pageNo"), "1");
+    EXPECT_EQ(request.form.value("pageSize"), "20");
+    EXPECT_EQ(request.form.value("longitude"), "106.55156");
+    EXPECT_EQ(request.form.value("latitude"), "29.56301");
+    EXPECT_FALSE(request.form.contains("token"));
+    EXPECT_EQ(home->dataSouceArray().front()->distance, "0.2km");
+    const auto banners = peer->requestsTo("mch/recommend");
+    EXPECT_TRUE(std::any_of(banners.begin(), banners.end(),
+                            [](const auto& r) { return r.form.value("city") == "重庆"; }));
+
+    // Banner row on top, 21 rows in all.
+    EXPECT_EQ(home->showTableView->numberOfRowsInSection(0), 21);
+    EXPECT_EQ(home->showTableView->rectForRowAtIndexPath({0, 0}).height(), 375 * 0.525 + 60);
+    EXPECT_EQ(home->showTableView->rectForRowAtIndexPath({0, 1}).height(), 95);
+    auto* banner =
+        qobject_cast<HomeBannerTableViewCell*>(home->showTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->contentView()->isVisible());
+    EXPECT_EQ(banner->detail_label->text(), "推荐重庆0");
+    EXPECT_EQ(banner->swipeView->numberOfItems(), 3);
+}
+
+TEST_F(HomePageTest, RowsShowTheMerchantsAndOpenThem) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::TableView* table = home->showTableView;
+    // Merchant 0 is of high quality: its own row kind in a list of two or more.
+    EXPECT_TRUE(qobject_cast<HomeHighqualityTableViewCell*>(table->cellForRowAtIndexPath({0, 1})));
+    auto* ordinary = qobject_cast<HomeDetailTableViewCell*>(table->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(ordinary);
+    EXPECT_EQ(ordinary->name_label->text(), "重庆1");
+    EXPECT_EQ(ordinary->kimter_label->text(), "1.2km");
+
+    // Search results always get the ordinary row, distance and all.
+    support::tap(home->food_sort);
+    ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
+    auto* found = qobject_cast<HomeDetailTableViewCell*>(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->kimter_label->text(), "0.2km");
+
+    support::tap(table->cellForRowAtIndexPath({0, 2}));
+    advance(1);
+    auto* detail = qobject_cast<BussessDetailViewController*>(root->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->model()->name, names().value(1));
+}
+
+TEST_F(HomePageTest, PullingUpPagesOnAndAnEmptyPageLeavesTheCounter) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    EXPECT_EQ(home->page(), 2);
+    pullUp();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 40; }));
+    EXPECT_EQ(last("mch/highQuality").form.value("pageNo"), "2");
+    pullUp();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 45; }));
+    EXPECT_EQ(home->page(), 4);
+    pullUp();
+    ASSERT_TRUE(settle(
+        [&] { return peer->requestsTo("mch/highQuality").back().form.value("pageNo") == "4"; }));
+    EXPECT_EQ(home->page(), 4);
+    EXPECT_EQ(home->dataSouceArray().size(), 45);
+    EXPECT_FALSE(kit::PullRefreshControl::footer(home->showTableView)->isRefreshing());
+    pullUp();
+    idle();
+    EXPECT_EQ(last("mch/highQuality").form.value("pageNo"), "4");
+}
+
+TEST_F(HomePageTest, QuickIndustriesSwitchToTheSearchListFromPageOne) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    pullUp();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 40; }));
+
+    peer->clearRequests();
+    support::tap(home->hotel_sort);
+    ASSERT_TRUE(settle(
+        [&] { return home->dataSouceArray().size() == 20 && names().front().startsWith("搜"); }));
+    EXPECT_EQ(home->naviBar()->title(), "酒店住宿");
+    auto request = last("mch/search");
+    EXPECT_EQ(request.form, (QMap<QString, QString>{{"pageNo", "1"},
+                                                    {"pageSize", "20"},
+                                                    {"trade", "酒店住宿"},
+                                                    {"mchCity", "重庆"},
+                                                    {"keyword", ""},
+                                                    {"longitude", "106.55156"},
+                                                    {"latitude", "29.56301"}}));
+    EXPECT_EQ(peer->requestsTo("mch/recommend").size(), 1u);
+    for (const auto& m : home->dataSouceArray())
+        EXPECT_TRUE(m->isSearchResult);
+    pullUp();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 25; }));
+    EXPECT_EQ(last("mch/search").form.value("pageNo"), "2");
+
+    support::tap(home->all_sort);
+    ASSERT_TRUE(settle([&] { return last("mch/search").form.value("trade").isEmpty(); }));
+    EXPECT_EQ(home->naviBar()->title(), "所有行业");
+    EXPECT_EQ(last("mch/search").form.value("pageNo"), "1");
+    // Pulling down after "所有" asks page 1 and the banners again.
+    const size_t banners = peer->requestsTo("mch/recommend").size();
+    kit::PullRefreshControl::header(home->showTableView)->beginRefreshing();
+    idle();
+    EXPECT_EQ(last("mch/search").form.value("pageNo"), "1");
+    EXPECT_EQ(peer->requestsTo("mch/recommend").size(), banners + 1);
+}
+
+TEST_F(HomePageTest, KeywordSearchClearsTheIndustry) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    support::tap(home->food_sort);
+    idle();
+    kit::NotificationCenter::defaultCenter().postNotificationName(
+        "SearchKeyWord", {{"keyword", QStringLiteral("火锅")}});
+    ASSERT_TRUE(settle([&] { return last("mch/search").form.value("keyword") == "火锅"; }));
+    EXPECT_EQ(last("mch/search").form.value("trade"), "");
+    EXPECT_EQ(last("mch/search").form.value("pageNo"), "1");
+    EXPECT_EQ(home->naviBar()->title(), "所有行业");
+    EXPECT_EQ(names().front(), "搜重庆火锅0");
+}
+
+TEST_F(HomePageTest, IndustryPanelChoiceFiltersAndClosesThePanel) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    support::tap(home->more_sort);
+    ASSERT_TRUE(home->moresortView()->isVisible());
+    home->moresortView()->delegate->selectSortWithSortName("休闲娱乐", "7");
+    EXPECT_FALSE(home->moresortView()->isVisible());
+    ASSERT_TRUE(settle([&] { return last("mch/search").form.value("trade") == "休闲娱乐"; }));
+    EXPECT_EQ(home->naviBar()->title(), "休闲娱乐");
+    home->moresortView()->delegate->selectSortWithSortName("", "");
+    EXPECT_EQ(home->naviBar()->title(), "所有行业");
+}
+
+TEST_F(HomePageTest, ChoosingACityKeepsTheIndustryAndRemembersTheCity) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    support::tap(home->hotel_sort);
+    idle();
+
+    home->naviBar()->back_btn->click();
+    advance(1);
+    auto* cities = qobject_cast<CityListViewController*>(home->presentedViewController());
+    ASSERT_TRUE(cities);
+    EXPECT_EQ(cities->arrayHotCity, QStringList({"成都", "重庆", "昆明", "德阳", "资阳"}));
+    EXPECT_EQ(cities->arrayLocatingCity, QStringList({"重庆"}));
+    EXPECT_TRUE(cities->arrayHistoricalCity.isEmpty());
+    CityButton* kunming = cities->hotCityGroupView()->buttons().value(2);
+    ASSERT_TRUE(kunming);
+    support::tap(kunming);
+    advance(1);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+
+    ASSERT_TRUE(settle([&] { return last("mch/search").form.value("mchCity") == "昆明"; }));
+    EXPECT_EQ(backTitle(), "昆明");
+    EXPECT_EQ(home->currentCity(), "昆明");
+    EXPECT_EQ(home->locationCity(), "重庆");
+    EXPECT_EQ(last("mch/search").form.value("trade"), "酒店住宿");
+    EXPECT_EQ(last("mch/recommend").form.value("city"), "昆明");
+    EXPECT_EQ(
+        kit::UserDefaults::standardUserDefaults().objectForKey("CommonlyUsedCity").toStringList(),
+        QStringList({"昆明"}));
+    // Kunming has no banners: row 0 is zero high and hidden.
+    EXPECT_TRUE(home->bannerArray()->isEmpty());
+    EXPECT_EQ(home->showTableView->rectForRowAtIndexPath({0, 0}).height(), 0);
+    if (auto* row = home->showTableView->cellForRowAtIndexPath({0, 0})) {
+        EXPECT_FALSE(row->contentView()->isVisible());
+    }
+
+    // A later fix only updates the located city: the chosen one stays.
+    kit::Application::setConfiguration([&] {
+        QJsonObject c = kit::Application::configuration();
+        c.insert("defaultCity", "德阳市");
+        return c;
+    }());
+    home->loadDataUseLocation();
+    idle();
+    EXPECT_EQ(home->locationCity(), "德阳");
+    EXPECT_EQ(home->currentCity(), "昆明");
+    EXPECT_EQ(backTitle(), "昆明");
+}
+
+TEST_F(HomePageTest, RecentCitiesSwapOrGoInFront) {
+    kit::UserDefaults::standardUserDefaults().setObject(QStringList{"成都", "重庆", "昆明"},
+                                                        "CommonlyUsedCity");
+    open();
+    settle([&] { return home->dataSouceArray().size() == 20; });
+    home->naviBar()->back_btn->click();
+    advance(1);
+    auto* cities = qobject_cast<CityListViewController*>(home->presentedViewController());
+    ASSERT_TRUE(cities);
+    EXPECT_EQ(cities->arrayHistoricalCity, QStringList({"成都", "重庆", "昆明"}));
+    support::tap(cities->historicalCityGroupView()->buttons().value(2));
+    advance(1);
+    EXPECT_EQ(
+        kit::UserDefaults::standardUserDefaults().objectForKey("CommonlyUsedCity").toStringList(),
+        QStringList({"昆明", "重庆", "成都"}));
+    home->didClickedWithCityName("德阳");
+    EXPECT_EQ(
+        kit::UserDefaults::standardUserDefaults().objectForKey("CommonlyUsedCity").toStringList(),
+        QStringList({"德阳", "昆明", "重庆"}));
+}
+
+TEST_F(HomePageTest, ALateAnswerOfAnEarlierModeIsNotShown) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    highQualityDelay = 0.4;
+    kit::PullRefreshControl::header(home->showTableView)->beginRefreshing();
+    support::waitFor([&] { return peer->requestsTo("mch/highQuality").size() >= 3; });
+    support::tap(home->digital_sort);
+    ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
+    support::waitFor([] { return false; }, 700);
+    advance(1);
+    EXPECT_EQ(home->dataSouceArray().size(), 20);
+    for (const QString& name : names())
+        EXPECT_TRUE(name.startsWith("搜重庆通讯数码")) << name.toStdString();
+    EXPECT_FALSE(kit::PullRefreshControl::header(home->showTableView)->isRefreshing());
+}
+
+TEST_F(HomePageTest, AFailedReloadKeepsTheRowsUnderTheFailurePlaceholder) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    searchFails = true;
+    support::tap(home->hotel_sort);
+    ASSERT_TRUE(settle([&] { return !peer->requestsTo("mch/search").empty(); }));
+    EXPECT_EQ(home->dataSouceArray().size(), 20);
+    EXPECT_TRUE(names().front().startsWith("重庆"));
+    NothingView* nothing = NoDataSouce::nothingView(home->showTableView);
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->isVisible());
+    EXPECT_EQ(nothing->alertLabel()->text(), "网络连接不好");
+    EXPECT_TRUE(nothing->refresh_btn()->isVisible());
+    // The button asks again with the installed (search) pair.
+    searchFails = false;
+    support::tap(nothing->refresh_btn());
+    ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
+}
+
+TEST_F(HomePageTest, AnEmptyCityWithoutBannersShowsTheNoDataPlaceholder) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    home->didClickedWithCityName("空城");
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().isEmpty(); }));
+    NothingView* nothing = NoDataSouce::nothingView(home->showTableView);
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->isVisible());
+    EXPECT_EQ(nothing->alertLabel()->text(), "暂时没有数据");
+    EXPECT_FALSE(nothing->refresh_btn()->isVisible());
+}
+
+TEST_F(HomePageTest, BannersComeBackWithACityThatHasThem) {
+    bannersInChongqing = 0;
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    EXPECT_EQ(home->showTableView->rectForRowAtIndexPath({0, 0}).height(), 0);
+    bannersInChongqing = 2;
+    kit::PullRefreshControl::header(home->showTableView)->beginRefreshing();
+    ASSERT_TRUE(settle([&] { return home->bannerArray()->size() == 2; }));
+    auto* banner =
+        qobject_cast<HomeBannerTableViewCell*>(home->showTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->contentView()->isVisible());
+    EXPECT_EQ(banner->detail_label->text(), "推荐重庆0");
+    EXPECT_EQ(banner->swipeView->numberOfItems(), 2);
+    // The shared scroller pages through them.
+    advance(4.9);
+    EXPECT_EQ(banner->swipeView->currentItemIndex(), 1);
+    EXPECT_EQ(banner->detail_label->text(), "推荐重庆1");
+
+    // Down to one banner: nothing past the end is asked for, and paging stops.
+    bannersInChongqing = 1;
+    kit::PullRefreshControl::header(home->showTableView)->beginRefreshing();
+    ASSERT_TRUE(settle([&] { return home->bannerArray()->size() == 1; }));
+    advance(9);
+    EXPECT_EQ(banner->swipeView->currentItemIndex(), 0);
+    EXPECT_EQ(banner->detail_label->text(), "推荐重庆0");
+}
+
+TEST_F(HomePageTest, NoCityFromTheFixFallsBackToChengduWithoutARefresh) {
+    kit::LocationService::setTestAnswer(
+        kit::LocationService::TestAnswer{std::nullopt, true, false});
+    open();
+    settle([&] { return home->dataSouceArray().size() == 20; });
+    EXPECT_EQ(backTitle(), "正在定位...");
+    EXPECT_EQ(home->currentCity(), "成都市");
+    // Error 2 reports "成都市": the bar and list say 成都.
+    kit::LocationService::setTestAnswer(kit::LocationService::TestAnswer{2, false, false});
+    home->loadDataUseLocation();
+    idle();
+    EXPECT_EQ(backTitle(), "成都");
+    EXPECT_EQ(home->currentCity(), "成都");
+    EXPECT_EQ(home->locationCity(), "成都");
+}
+
+TEST_F(HomePageTest, FirstLaunchWaitsForTheGuide) {
+    kit::UserDefaults::standardUserDefaults().removeObjectForKey("isFirstLaunch");
+    open();
+    kit::IntroPager* guide = home->introductionView();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->numberOfPages(), 4);
+    EXPECT_TRUE(guide->isPageControlHidden());
+    idle();
+    EXPECT_TRUE(peer->requests().empty());
+
+    guide->scrollToPage(3, false);
+    advance(0.5);
+    EXPECT_EQ(guide->enterButton()->geometry(), QRect(75, 667 - 30 - 150, 225, 150));
+    support::tap(guide->enterButton());
+    EXPECT_EQ(home->introductionView(), nullptr);
+    EXPECT_EQ(kit::UserDefaults::standardUserDefaults().stringForKey("isFirstLaunch"), "1");
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+}
+
+TEST_F(HomePageTest, TheMineTabNeedsALogin) {
+    open();
+    settle([&] { return home->dataSouceArray().size() == 20; });
+    EXPECT_EQ(tabs->tabButton(0)->text(), "首页");
+    EXPECT_EQ(tabs->tabButton(2)->text(), "我的");
+    support::tap(tabs->tabButton(2));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    support::tap(tabs->tabButton(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    QVBUserInfo::shareUserInfos()->setCurrentLogined(true);
+    support::tap(tabs->tabButton(2));
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    EXPECT_TRUE(tabs->tabButton(2)->font().bold());
+    EXPECT_FALSE(tabs->tabButton(0)->font().bold());
+    QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+}
+
+} // namespace
