@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -475,9 +476,24 @@ void HomePageViewController::loadNextPage() {
     pageRequest(m_list.source(), m_list.beginNextPage());
 }
 
+void HomePageViewController::endHeaderRefreshing() {
+    kit::PullRefreshControl* header = kit::PullRefreshControl::header(showTableView);
+    if (!header || !header->isRefreshing())
+        return;
+    header->endRefreshing();
+    // An answer that comes while the header is still sliding into view would otherwise leave
+    // the list pulled down: settle it where the list now begins.
+    if (!showTableView->isDragging()) {
+        const QPointF offset = showTableView->contentOffset();
+        const qreal top = showTableView->minimumContentOffset().y();
+        const qreal bottom = std::max(top, showTableView->maximumContentOffset().y());
+        showTableView->setContentOffset(QPointF(offset.x(), std::clamp(offset.y(), top, bottom)),
+                                        true);
+    }
+}
+
 void HomePageViewController::endRefreshing() {
-    if (auto* header = kit::PullRefreshControl::header(showTableView))
-        header->endRefreshing();
+    endHeaderRefreshing();
     if (auto* footer = kit::PullRefreshControl::footer(showTableView))
         footer->endRefreshing();
 }
@@ -545,8 +561,7 @@ void HomePageViewController::pageAnswered(HomeMerchantList::Source source,
     }
     if (ticket.reload) {
         m_dataSouceArray.clear();
-        if (auto* header = kit::PullRefreshControl::header(showTableView))
-            header->endRefreshing();
+        endHeaderRefreshing();
     }
     if (auto* footer = kit::PullRefreshControl::footer(showTableView))
         footer->endRefreshing();

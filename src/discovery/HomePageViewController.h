@@ -116,6 +116,7 @@ private:
                       const QJsonValue& response);
     void pageFailed(const HomeMerchantList::Ticket& ticket);
     void endRefreshing();
+    void endHeaderRefreshing();
     void located(const QString& city);
 
     HomeMerchantList m_list;

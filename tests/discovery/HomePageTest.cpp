@@ -195,6 +195,9 @@ TEST_F(HomePageTest, StartLocatesTheCityAndListsItsMerchantsWithDistances) {
     EXPECT_EQ(request.form.value("latitude"), "29.56301");
     EXPECT_FALSE(request.form.contains("token"));
     EXPECT_EQ(home->dataSouceArray().front()->distance, "0.2km");
+    // The pull-down has ended and the list sits at its top, not pulled down.
+    EXPECT_FALSE(kit::PullRefreshControl::header(home->showTableView)->isRefreshing());
+    EXPECT_EQ(home->showTableView->contentOffset().y(), 0);
     const auto banners = peer->requestsTo("mch/recommend");
     EXPECT_TRUE(std::any_of(banners.begin(), banners.end(),
                             [](const auto& r) { return r.form.value("city") == "重庆"; }));
