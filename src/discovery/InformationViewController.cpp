@@ -107,6 +107,14 @@ void InformationViewController::endRefreshing() {
         footer->endRefreshing();
 }
 
+void InformationViewController::judgePlaceholder() {
+    // The list may have found both lists empty before the banner arrived; the placeholder it
+    // showed then would cover the banner row, so it goes before the note comes.
+    if (!bannerArray()->isEmpty())
+        NoDataSouce::hiddenNoDataSouce(m_tableView);
+    NoDataSouce::judgeIsHaveDataSouceAndBannerArray(m_tableView, *dataSouceArray(), *bannerArray());
+}
+
 void InformationViewController::getBannerRequest() {
     QPointer<InformationViewController> self(this);
     HttpClient::POST(
@@ -159,8 +167,7 @@ void InformationViewController::alldetailReqest(bool isRefresh) {
                 ++self->m_page;
             for (const QJsonObject& object : page)
                 items << InformationBannerModel::modelWithDic(object);
-            NoDataSouce::judgeIsHaveDataSouceAndBannerArray(self->m_tableView, items,
-                                                            *self->bannerArray());
+            self->judgePlaceholder();
             self->m_tableView->reloadData();
         },
         [self, generation](const kit::HttpOperation&, const kit::HttpError&) {

@@ -46,6 +46,7 @@ protected:
 
 private:
     void endRefreshing();
+    void judgePlaceholder();
     void layoutTable();
 
     kit::TableView* m_tableView = nullptr;
