@@ -128,8 +128,7 @@ void InformationViewController::getBannerRequest() {
             for (const QJsonObject& object : objectsOf(response.toObject().value("data")))
                 banners << InformationBannerModel::modelWithDic(object);
             self->m_tableView->reloadData();
-            NoDataSouce::judgeIsHaveDataSouceAndBannerArray(self->m_tableView,
-                                                            *self->dataSouceArray(), banners);
+            self->judgePlaceholder();
         },
         [self](const kit::HttpOperation&, const kit::HttpError&) {
             if (self)

@@ -95,14 +95,20 @@ protected:
         pages[pageNo] = reply;
     }
 
-    // Shows the tab and waits for its three first answers.
-    void open() {
+    // Shows the tab and waits for its first answers (and for so many banners).
+    void open(int banners = 0) {
         screen = new InformationViewController;
         navigation = new kit::NavigationController(screen);
         window->setContent(navigation);
         navigation->show();
         clock->flush();
         settle(2, 1);
+        waitBanners(banners);
+    }
+    void waitBanners(int count) {
+        if (count > 0) {
+            EXPECT_TRUE(support::waitFor([&] { return screen->bannerArray()->size() == count; }));
+        }
     }
     // Waits until the peer has seen so many banner and list requests and their answers are in.
     void settle(size_t banners, size_t lists) {
@@ -110,6 +116,9 @@ protected:
             return peer->requestsTo(kBannerPath).size() >= banners &&
                    peer->requestsTo(kListPath).size() >= lists;
         }));
+        // The list's answer ends the indicators, whatever it was.
+        EXPECT_TRUE(support::waitFor(
+            [&] { return !header()->isRefreshing() && !footer()->isRefreshing(); }));
         idle();
     }
     // Lets answers in flight arrive.

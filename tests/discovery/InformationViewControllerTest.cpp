@@ -76,7 +76,7 @@ TEST_F(InformationTest, TheBannerIsAskedForBeforeTheListAnswers) {
 TEST_F(InformationTest, ShowsTheBannerAndTheListBelowIt) {
     setBanners(items(3, 101, QStringLiteral("头条")));
     setPage(1, items(2));
-    open();
+    open(3);
 
     ASSERT_EQ(rows(), 3);
     const qreal width = window->width();
@@ -107,7 +107,7 @@ TEST_F(InformationTest, ShowsTheBannerAndTheListBelowIt) {
 
 TEST_F(InformationTest, ABannerListShorterThanTheItemInViewShowsItsFirstTitle) {
     setBanners(items(3, 101, QStringLiteral("头条")));
-    open();
+    open(3);
     InformationBannerTableViewCell* banner = bannerRow(table());
     banner->swipeView()->scrollToItemAtIndex(2, 0);
     ASSERT_EQ(banner->swipeView()->currentItemIndex(), 2);
@@ -115,6 +115,7 @@ TEST_F(InformationTest, ABannerListShorterThanTheItemInViewShowsItsFirstTitle) {
     setBanners(items(1, 201, QStringLiteral("独家")));
     pullDown();
     settle(3, 2);
+    waitBanners(1);
     banner = bannerRow(table());
     EXPECT_EQ(banner->adDetailLabel()->text(), "独家201");
     EXPECT_EQ(banner->pageView()->numberOfPages(), 1);
@@ -191,7 +192,7 @@ TEST_F(InformationTest, NoBannersAndNoItemsShowThePlaceholderWithoutRefreshButto
 
 TEST_F(InformationTest, BannersWithoutItemsShowTheNoteBelowTheBanner) {
     setBanners(items(2, 101));
-    open();
+    open(2);
     EXPECT_FALSE(NoDataSouce::nothingView(table())->isVisible());
     QWidget* note = NoDataSouce::searchResultNote(table());
     ASSERT_NE(note, nullptr);
@@ -202,7 +203,7 @@ TEST_F(InformationTest, BannersWithoutItemsShowTheNoteBelowTheBanner) {
 TEST_F(InformationTest, AFailedOrRefusedPageKeepsTheListAndEndsTheIndicators) {
     setBanners(items(1, 101));
     setPage(1, items(20));
-    open();
+    open(1);
 
     struct Case {
         const char* name;
@@ -233,7 +234,7 @@ TEST_F(InformationTest, AFailedOrRefusedPageKeepsTheListAndEndsTheIndicators) {
 TEST_F(InformationTest, AFailedBannerKeepsTheBannerAndEndsTheIndicators) {
     setBanners(items(2, 101, QStringLiteral("头条")));
     setPage(1, items(1));
-    open();
+    open(2);
     support::ApiPeer::Reply failed;
     failed.status = 500;
     peer->on(kBannerPath, [failed](const support::ApiPeer::Request&) { return failed; });
@@ -265,7 +266,7 @@ TEST_F(InformationTest, TappingARowOpensItsPageUnderTheNewsTitle) {
 
 TEST_F(InformationTest, TappingABannerOpensItsPage) {
     setBanners(items(2, 101, QStringLiteral("头条")));
-    open();
+    open(2);
     InformationBannerTableViewCell* banner = bannerRow(table());
     support::tap(banner->swipeView()->itemViewAtIndex(0));
     advance(0.4);
