@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -87,7 +88,16 @@ void type(QWidget* lineEdit, const QString& text)
     if (!lineEdit)
         return;
     lineEdit->setFocus();
-    QTest::keyClicks(lineEdit, text);
+    // Key clicks carry only ASCII; other text arrives as an input method commits it.
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(lineEdit, ch.toLatin1());
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(lineEdit, &event);
+        }
+    }
     if (auto* clock = kit::ManualClock::current())
         clock->flush();
 }

@@ -1,0 +1,17 @@
+#include "discovery/AreaTableViewCell.h"
+
+#include <QLabel>
+
+AreaTableViewCell::AreaTableViewCell(QWidget* parent)
+    : kit::TableViewCell(indentify(), parent) {
+    area_label = new QLabel(contentView());
+    area_label->setObjectName(QStringLiteral("area_label"));
+}
+
+AreaTableViewCell::~AreaTableViewCell() = default;
+
+void AreaTableViewCell::resizeEvent(QResizeEvent* event) {
+    kit::TableViewCell::resizeEvent(event);
+    area_label->setGeometry(15, 0, std::max(0, contentView()->width() - 30),
+                            contentView()->height());
+}

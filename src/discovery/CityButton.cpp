@@ -1,0 +1,50 @@
+#include "discovery/CityButton.h"
+
+#include "kit/View.h"
+
+#include <QLabel>
+#include <QPainter>
+
+CityButton::CityButton(QWidget* parent)
+    : QAbstractButton(parent) {
+    m_container = new QWidget(this);
+    // Touches must reach the button itself, not the label's holder.
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleName = new QLabel(m_container);
+    QFont font = m_titleName->font();
+    font.setPixelSize(15);
+    m_titleName->setFont(font);
+    m_titleName->setAlignment(Qt::AlignCenter);
+    m_titleName->setWordWrap(false);
+    QPalette palette = m_titleName->palette();
+    palette.setColor(QPalette::WindowText, Qt::gray);
+    m_titleName->setPalette(palette);
+}
+
+CityButton::~CityButton() = default;
+
+void CityButton::setCityItem(std::shared_ptr<CityItem> item) {
+    if (!item)
+        return;
+    m_cityItem = std::move(item);
+    m_titleName->setText(m_cityItem->titleName);
+    setText(m_cityItem->titleName);
+}
+
+void CityButton::setIndex(int index) {
+    m_index = index;
+    kit::setTag(this, index);
+}
+
+void CityButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(220, 220, 220));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CityButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    m_container->setGeometry(rect());
+    m_titleName->setGeometry(m_container->rect());
+}

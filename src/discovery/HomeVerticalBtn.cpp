@@ -1,0 +1,132 @@
+#include "discovery/HomeVerticalBtn.h"
+
+#include "kit/Window.h"
+#include "ui/Colors.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// A one-line label whose text shrinks to fit its width instead of being cut.
+class FittingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (text().isEmpty()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QFont font = this->font();
+        int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : 13;
+        font.setPixelSize(pixelSize);
+        while (pixelSize > 6 && QFontMetrics(font).horizontalAdvance(text()) > width()) {
+            font.setPixelSize(--pixelSize);
+        }
+        painter.setFont(font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, text());
+    }
+};
+
+qreal itemWidth() {
+    const kit::Window* window = kit::Window::keyWindow();
+    const int screenWidth = window ? window->width() : kit::Window::defaultSize().width();
+    return screenWidth / 5.0;
+}
+
+void setTextColour(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
+    : QWidget(parent) {
+    setGeometry(frame);
+    const qreal x = itemWidth();
+    const qreal h = frame.height();
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    imageView = new QLabel(this);
+    imageView->setObjectName(QStringLiteral("imageView"));
+    imageView->setScaledContents(true);
+
+    textLabel = new FittingLabel(this);
+    textLabel->setObjectName(QStringLiteral("textLabel"));
+    QFont captionFont;
+    captionFont.setPixelSize(13);
+    captionFont.setBold(true);
+    textLabel->setFont(captionFont);
+    setTextColour(textLabel, m_textColor);
+    textLabel->setAlignment(Qt::AlignCenter);
+
+    alerLabel = new FittingLabel(this);
+    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel->setGeometry(QRectF(x - 20, 5, 14, 14).toRect());
+    QFont badgeFont;
+    badgeFont.setPixelSize(10);
+    alerLabel->setFont(badgeFont);
+    alerLabel->setAlignment(Qt::AlignCenter);
+    styleBadge(7);
+    alerLabel->hide();
+
+    // The badge lies beneath the icon and the caption.
+    alerLabel->lower();
+    imageView->raise();
+    textLabel->raise();
+
+    imageView->setGeometry(QRectF(x * 0.25, 2, x * 0.5, h * 0.5).toRect());
+    textLabel->setGeometry(QRectF(0, 2 + h * 0.5, x, h * 0.5).toRect());
+}
+
+HomeVerticalBtn::~HomeVerticalBtn() = default;
+
+void HomeVerticalBtn::styleBadge(int radius) {
+    const QColor accent = ui::accentColor();
+    alerLabel->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1, %2, %3);"
+                                            " color: white; border-radius: %4px; }")
+                                 .arg(accent.red())
+                                 .arg(accent.green())
+                                 .arg(accent.blue())
+                                 .arg(radius));
+}
+
+void HomeVerticalBtn::setTextColor(const QColor& color) {
+    m_textColor = color;
+    setTextColour(textLabel, color);
+}
+
+void HomeVerticalBtn::setAlerTitle(const QString& text) {
+    m_alerTitle = text;
+    // A dot carries no number.
+    if (!m_dot)
+        alerLabel->setText(text);
+}
+
+void HomeVerticalBtn::setShowAlerNumber(bool show) {
+    m_showAlerNumber = show;
+    if (show)
+        return;
+    m_dot = true;
+    alerLabel->setGeometry(QRectF(itemWidth() - 20, 5, 6, 6).toRect());
+    alerLabel->setText(QString());
+    styleBadge(3);
+}
+
+void HomeVerticalBtn::setShowAlerLabel(bool show) {
+    m_showAlerLabel = show;
+    alerLabel->setVisible(show);
+}
+
+void HomeVerticalBtn::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}

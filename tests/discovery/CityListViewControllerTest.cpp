@@ -1,0 +1,260 @@
+#include "discovery/CityListViewController.h"
+#include "kit/Pinyin.h"
+#include "kit/TableView.h"
+#include "kit/Window.h"
+#include "support/Harness.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+class Picks : public CityListViewDelegate {
+public:
+    void didClickedWithCityName(const QString& name) override { names << name; }
+    QStringList names;
+};
+
+// A city list whose bundled index is missing.
+class ListWithoutIndex : public CityListViewController {
+protected:
+    QVariant cityDictionary() const override { return {}; }
+};
+
+class CityListViewControllerTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        window = std::make_unique<kit::Window>(QSize(375, 667));
+        host = new kit::ViewController;
+        window->setContent(host);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        ClockTest::TearDown();
+    }
+
+    void present(CityListViewController* list, const QStringList& recents = {}) {
+        list->delegate = &picks;
+        list->arrayHotCity = {"成都", "重庆", "昆明", "德阳", "资阳"};
+        list->arrayHistoricalCity = recents;
+        list->arrayLocatingCity = {"成都"};
+        host->presentViewController(list, true);
+        screen = list;
+        advance(1); // the screen slides up
+    }
+    void present(const QStringList& recents = {}) { present(new CityListViewController, recents); }
+
+    kit::TableViewCell* rowNamed(const QString& name) const {
+        for (kit::TableViewCell* cell : screen->tableView()->visibleCells())
+            if (cell->textLabel()->text() == name)
+                return cell;
+        return nullptr;
+    }
+    // Lets the screen slide away and be deleted.
+    void settle() {
+        advance(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Chinese text arrives as an input method commits it, not as key presses.
+    void commit(const QString& text) {
+        QLineEdit* field = screen->searchText();
+        field->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(field, &event);
+        clock->flush();
+    }
+
+    std::unique_ptr<kit::Window> window;
+    kit::ViewController* host = nullptr;
+    QPointer<CityListViewController> screen;
+    Picks picks;
+};
+
+} // namespace
+
+TEST_F(CityListViewControllerTest, HeaderGroupsStackTenPointsApart) {
+    present({"成都", "重庆", "昆明", "德阳"});
+    EXPECT_EQ(screen->locatingCityGroupView()->geometry(), QRect(0, 41, 375, 45));
+    EXPECT_EQ(screen->historicalCityGroupView()->geometry(), QRect(0, 127, 375, 90));
+    EXPECT_EQ(screen->historicalCityGroupView()->buttons().at(3)->geometry(),
+              QRect(15, 45, 105, 30));
+    EXPECT_EQ(screen->hotCityGroupView()->geometry(), QRect(0, 258, 375, 90));
+    EXPECT_EQ(screen->tableHeaderView()->height(), 348);
+    EXPECT_TRUE(support::findByText(screen->tableHeaderView(), "热门城市"));
+}
+
+TEST_F(CityListViewControllerTest, NoRecentsTakeNoHeight) {
+    present();
+    EXPECT_EQ(screen->historicalCityGroupView()->height(), 0);
+    EXPECT_TRUE(screen->historicalCityGroupView()->buttons().isEmpty());
+    EXPECT_EQ(screen->hotCityGroupView()->y(), 127 + 10 + 21 + 10);
+}
+
+TEST_F(CityListViewControllerTest, TableShowsEveryCityByLetterAndEndsAtTheScreenBottom) {
+    present();
+    kit::TableView* table = screen->tableView();
+    // Below the band and the search box, and no taller than what is left of the screen.
+    EXPECT_EQ(table->geometry().top(), 111);
+    EXPECT_EQ(table->geometry().bottom() + 1, 667);
+    EXPECT_EQ(screen->keys().first(), "A");
+    EXPECT_EQ(table->numberOfSections(), screen->keys().size());
+    EXPECT_EQ(table->sectionIndexTitles(), screen->keys());
+    int total = 0;
+    for (int s = 0; s < table->numberOfSections(); ++s)
+        total += table->numberOfRowsInSection(s);
+    EXPECT_EQ(total, screen->arrayCitys().size());
+    EXPECT_GT(total, 300);
+    EXPECT_EQ(table->tableHeaderView(), screen->tableHeaderView());
+}
+
+TEST_F(CityListViewControllerTest, ChineseTextShowsTheCitiesContainingIt) {
+    present();
+    commit("成");
+    const auto cities = screen->cities();
+    ASSERT_FALSE(cities.isEmpty());
+    for (auto it = cities.cbegin(); it != cities.cend(); ++it)
+        for (const QString& name : it.value()) {
+            EXPECT_TRUE(name.contains("成")) << name.toStdString();
+            EXPECT_EQ(kit::Pinyin::initials(name).left(1).toUpper(), it.key());
+        }
+    EXPECT_TRUE(cities.value("C").contains("成都"));
+    EXPECT_EQ(screen->tableView()->tableHeaderView(), nullptr);
+    EXPECT_TRUE(rowNamed("成都"));
+}
+
+TEST_F(CityListViewControllerTest, LatinTextMatchesPinyinAndInitials) {
+    present();
+    support::type(screen->searchText(), "cd");
+    const auto cities = screen->cities();
+    EXPECT_TRUE(cities.value("C").contains("成都"));
+    EXPECT_TRUE(cities.value("C").contains("承德"));
+    for (const QStringList& names : cities)
+        for (const QString& name : names) {
+            const bool matches = kit::Pinyin::toPinyin(name).contains("cd") ||
+                                 kit::Pinyin::initials(name).contains("cd");
+            EXPECT_TRUE(matches) << name.toStdString();
+        }
+}
+
+TEST_F(CityListViewControllerTest, NoMatchKeepsTheEarlierResultAndEmptyTextRestoresAll) {
+    present({"重庆"});
+    const QStringList allKeys = screen->keys();
+    commit("成");
+    const auto earlier = screen->cities();
+    support::type(screen->searchText(), "zzz");
+    EXPECT_EQ(screen->searchText()->text(), "成zzz");
+    EXPECT_EQ(screen->cities(), earlier);
+    EXPECT_TRUE(rowNamed("成都"));
+
+    screen->searchText()->clear();
+    settle();
+    EXPECT_EQ(screen->keys(), allKeys);
+    EXPECT_EQ(screen->tableView()->tableHeaderView(), screen->tableHeaderView());
+    EXPECT_TRUE(screen->tableHeaderView()->isVisible());
+    EXPECT_EQ(screen->historicalCityGroupView()->buttons().size(), 1);
+}
+
+TEST_F(CityListViewControllerTest, NamesWithoutInitialsGoUnderHash) {
+    const auto groups = CityListViewController::groupByInitial({"重庆", "123", "成都", "北京"});
+    EXPECT_EQ(groups.keys(), QStringList({"#", "B", "C"}));
+    EXPECT_EQ(groups.value("#"), QStringList{"123"});
+    EXPECT_EQ(groups.value("C").size(), 2);
+}
+
+TEST_F(CityListViewControllerTest, TappingARowPicksOnceAndCloses) {
+    present();
+    commit("成都");
+    kit::TableViewCell* row = rowNamed("成都");
+    ASSERT_TRUE(row);
+    support::tap(row);
+    support::tap(row);
+    EXPECT_EQ(picks.names, QStringList{"成都"});
+    settle();
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(host->presentedViewController(), nullptr);
+}
+
+TEST_F(CityListViewControllerTest, TappingAGroupButtonPicksItsCity) {
+    present({"德阳"});
+    support::tap(screen->historicalCityGroupView()->buttons().at(0));
+    EXPECT_EQ(picks.names, QStringList{"德阳"});
+    settle();
+    EXPECT_TRUE(screen.isNull());
+}
+
+TEST_F(CityListViewControllerTest, CloseButtonClosesWithoutAPick) {
+    present();
+    support::tap(support::findByName(screen, "cancelButton"));
+    settle();
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(picks.names.isEmpty());
+}
+
+TEST_F(CityListViewControllerTest, IndexTipGoesOneSecondAfterTheLastTouch) {
+    present();
+    kit::TableView* table = screen->tableView();
+    table->touchSectionIndexTitle(0);
+    QWidget* tip = screen->tipsView();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->parentWidget(), window.get());
+    EXPECT_EQ(tip->geometry(), QRect(147, 293, 80, 80));
+    EXPECT_TRUE(support::findByText(window.get(), screen->keys().at(0)));
+
+    advance(0.5);
+    table->touchSectionIndexTitle(1);
+    EXPECT_EQ(screen->tipsView(), tip);
+    EXPECT_TRUE(support::findByText(window.get(), screen->keys().at(1)));
+    EXPECT_EQ(table->contentOffset().y(), table->rectForHeaderInSection(1).top());
+
+    advance(0.7); // 1.2 s after the first touch
+    EXPECT_TRUE(screen->tipsView());
+    advance(0.5); // 1.0 s after the second touch, then the 0.2 s fade
+    EXPECT_FALSE(screen->tipsView());
+    settle();
+    EXPECT_FALSE(support::findByName(window.get(), "cityIndexTip"));
+
+    table->touchSectionIndexTitle(2);
+    EXPECT_TRUE(screen->tipsView());
+    EXPECT_NE(screen->tipsView(), tip);
+}
+
+TEST_F(CityListViewControllerTest, TipLeavesWithTheScreen) {
+    present();
+    screen->tableView()->touchSectionIndexTitle(0);
+    ASSERT_TRUE(support::findByName(window.get(), "cityIndexTip"));
+    support::tap(support::findByName(screen, "cancelButton"));
+    settle();
+    EXPECT_FALSE(support::findByName(window.get(), "cityIndexTip"));
+    advance(2); // the tip's timer went with the screen
+}
+
+TEST_F(CityListViewControllerTest, MissingIndexLeavesTheGroupsAndSearchSaysSo) {
+    present(new ListWithoutIndex, {"重庆"});
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
+    EXPECT_TRUE(screen->hotCityGroupView()->isVisible());
+    support::type(screen->searchText(), "c");
+    const QStringList texts = support::visibleTexts(window.get());
+    EXPECT_TRUE(texts.contains("提示"));
+    EXPECT_TRUE(texts.contains("数据源不能为空"));
+    EXPECT_TRUE(texts.contains("确定"));
+    EXPECT_EQ(screen->tableView()->tableHeaderView(), screen->tableHeaderView());
+    support::tap(support::findByText(window.get(), "确定"));
+}
+
+TEST_F(CityListViewControllerTest, TouchOutsideTheFieldPutsTheKeyboardAway) {
+    present({"德阳"});
+    QApplication::setActiveWindow(window.get());
+    support::type(screen->searchText(), "d");
+    ASSERT_TRUE(screen->searchText()->hasFocus());
+    // The search shows its result; a touch on the band above it puts the keyboard away.
+    support::tap(support::findByName(screen, "navigationTitle"));
+    EXPECT_FALSE(screen->searchText()->hasFocus());
+    EXPECT_TRUE(picks.names.isEmpty());
+}
