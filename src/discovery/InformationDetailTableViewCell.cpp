@@ -4,10 +4,21 @@
 #include "ui/Colors.h"
 
 #include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
 
 namespace {
 constexpr int kMargin = 8;
 constexpr int kCornerRadius = 8;
+
+// Clips a view to its rounded corners, picture included.
+void clipToRoundedBounds(QWidget* view) {
+    if (view->size().isEmpty())
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(view->rect()), kCornerRadius, kCornerRadius);
+    view->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
 } // namespace
 
 InformationDetailTableViewCell::InformationDetailTableViewCell(const QString& reuseIdentifier,
@@ -37,7 +48,6 @@ void InformationDetailTableViewCell::awakeFromNib() {
     const QString radius = QString::number(kCornerRadius);
     m_itemView->setStyleSheet(
         QStringLiteral("#itemView { background: white; border-radius: %1px; }").arg(radius));
-    m_detailImage->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(radius));
     m_timeLabel->setStyleSheet(
         QStringLiteral("color: %1;").arg(ui::colorWithHexText(QStringLiteral("#afb9c1")).name()));
     m_titleLabel->setStyleSheet(
@@ -67,4 +77,6 @@ void InformationDetailTableViewCell::resizeEvent(QResizeEvent* event) {
     const int textWidth = std::max(0, m_itemView->width() - textLeft - kMargin);
     m_titleLabel->setGeometry(textLeft, kMargin, textWidth, imageHeight - 20);
     m_timeLabel->setGeometry(textLeft, kMargin + imageHeight - 20, textWidth, 20);
+    clipToRoundedBounds(m_itemView);
+    clipToRoundedBounds(m_detailImage);
 }
