@@ -99,8 +99,10 @@ QWidget* InformationBannerTableViewCell::viewForItem(kit::Carousel* carousel, in
     }
     const int width = int(screenWidth());
     imageView->setGeometry((carousel->width() - width) / 2, 0, width, carousel->height());
-    if (auto item = itemAt(index))
-        showInformationImage(imageView, item->cover, QStringLiteral("banner_loading_error"));
+    // An index past the list as it is now shows the placeholder rather than another's picture.
+    const auto item = itemAt(index);
+    showInformationImage(imageView, item ? item->cover : QString(),
+                         QStringLiteral("banner_loading_error"));
     return view;
 }
 
