@@ -157,6 +157,11 @@ struct SandboxServer::Private {
                     return std::nullopt;
                 width = height = 160;
             }
+        } else if (name == QStringLiteral("default")) {
+            // The service's stand-in for a merchant without photos.
+            title = QStringLiteral("趣V币");
+            width = 750;
+            height = 394;
         } else {
             return std::nullopt;
         }

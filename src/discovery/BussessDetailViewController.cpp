@@ -3,6 +3,7 @@
 #include "discovery/BussessBannerTableViewCell.h"
 #include "discovery/BussessCommentTableViewCell.h"
 #include "discovery/BussessInfoTableViewCell.h"
+#include "discovery/BussessMapViewController.h"
 #include "discovery/BussessinfoDetailTableViewCell.h"
 #include "net/HttpClient.h"
 #include "ui/BaseNavigationBar.h"
@@ -17,7 +18,8 @@
 namespace {
 
 BussessDetailViewController::MapScreenFactory& factoryStore() {
-    static BussessDetailViewController::MapScreenFactory factory;
+    static BussessDetailViewController::MapScreenFactory factory =
+        &BussessMapViewController::screenForMerchant;
     return factory;
 }
 

@@ -19,7 +19,7 @@ public:
     explicit BussessDetailViewController(QWidget* parent = nullptr);
     ~BussessDetailViewController() override;
 
-    // Makes the map screen for a merchant at (latitude, longitude); the map screen installs it.
+    // Makes the map screen for a merchant at (latitude, longitude); tests put their own in its place.
     using MapScreenFactory = std::function<kit::ViewController*(
         double latitude, double longitude, std::shared_ptr<BussessDetailModel> dataModel)>;
     static void setMapScreenFactory(MapScreenFactory factory);

@@ -113,7 +113,7 @@ void PullRefreshControl::setState(State state) {
 
 qreal PullRefreshControl::pulledDistance() const {
     // How far past the resting edge the content has been pulled, before this bar's own inset.
-    const QPointF offset = m_scrollView->contentOffset();
+    const QPointF offset = m_scrollView->settlingContentOffset();
     if (m_kind == Kind::Header)
         return (m_scrollView->minimumContentOffset().y() + m_addedInset) - offset.y();
     return offset.y() - (m_scrollView->maximumContentOffset().y() - m_addedInset);
@@ -188,7 +188,8 @@ void PullRefreshControl::endRefreshing() {
         inset.setBottom(inset.bottom() - m_addedInset);
     m_addedInset = 0;
     m_scrollView->setContentInset(inset);
-    const QPointF offset = m_scrollView->contentOffset();
+    // An answer may come while the list still scrolls to show the bar; it must not end there.
+    const QPointF offset = m_scrollView->settlingContentOffset();
     const qreal min = m_scrollView->minimumContentOffset().y();
     const qreal max = m_scrollView->maximumContentOffset().y();
     if (!m_scrollView->isDragging() && (offset.y() < min || offset.y() > max))

@@ -91,6 +91,12 @@ void ScrollView::setContentOffset(QPointF offset, bool animated) {
         applyOffset(offset);
 }
 
+QPointF ScrollView::settlingContentOffset() const {
+    if (m_animation->state() == QAbstractAnimation::Running)
+        return m_animation->endValue().toPointF();
+    return m_offset;
+}
+
 void ScrollView::setContentInset(QMargins inset) {
     m_inset = inset;
     placeIndicators();

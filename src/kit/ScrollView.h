@@ -42,6 +42,8 @@ public:
 
     QPointF contentOffset() const { return m_offset; }
     void setContentOffset(QPointF offset, bool animated = false);
+    // Where the content comes to rest: the end of a running scroll animation, else the offset.
+    QPointF settlingContentOffset() const;
 
     QMargins contentInset() const { return m_inset; }
     void setContentInset(QMargins inset);

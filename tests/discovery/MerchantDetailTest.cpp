@@ -6,6 +6,7 @@
 #include "discovery/BussessCommentTableViewCell.h"
 #include "discovery/BussessDetailViewController.h"
 #include "discovery/BussessInfoTableViewCell.h"
+#include "discovery/BussessMapViewController.h"
 #include "discovery/BussessinfoDetailTableViewCell.h"
 #include "kit/AlertView.h"
 #include "kit/PageControl.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         kit::UrlOpener::setHandler({});
-        BussessDetailViewController::setMapScreenFactory({});
+        BussessDetailViewController::setMapScreenFactory(&BussessMapViewController::screenForMerchant);
         DetailFixture::TearDown();
     }
 

@@ -125,3 +125,17 @@ TEST_F(PullRefreshControlTest, ProgrammaticBeginAndReplacingThePair) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PullRefreshControlTest, ARefreshEndedWhileTheBarStillSlidesInLeavesTheListAtTheTop) {
+    PullRefreshControl::addHeader(table.get(), [&] { ++headerCalls; });
+    PullRefreshControl::header(table.get())->beginRefreshing();
+    advance(0.1); // a quick local answer
+    PullRefreshControl::header(table.get())->endRefreshing();
+    advance(1);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(table->contentInset().top(), 0);
+}
+
+} // namespace
