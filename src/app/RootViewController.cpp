@@ -2,13 +2,9 @@
 
 #include "app/MineViewController.h"
 #include "discovery/HomePageViewController.h"
+#include "discovery/InformationViewController.h"
 #include "kit/TabBarController.h"
 #include "ui/Images.h"
-
-#if __has_include("discovery/InformationViewController.h")
-#include "discovery/InformationViewController.h"
-#define ROOT_HAS_NEWS 1
-#endif
 
 #include <QIcon>
 
@@ -25,11 +21,7 @@ RootViewController::RootViewController(QWidget* parent)
     setObjectName(QStringLiteral("RootViewController"));
     m_tabBar = static_cast<kit::TabBarController*>(viewControllers().constFirst());
 
-#ifdef ROOT_HAS_NEWS
     kit::ViewController* news = new InformationViewController;
-#else
-    auto* news = new BaseViewController;
-#endif
     news->setTitle(QStringLiteral("资讯"));
     m_tabBar->setViewControllers({new HomePageViewController, news, new MineViewController});
     m_tabBar->setTabItem(0, QStringLiteral("首页"), tabImage(QStringLiteral("tab_home")),

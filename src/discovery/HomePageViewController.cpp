@@ -481,15 +481,6 @@ void HomePageViewController::endHeaderRefreshing() {
     if (!header || !header->isRefreshing())
         return;
     header->endRefreshing();
-    // An answer that comes while the header is still sliding into view would otherwise leave
-    // the list pulled down: settle it where the list now begins.
-    if (!showTableView->isDragging()) {
-        const QPointF offset = showTableView->contentOffset();
-        const qreal top = showTableView->minimumContentOffset().y();
-        const qreal bottom = std::max(top, showTableView->maximumContentOffset().y());
-        showTableView->setContentOffset(QPointF(offset.x(), std::clamp(offset.y(), top, bottom)),
-                                        true);
-    }
 }
 
 void HomePageViewController::endRefreshing() {

@@ -1,6 +1,7 @@
 #include "app/MineViewController.h"
 #include "app/RootViewController.h"
 #include "discovery/HomePageViewController.h"
+#include "discovery/InformationViewController.h"
 #include "kit/TabBarController.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
@@ -36,6 +37,7 @@ TEST_F(RootTabsTest, HomeNewsAndMineWithTheHomeTabFirst) {
     const QList<kit::ViewController*> screens = tabs->viewControllers();
     ASSERT_EQ(screens.size(), 3);
     EXPECT_TRUE(qobject_cast<HomePageViewController*>(screens.at(0)));
+    EXPECT_TRUE(qobject_cast<InformationViewController*>(screens.at(1)));
     EXPECT_TRUE(qobject_cast<MineViewController*>(screens.at(2)));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_TRUE(screens.at(0)->isVisible());
