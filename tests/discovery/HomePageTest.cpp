@@ -7,6 +7,7 @@
 #include "discovery/HomeHighqualityTableViewCell.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/HomeVerticalBtn.h"
+#include "discovery/SearchViewController.h"
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
 #include "kit/IntroPager.h"
@@ -28,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QToolButton>
@@ -310,6 +312,21 @@ TEST_F(HomePageTest, KeywordSearchClearsTheIndustry) {
     EXPECT_EQ(last("mch/search").form.value("pageNo"), "1");
     EXPECT_EQ(home->naviBar()->title(), "所有行业");
     EXPECT_EQ(names().front(), "搜重庆火锅0");
+}
+
+TEST_F(HomePageTest, TheSearchScreenSwitchesTheListToItsKeyword) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    home->naviBar()->detail_btn->click();
+    advance(1);
+    auto* search = qobject_cast<SearchViewController*>(root->topViewController());
+    ASSERT_TRUE(search);
+    support::type(search->searchTF, QStringLiteral("串串"));
+    support::tap(search->searchButton);
+    advance(1);
+    EXPECT_EQ(root->topViewController(), tabs);
+    ASSERT_TRUE(settle([&] { return last("mch/search").form.value("keyword") == "串串"; }));
+    EXPECT_EQ(names().value(0), "搜重庆串串0");
 }
 
 TEST_F(HomePageTest, IndustryPanelChoiceFiltersAndClosesThePanel) {
