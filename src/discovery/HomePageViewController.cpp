@@ -118,7 +118,6 @@ HomePageViewController::~HomePageViewController() {
 }
 
 void HomePageViewController::viewDidLoad() {
-    // 1. Base set-up and title.
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("首页"));
 
@@ -144,11 +143,8 @@ void HomePageViewController::viewDidLoad() {
     showTableView->show();
     layoutParts();
 
-    // 2. The strip's gradient.
     setjianpianColor();
-    // 3.
     m_locationCity = QStringLiteral("成都");
-    // 4. The quick items.
     functionItem(all_sort, QStringLiteral("icon_industry_all_white"), QStringLiteral("所有"));
     functionItem(hotel_sort, QStringLiteral("icon_industry_hotel_white"),
                  QStringLiteral("酒店住宿"));
@@ -156,19 +152,14 @@ void HomePageViewController::viewDidLoad() {
     functionItem(digital_sort, QStringLiteral("icon_industry_Digital_white"),
                  QStringLiteral("通讯数码"));
     functionItem(more_sort, QStringLiteral("icon_industry_more_white"), QStringLiteral("更多"));
-    // 5. The search button.
     naviBar()->setHiddenDetailBtn(false);
     naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_search_white"))));
-    // 6. The tab bar's look, for the whole app.
     applyTabBarAppearance();
-    // 7.
     showTableView->setAutoFillBackground(false);
     showTableView->setStyleSheet(QStringLiteral("background: transparent;"));
-    // 8. Until a fix or a choice.
     naviBar()->setBackTitle(QStringLiteral("正在定位..."));
     m_list.setCurrentCity(HomeMerchantList::defaultCity());
     naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_locate_white"))));
-    // 9. Delegates and the keyword observer.
     naviBar()->setDelegate(this);
     if (kit::TabBarController* tabs = tabBarController())
         tabs->setDelegate(this);
@@ -176,7 +167,7 @@ void HomePageViewController::viewDidLoad() {
         this, kSearchKeyWord, [this](const kit::Notification& note) {
             searchKeyWord(note.userInfo.value(QStringLiteral("keyword")).toString());
         });
-    // 10. The list loads at once, or once the guide is entered.
+    // Nothing loads and nothing is located behind the first launch's guide.
     if (kit::UserDefaults::standardUserDefaults().objectForKey(kIsFirstLaunch).isValid())
         initRequest();
     else
