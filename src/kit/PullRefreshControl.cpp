@@ -113,7 +113,7 @@ void PullRefreshControl::setState(State state) {
 
 qreal PullRefreshControl::pulledDistance() const {
     // How far past the resting edge the content has been pulled, before this bar's own inset.
-    const QPointF offset = m_scrollView->settlingContentOffset();
+    const QPointF offset = m_scrollView->contentOffset();
     if (m_kind == Kind::Header)
         return (m_scrollView->minimumContentOffset().y() + m_addedInset) - offset.y();
     return offset.y() - (m_scrollView->maximumContentOffset().y() - m_addedInset);

@@ -131,7 +131,7 @@ namespace {
 TEST_F(PullRefreshControlTest, ARefreshEndedWhileTheBarStillSlidesInLeavesTheListAtTheTop) {
     PullRefreshControl::addHeader(table.get(), [&] { ++headerCalls; });
     PullRefreshControl::header(table.get())->beginRefreshing();
-    advance(0.1); // a quick local answer
+    advance(0); // an answer before the first frame of the slide
     PullRefreshControl::header(table.get())->endRefreshing();
     advance(1);
     EXPECT_EQ(table->contentOffset().y(), 0);
