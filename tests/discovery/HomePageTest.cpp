@@ -490,16 +490,21 @@ TEST_F(HomePageTest, NoCityFromTheFixFallsBackToChengduWithoutARefresh) {
     kit::LocationService::setTestAnswer(
         kit::LocationService::TestAnswer{std::nullopt, true, false});
     open();
-    settle([&] { return home->dataSouceArray().size() == 20; });
-    EXPECT_EQ(backTitle(), "正在定位...");
-    EXPECT_EQ(home->currentCity(), "成都市");
-    // Error 2 reports "成都市": the bar and list say 成都.
-    kit::LocationService::setTestAnswer(kit::LocationService::TestAnswer{2, false, false});
-    home->loadDataUseLocation();
-    idle();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
     EXPECT_EQ(backTitle(), "成都");
     EXPECT_EQ(home->currentCity(), "成都");
     EXPECT_EQ(home->locationCity(), "成都");
+    // The start's page of 成都市 stays; nothing asked again.
+    ASSERT_EQ(peer->requestsTo("mch/highQuality").size(), 1u);
+    EXPECT_EQ(names().value(0), "成都市0");
+
+    // Error 2 reports "成都市" as the city: it is taken like a located one, and the list reloads.
+    kit::LocationService::setTestAnswer(kit::LocationService::TestAnswer{2, false, false});
+    home->loadDataUseLocation();
+    ASSERT_TRUE(settle([&] { return names().value(0) == "成都0"; }));
+    EXPECT_EQ(backTitle(), "成都");
+    EXPECT_EQ(home->currentCity(), "成都");
+    EXPECT_EQ(last("mch/highQuality").form.value("city"), "成都");
 }
 
 TEST_F(HomePageTest, FirstLaunchWaitsForTheGuide) {
