@@ -40,8 +40,11 @@ void LocationManager::handleFix(const std::optional<Coordinate>& location,
         }
     }
     // The position and the address stay out of the log: they say where the customer is.
-    if (!reGeocode)
+    if (!reGeocode) {
+        // Still answered, with no city, so that a screen showing "正在定位..." moves on.
+        callFinishLocation(QString(), QString());
         return;
+    }
     m_currentCity = reGeocode->city;
     callFinishLocation(reGeocode->city, reGeocode->district);
 }

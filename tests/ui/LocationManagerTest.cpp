@@ -104,15 +104,18 @@ TEST_F(LocationManagerTest, OtherErrorsGoOnWithWhateverPlaceCame) {
     kit::LocationService::setTestAnswer(kit::LocationService::TestAnswer{4, true, false});
     manager.startLocationWithGDManager();
     advance(0);
-    EXPECT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[1].first.isEmpty());
 }
 
-TEST_F(LocationManagerTest, AFixWithoutAPlaceReportsNothing) {
+TEST_F(LocationManagerTest, AFixWithoutAPlaceReportsNoCitySoNoScreenWaitsForEver) {
     kit::LocationService::setTestAnswer(
         kit::LocationService::TestAnswer{std::nullopt, true, false});
     manager.startLocationWithGDManager();
     advance(0);
-    EXPECT_TRUE(reports.empty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].first.isEmpty());
+    EXPECT_TRUE(reports[0].second.isEmpty());
     EXPECT_EQ(manager.currentCity(), QStringLiteral("重庆市"));
     EXPECT_DOUBLE_EQ(stored().latitude, 30.65742);
 }
