@@ -46,10 +46,11 @@ protected:
                 out << v.toObject();
         return out;
     }
-    QStringList namesShown() const {
+    // Codes, since a few demo merchants share a name.
+    QStringList codesShown() const {
         QStringList out;
         for (const auto& m : home->dataSouceArray())
-            out << m->name;
+            out << m->code;
         return out;
     }
     // Waits for the first page of the city's list as the location service placed the customer.
@@ -70,18 +71,18 @@ protected:
     bool untilListIs(const QList<QJsonObject>& expected) {
         QStringList names;
         for (const QJsonObject& m : expected)
-            names << m.value("name").toString();
+            names << m.value("code").toString();
         names.sort();
         const bool ok = until([&] {
             if (home->dataSouceArray().size() < std::min<qsizetype>(20, names.size()))
                 return false;
             if (home->dataSouceArray().size() < names.size())
                 pullUp();
-            QStringList got = namesShown();
+            QStringList got = codesShown();
             got.sort();
             return got == names;
         });
-        EXPECT_TRUE(ok) << namesShown().join(',').toStdString() << " want "
+        EXPECT_TRUE(ok) << codesShown().join(',').toStdString() << " want "
                         << names.join(',').toStdString();
         return ok;
     }
@@ -106,8 +107,9 @@ TEST_F(HomeEndToEndTest, HomeListsTheCityNearestFirstWithDistances) {
         if (i > 0 && list.at(i)->highQuality == list.at(i - 1)->highQuality) {
             EXPECT_LE(metres(list.at(i - 1)->distance), metres(list.at(i)->distance) + 100) << i;
         }
-        if (i > 0)
+        if (i > 0) {
             EXPECT_FALSE(list.at(i)->isHighQuality() && !list.at(i - 1)->isHighQuality()) << i;
+        }
     }
     // The banner holds the city's recommended merchants.
     const auto recommended = merchantsOf(
@@ -135,7 +137,7 @@ TEST_F(HomeEndToEndTest, PullingUpLoadsEveryPageOfTheCity) {
         ASSERT_TRUE(until([&] { return home->dataSouceArray().size() == std::min(want, total); }))
             << home->dataSouceArray().size();
     }
-    QStringList names = namesShown();
+    QStringList names = codesShown();
     names.removeDuplicates();
     EXPECT_EQ(names.size(), total);
 }
