@@ -228,6 +228,16 @@ void MerchantApi::install(ApiRoutes& routes, DemoStore& store) {
         }
         return ApiReply::ok(list);
     });
+    // The app ignores this answer; it exists so the request never meets a 404.
+    routes.insert("user/information/title/get", [&store](const ApiRequest&) {
+        QJsonArray titles;
+        for (const QJsonValue& v : store.news()) {
+            if (v.toObject().value("top").toBool())
+                titles.append(QJsonObject{{"id", v.toObject().value("id")},
+                                          {"title", v.toObject().value("title")}});
+        }
+        return ApiReply::ok(titles);
+    });
     routes.insert("user/information/get", [&store, newsJson](const ApiRequest& req) {
         int pageNo = 0, pageSize = 0;
         if (auto error = req.readPage(20, &pageNo, &pageSize))

@@ -33,6 +33,7 @@ namespace {
 constexpr const char* jsonType = "application/json; charset=utf-8";
 constexpr const char* htmlType = "text/html; charset=utf-8";
 constexpr size_t maxUploadBytes = 8 * 1024 * 1024;
+constexpr size_t kWorkerThreads = 32;
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -283,6 +284,10 @@ struct SandboxServer::Private {
         OrderApi::install(routes, store);
 
         http.set_payload_max_length(maxUploadBytes);
+        // Each kept-alive connection holds a worker. The app keeps up to six per host for its
+        // requests and as many again for pictures and pages; with fewer workers the next request
+        // waits for a keep-alive to time out, and pictures arrive seconds late.
+        http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
         auto api = [this](const httplib::Request& req, httplib::Response& res) {
             handleApi(req, res);
         };

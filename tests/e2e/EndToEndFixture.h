@@ -1,0 +1,174 @@
+#pragma once
+
+#include "SandboxServer.h"
+
+#include "app/RootViewController.h"
+#include "kit/Application.h"
+#include "kit/HttpTransport.h"
+#include "kit/NavigationController.h"
+#include "kit/ReachabilityMonitor.h"
+#include "kit/RemoteImageLoader.h"
+#include "kit/StatusOverlay.h"
+#include "kit/Window.h"
+#include "support/Harness.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <memory>
+
+// The real app window with its root navigation, talking over loopback HTTP to the sandbox server,
+// which runs in this process on a free port for the whole test program. App timers follow the
+// manual clock; answers arrive through the real event loop.
+class EndToEndTest : public support::ClockTest {
+protected:
+    static void SetUpTestSuite() {
+        s_dataDir = std::make_unique<QTemporaryDir>();
+        sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
+        config.port = 0;
+        config.dataDir = s_dataDir->path();
+        s_server = std::make_unique<sandbox::SandboxServer>(config);
+        QString error;
+        if (!s_server->start(&error)) {
+            s_server.reset();
+            FAIL() << "the sandbox did not start: " << error.toStdString();
+        }
+    }
+    static void TearDownTestSuite() {
+        if (s_server)
+            s_server->stop();
+        s_server.reset();
+        s_dataDir.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_server) << "no sandbox";
+        support::ClockTest::SetUp();
+        m_savedConfig = kit::Application::configuration();
+        const QString host = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->port());
+        QJsonObject config = m_savedConfig;
+        config.insert(QStringLiteral("apiBaseUrl"), host + QStringLiteral("qvb-api/1.1.1/"));
+        config.insert(QStringLiteral("webHost"), host);
+        config.insert(QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving"));
+        config.insert(QStringLiteral("defaultPictureUrl"),
+                      host + QStringLiteral("images/default.png"));
+        config.insert(QStringLiteral("uploadUrl"), host + QStringLiteral("upload"));
+        kit::Application::setConfiguration(config);
+        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
+            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
+        window = std::make_unique<kit::Window>();
+        root = new RootViewController;
+        window->setContent(root);
+        window->show();
+        clock->flush();
+    }
+
+    void TearDown() override {
+        advance(5); // lets every toast close
+        kit::StatusOverlay::dismiss();
+        window.reset();
+        clock->flush();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Kept-alive connections would hold the server's workers until they time out.
+        kit::HttpTransport::sharedManager()->clearConnectionCache();
+        kit::RemoteImageLoader::shared()->network()->clearConnectionCache();
+        kit::Application::setConfiguration(m_savedConfig);
+        support::ClockTest::TearDown();
+    }
+
+    sandbox::DemoStore& store() { return s_server->store(); }
+
+    template <class Screen> Screen* push(Screen* screen) {
+        root->pushViewController(screen, true);
+        advance(0.4);
+        return screen;
+    }
+    template <class Screen> Screen* top() const {
+        return qobject_cast<Screen*>(root->topViewController());
+    }
+
+    QStringList shown() const { return support::visibleTexts(window.get()); }
+    bool isShown(const QString& text) const { return shown().contains(text); }
+    bool isShownPart(const QString& part) const {
+        for (const QString& text : shown())
+            if (text.contains(part))
+                return true;
+        return false;
+    }
+    // Runs the app (event loop and, in small steps, the manual clock so that animations end)
+    // until pred holds or a real-time limit passes.
+    bool until(const std::function<bool()>& pred, int limitMs = 8000) {
+        return support::waitFor(
+            [&] {
+                advance(0.05);
+                return pred();
+            },
+            limitMs);
+    }
+    bool untilShown(const QString& text, int limitMs = 8000) {
+        return until([&] { return isShown(text); }, limitMs);
+    }
+    // The HTTP status of a GET of the address (pictures, pages), 0 when nothing answers.
+    static int statusOf(const QString& address) {
+        const QUrl url(address);
+        httplib::Client client(url.host().toStdString(), url.port(80));
+        client.set_read_timeout(5, 0);
+        const auto res = client.Get(url.path(QUrl::FullyEncoded).toStdString());
+        return res ? res->status : 0;
+    }
+    QString shownList() const { return shown().join(QStringLiteral(" | ")); }
+
+    void tapNamed(const QString& name) {
+        QWidget* widget = support::findByName(window.get(), name);
+        ASSERT_NE(widget, nullptr)
+            << name.toStdString() << " not visible; shown: " << shownList().toStdString();
+        support::tap(widget);
+        clock->flush();
+    }
+    void tapText(const QString& text) {
+        QWidget* widget = support::findByText(window.get(), text);
+        ASSERT_NE(widget, nullptr)
+            << text.toStdString() << " not visible; shown: " << shownList().toStdString();
+        support::tap(widget);
+        clock->flush();
+    }
+    // Taps until the next screen is on top (the navigation ignores taps during a transition).
+    void back() {
+        const int depth = int(root->viewControllers().size());
+        tapNamed(QStringLiteral("back_btn"));
+        EXPECT_TRUE(until([&] { return int(root->viewControllers().size()) < depth; }));
+        advance(0.5);
+    }
+
+    // A finger drag on a widget by dy points (positive pulls down), released at the end.
+    void drag(QWidget* viewport, int dy) {
+        const QPoint start(viewport->width() / 2, dy > 0 ? 60 : viewport->height() - 60);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        const int steps = 20;
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF pos(start.x(), start.y() + dy * i / steps);
+            QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+        advance(0.5);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, dy));
+        clock->flush();
+    }
+
+    std::unique_ptr<kit::Window> window;
+    RootViewController* root = nullptr;
+
+private:
+    static inline std::unique_ptr<QTemporaryDir> s_dataDir;
+    static inline std::unique_ptr<sandbox::SandboxServer> s_server;
+    QJsonObject m_savedConfig;
+};
