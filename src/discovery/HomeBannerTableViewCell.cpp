@@ -9,6 +9,7 @@
 #include "ui/RemoteImage.h"
 #include "ui/ViewHelpers.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -119,9 +120,11 @@ QWidget* HomeBannerTableViewCell::viewForItem(kit::Carousel* carousel, int index
         imageView = new QLabel(view);
         kit::setTag(imageView, kImageTag);
         imageView->setScaledContents(true);
-        imageView->setGeometry(0, 0, carousel->width(), carousel->height());
+        // Items are often made before the row has its width; the carousel resizes the container
+        // afterwards, and the picture must follow it there.
+        view->installEventFilter(this);
     }
-    imageView->resize(carousel->size());
+    imageView->setGeometry(view->rect());
     const std::shared_ptr<HomeBannerModel> merchant = merchantAt(index);
     const QPixmap placeholder = ui::imageNamed(QStringLiteral("banner_loading_error"));
     if (merchant && !merchant->slidePic.isEmpty())
@@ -141,6 +144,16 @@ void HomeBannerTableViewCell::currentItemIndexDidChange(kit::Carousel* carousel)
 void HomeBannerTableViewCell::didSelectItemAtIndex(kit::Carousel*, int) {
     if (m_dataModel)
         HomeMerchantListOpener::openMerchantDetail(ui::owningViewController(this), m_dataModel);
+}
+
+bool HomeBannerTableViewCell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* view = qobject_cast<QWidget*>(watched)) {
+            if (QWidget* imageView = kit::viewWithTag(view, kImageTag))
+                imageView->setGeometry(view->rect());
+        }
+    }
+    return kit::TableViewCell::eventFilter(watched, event);
 }
 
 void HomeBannerTableViewCell::resizeEvent(QResizeEvent* event) {

@@ -61,6 +61,7 @@ public:
     static constexpr int kImageTag = 10;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

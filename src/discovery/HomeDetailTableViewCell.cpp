@@ -1,5 +1,6 @@
 #include "discovery/HomeDetailTableViewCell.h"
 
+#include "discovery/ElidedLabel.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
@@ -37,9 +38,9 @@ HomeDetailTableViewCell::HomeDetailTableViewCell(const QString& reuseIdentifier,
     itemView->setObjectName(QStringLiteral("itemView"));
     bussessImage = new QLabel(itemView);
     bussessImage->setObjectName(QStringLiteral("bussessImage"));
-    name_label = new QLabel(itemView);
+    name_label = new ElidedLabel(itemView);
     name_label->setObjectName(QStringLiteral("name_label"));
-    detail_label = new QLabel(itemView);
+    detail_label = new ElidedLabel(itemView);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     sort_label = new QLabel(itemView);
     sort_label->setObjectName(QStringLiteral("sort_label"));
@@ -141,11 +142,17 @@ void HomeDetailTableViewCell::setDataModel(std::shared_ptr<HomeBannerModel> data
         sort_label->setHidden(model.trade.isEmpty());
     }
     fitFontToWidth(sort_label);
+    layoutDistance();
 }
 
 void HomeDetailTableViewCell::resizeEvent(QResizeEvent* event) {
     BaseTableViewCell::resizeEvent(event);
     layoutCard(this, itemView, bussessImage, name_label, detail_label, sort_label);
+    layoutDistance();
+}
+
+// The icon sits just left of the distance text, so it moves with every merchant shown.
+void HomeDetailTableViewCell::layoutDistance() {
     const int w = itemView->width();
     kimter_label->setGeometry(w - 90, 57, 80, 18);
     const int textWidth =

@@ -50,5 +50,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutDistance();
+
     std::shared_ptr<HomeBannerModel> m_dataModel;
 };

@@ -1,5 +1,6 @@
 #include "discovery/HomeHighqualityTableViewCell.h"
 
+#include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
 
 #include <QLabel>
@@ -11,9 +12,9 @@ HomeHighqualityTableViewCell::HomeHighqualityTableViewCell(const QString& reuseI
     itemView->setObjectName(QStringLiteral("itemView"));
     bussessImage = new QLabel(itemView);
     bussessImage->setObjectName(QStringLiteral("bussessImage"));
-    name_label = new QLabel(itemView);
+    name_label = new ElidedLabel(itemView);
     name_label->setObjectName(QStringLiteral("name_label"));
-    detail_label = new QLabel(itemView);
+    detail_label = new ElidedLabel(itemView);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     sort_label = new QLabel(itemView);
     sort_label->setObjectName(QStringLiteral("sort_label"));

@@ -3,6 +3,7 @@
 #include "discovery/BussessDetailViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/PageControl.h"
+#include "kit/View.h"
 #include "kit/Window.h"
 #include "support/Harness.h"
 
@@ -116,6 +117,30 @@ TEST_F(HomeBannerTableViewCellTest, ASecondHandOverAfterFillingDoesNotReload) {
     // out.
     EXPECT_EQ(row->detail_label->text(), "丁");
     EXPECT_EQ(row->array(), other);
+}
+
+// The home list hands the merchants over before the row has its width: the pictures made then
+// must still fill the carousel once the row is laid out, and follow every later width.
+TEST_F(HomeBannerTableViewCellTest, PicturesFillTheCarouselWhenTheRowGetsItsSizeLater) {
+    std::unique_ptr<HomeBannerTableViewCell> early(HomeBannerTableViewCell::newCell());
+    early->setArray(list);
+    advance(0.1);
+    early->show();
+    for (const int width : {375, 320, 414}) {
+        SCOPED_TRACE(width);
+        early->setGeometry(0, 0, width, int(width * 0.525 + 60));
+        advance(0.1);
+        const QSize carousel = early->swipeView->size();
+        EXPECT_EQ(carousel.width(), width);
+        const QList<QWidget*> items = early->swipeView->visibleItemViews();
+        ASSERT_FALSE(items.isEmpty());
+        for (QWidget* item : items) {
+            EXPECT_EQ(item->size(), carousel);
+            QWidget* picture = kit::viewWithTag(item, HomeBannerTableViewCell::kImageTag);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->geometry(), QRect(QPoint(0, 0), carousel));
+        }
+    }
 }
 
 } // namespace

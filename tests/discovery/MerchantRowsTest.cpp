@@ -1,3 +1,4 @@
+#include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
 #include "discovery/HomeHighqualityTableViewCell.h"
 
@@ -106,6 +107,52 @@ TEST(HomeHighqualityTableViewCellTest, BadgeUnlessSearchedThenIndustry) {
     EXPECT_FALSE(cell->sort_label->isHidden());
     cell->setDataModel(nullptr);
     EXPECT_TRUE(cell->sort_label->isHidden());
+}
+
+// Every text part of a row lies inside its card, and a text longer than its room ends in "…"
+// rather than being cut at the card's edge.
+template <typename Row> void expectTextInsideTheCard(Row* cell, const QList<QLabel*>& labels) {
+    const QString longDesc =
+        QStringLiteral("地道风味，食材新鲜，环境舒适，适合朋友聚会和家庭聚餐的好去处");
+    cell->setDataModel(
+        merchant({{"name", QStringLiteral("很长很长很长很长很长很长的商家名字（一环路店）")},
+                  {"desc", longDesc},
+                  {"trade", QStringLiteral("美食餐饮")},
+                  {"distance", "3.2km"}}));
+    cell->show();
+    for (const int width : {375, 320, 414}) {
+        SCOPED_TRACE(width);
+        cell->resize(width, HomeDetailTableViewCell::kRowHeight);
+        const QRect card = cell->itemView->rect();
+        EXPECT_GT(card.right(), width / 2);
+        EXPECT_LT(cell->itemView->geometry().right(), width);
+        for (QLabel* label : labels) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_TRUE(card.contains(label->geometry())) << label->geometry().right();
+        }
+        auto* detail = qobject_cast<ElidedLabel*>(cell->detail_label.data());
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->text(), longDesc);
+        const QString shown = detail->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LE(detail->fontMetrics().horizontalAdvance(shown), detail->width());
+        auto* name = qobject_cast<ElidedLabel*>(cell->name_label.data());
+        ASSERT_TRUE(name);
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shownText()), name->width());
+    }
+    cell->setDataModel(merchant({{"desc", QStringLiteral("短")}}));
+    EXPECT_EQ(qobject_cast<ElidedLabel*>(cell->detail_label.data())->shownText(), "短");
+}
+
+TEST(HomeDetailTableViewCellTest, TextStaysInsideTheCardAtEveryWidth) {
+    std::unique_ptr<HomeDetailTableViewCell> cell(HomeDetailTableViewCell::newCell());
+    expectTextInsideTheCard(cell.get(), {cell->name_label, cell->detail_label, cell->sort_label,
+                                         cell->kimter_label, cell->kmiterImage});
+}
+
+TEST(HomeHighqualityTableViewCellTest, TextStaysInsideTheCardAtEveryWidth) {
+    std::unique_ptr<HomeHighqualityTableViewCell> cell(HomeHighqualityTableViewCell::newCell());
+    expectTextInsideTheCard(cell.get(), {cell->name_label, cell->detail_label, cell->sort_label});
 }
 
 } // namespace

@@ -273,4 +273,27 @@ TEST_F(CarouselTest, AutoscrollIsOffUnlessSet) {
     EXPECT_EQ(carousel.currentItemIndex(), 0);
 }
 
+// Items are made while the owner has not laid the carousel out yet; every later size, hidden or
+// shown, mid-scroll or not, is the size of each page.
+TEST_F(CarouselTest, ItemViewsFollowEveryResize) {
+    kit::Carousel early;
+    early.setDataSource(&banner);
+    banner.count = 3;
+    early.reloadData();
+    ASSERT_FALSE(early.visibleItemViews().isEmpty());
+    early.resize(375, 196);
+    early.show();
+    clock->flush();
+    early.scrollToItemAtIndex(1, 0);
+    for (const QSize size : {QSize(320, 168), QSize(414, 217)}) {
+        early.resize(size);
+        for (QWidget* view : early.visibleItemViews())
+            EXPECT_EQ(view->size(), size);
+        QWidget* shown = early.itemViewAtIndex(1);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->geometry(), QRect(QPoint(0, 0), size));
+    }
+    early.setDataSource(nullptr);
+}
+
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that ends its text with "…" where it does not fit, instead of cutting a glyph
+// at its edge. text() stays the whole text.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    // What the label paints at its present width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
