@@ -11,12 +11,37 @@
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kNameHeight = 30;
+// The picture as loaded, kept on its image view so that it can be cut again to a new size.
+constexpr char kSourceProperty[] = "bannerPicture";
+
+// Fills the label with the picture, keeping its proportions and cutting off what overflows, so
+// a photo of any shape covers the whole page.
+void fillLabel(QLabel* label) {
+    const QPixmap source = label->property(kSourceProperty).value<QPixmap>();
+    const QSize size = label->size();
+    if (source.isNull() || size.isEmpty()) {
+        label->setPixmap(source);
+        return;
+    }
+    const QPixmap scaled =
+        source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    label->setPixmap(scaled.copy((scaled.width() - size.width()) / 2,
+                                 (scaled.height() - size.height()) / 2, size.width(),
+                                 size.height()));
 }
+
+void showFilled(QLabel* label, const QPixmap& picture) {
+    label->setProperty(kSourceProperty, QVariant::fromValue(picture));
+    fillLabel(label);
+}
+} // namespace
 
 BussessBannerTableViewCell::BussessBannerTableViewCell(const QString& reuseIdentifier,
                                                        QWidget* parent)
@@ -85,6 +110,9 @@ QWidget* BussessBannerTableViewCell::viewForItem(kit::Carousel* carousel, int in
         imageView = new QLabel(view);
         kit::setTag(imageView, kImageTag);
         imageView->setAlignment(Qt::AlignCenter);
+        // A label's own pixmap would otherwise hold the layout at the picture's size.
+        imageView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        imageView->installEventFilter(this);
         // The picture follows its page's size, whatever the carousel makes it.
         auto* layout = new QVBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -94,8 +122,21 @@ QWidget* BussessBannerTableViewCell::viewForItem(kit::Carousel* carousel, int in
     }
     const QString address =
         index >= 0 && index < m_pictures.size() ? m_pictures.at(index) : QString();
-    ui::showRemoteImage(imageView, address, ui::imageNamed(QStringLiteral("banner_loading_error")),
-                        ui::RemoteImageOptions());
+    QPointer<QLabel> target(imageView);
+    // The picture is cut from the one as loaded, not from the copy already narrowed to the width.
+    ui::showRemoteImage(
+        imageView,
+        [target](const QPixmap& picture) {
+            if (target)
+                showFilled(target, picture);
+        },
+        address, ui::imageNamed(QStringLiteral("banner_loading_error")), ui::RemoteImageOptions(),
+        {},
+        [target](const QPixmap& picture, const std::optional<kit::RemoteImageLoader::Error>&,
+                 kit::RemoteImageLoader::CacheType, const QUrl&) {
+            if (target && !picture.isNull())
+                showFilled(target, picture);
+        });
     return view;
 }
 
@@ -111,6 +152,13 @@ void BussessBannerTableViewCell::didSelectItemAtIndex(kit::Carousel*, int index)
         return;
     }
     JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("暂时没有更多图片"), 1.5);
+}
+
+bool BussessBannerTableViewCell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        if (auto* label = qobject_cast<QLabel*>(watched))
+            fillLabel(label);
+    return BaseTableViewCell::eventFilter(watched, event);
 }
 
 void BussessBannerTableViewCell::resizeEvent(QResizeEvent* event) {

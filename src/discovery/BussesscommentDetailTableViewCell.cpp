@@ -1,5 +1,6 @@
 #include "discovery/BussesscommentDetailTableViewCell.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 
@@ -59,6 +60,7 @@ void BussesscommentDetailTableViewCell::setDataModel(std::shared_ptr<BussessComm
                                                            : m_dataModel->userNickName);
     detail_label->setText(m_dataModel->content);
     time_label->setText(m_dataModel->createTime);
+    layoutLabels();
 }
 
 void BussesscommentDetailTableViewCell::setNumberOfLines(int lines) {
@@ -73,8 +75,18 @@ void BussesscommentDetailTableViewCell::resizeEvent(QResizeEvent* event) {
 
 void BussesscommentDetailTableViewCell::layoutLabels() {
     const int w = width();
-    user_name->setGeometry(kSideMargin, 8, std::max(0, w / 2 - kSideMargin), 22);
-    time_label->setGeometry(w / 2, 8, std::max(0, w / 2 - kSideMargin), 22);
+    // The time takes the width its text needs and the name the rest; only a time wider than the
+    // whole row is shortened, and then visibly.
+    const QString time = m_dataModel ? m_dataModel->createTime : QString();
+    const QFontMetrics metrics(time_label->font());
+    const int room = std::max(0, w - 2 * kSideMargin);
+    const int timeWidth = std::min(room, metrics.horizontalAdvance(time) + 2);
+    // A row not laid out yet keeps the whole text; its first real width decides.
+    time_label->setText(room > 0 && metrics.horizontalAdvance(time) + 2 > room
+                            ? metrics.elidedText(time, Qt::ElideRight, room)
+                            : time);
+    time_label->setGeometry(w - kSideMargin - timeWidth, 8, timeWidth, 22);
+    user_name->setGeometry(kSideMargin, 8, std::max(0, room - timeWidth - kNameGap), 22);
     int textHeight = std::max(0, height() - kTextTop - 6);
     if (m_numberOfLines > 0) {
         // A label has no line limit of its own: it is cut to the height of that many lines.

@@ -36,6 +36,8 @@ public:
     static constexpr int kTextTop = 34;
     static constexpr int kTextMargins = 48;
     static constexpr int kTextPointSize = 13;
+    // The least space between the name and the time.
+    static constexpr int kNameGap = 8;
 
     QLabel* user_name = nullptr;
     QLabel* time_label = nullptr;

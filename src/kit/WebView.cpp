@@ -3,10 +3,17 @@
 #include "kit/Clock.h"
 #include "kit/UrlOpener.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+
+#include <utility>
 
 namespace kit {
 
@@ -18,8 +25,23 @@ bool isFetched(const QUrl& url) {
            !url.host().isEmpty();
 }
 
-// A page must not pull files off this machine by naming them as pictures or style sheets, so
-// nothing beyond the page itself is loaded.
+// A page must not pull files off this machine by naming them as pictures or style sheets. Both
+// the browser and the document would read a local file for any name they cannot resolve, so the
+// document answers such names itself; the view fetches the page's web pictures and hands them to
+// the document.
+class PageDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        // A picture written into the page itself reads nothing from outside.
+        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+            return QTextDocument::loadResource(type, name);
+        return {};
+    }
+};
+
 class PageBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
@@ -35,6 +57,7 @@ public:
 WebView::WebView(QWidget* parent)
     : QWidget(parent) {
     m_browser = new PageBrowser(this);
+    m_browser->setDocument(new PageDocument(m_browser));
     m_browser->setObjectName(QStringLiteral("webViewBrowser"));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
@@ -60,6 +83,14 @@ QString WebView::pageText() const {
 void WebView::stopLoading() {
     ++m_load;
     m_starting = false;
+    const QList<QPointer<QNetworkReply>> images = std::exchange(m_imageReplies, {});
+    for (const QPointer<QNetworkReply>& image : images) {
+        if (!image)
+            continue;
+        image->disconnect(this);
+        image->abort();
+        image->deleteLater();
+    }
     if (!m_reply)
         return;
     QNetworkReply* reply = m_reply;
@@ -97,6 +128,7 @@ void WebView::loadRequest(const QUrl& url, double timeoutSeconds) {
 
 void WebView::startLoad(const QUrl& url, double timeoutSeconds) {
     m_starting = false;
+    m_timeoutSeconds = timeoutSeconds;
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
     if (!isFetched(url)) {
@@ -136,12 +168,90 @@ void WebView::replyFinished(QNetworkReply* reply) {
     const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
     const QString text = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
-    if (type.startsWith(QLatin1String("text/plain")))
+    // The last page's pictures go with it.
+    m_browser->document()->clear();
+    if (type.startsWith(QLatin1String("text/plain"))) {
         m_browser->setPlainText(text);
-    else
+    } else {
         m_browser->setHtml(text);
+        fetchImages(m_timeoutSeconds);
+    }
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(this);
+}
+
+void WebView::fetchImages(double timeoutSeconds) {
+    QTextDocument* document = m_browser->document();
+    QSet<QString> seen;
+    int started = 0;
+    const quint64 load = m_load;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (name.isEmpty() || seen.contains(name))
+                continue;
+            seen.insert(name);
+            const QUrl address = m_url.resolved(QUrl(name));
+            if (!isFetched(address))
+                continue;
+            if (started++ >= kMaxImages)
+                return;
+            QNetworkRequest request(address);
+            QNetworkReply* reply = m_network->get(request);
+            m_imageReplies.append(reply);
+            connect(reply, &QNetworkReply::finished, this,
+                    [this, reply, name, load] { imageFinished(reply, name, load); });
+            // Stop reading as soon as a picture is known to be too big, not once it is all here.
+            connect(reply, &QNetworkReply::downloadProgress, this,
+                    [this, reply](qint64 received, qint64 total) {
+                        if (received > kMaxImageBytes || total > kMaxImageBytes)
+                            dropImageReply(reply);
+                    });
+            after(timeoutSeconds, reply, [this, reply] { dropImageReply(reply); });
+        }
+    }
+}
+
+void WebView::dropImageReply(QNetworkReply* reply) {
+    if (!m_imageReplies.removeOne(reply))
+        return;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void WebView::imageFinished(QNetworkReply* reply, const QString& name, quint64 load) {
+    if (!m_imageReplies.removeOne(reply))
+        return;
+    reply->deleteLater();
+    if (load != m_load || reply->error() != QNetworkReply::NoError)
+        return;
+    const QByteArray data = reply->read(kMaxImageBytes + 1);
+    if (data.size() > kMaxImageBytes)
+        return;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // The header's size is checked before decoding, so a small file cannot unpack into a huge
+    // picture.
+    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+        return;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    QTextDocument* document = m_browser->document();
+    // The layout looks a picture up by its name as the page wrote it.
+    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    const QUrl encoded = QUrl::fromEncoded(name.toUtf8());
+    if (encoded != QUrl(name))
+        document->addResource(QTextDocument::ImageResource, encoded, image);
+    document->markContentsDirty(0, document->characterCount());
+    m_browser->viewport()->update();
 }
 
 void WebView::fail(const QString& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -25,6 +26,8 @@ public:
 
 // A page view: http and https pages are fetched and shown as rich text; a "tel:" address is
 // handed to the URL opener instead; nothing else is loaded. Links in a page load in this view.
+// A page's pictures (http and https only, a bounded number of bounded size) are fetched after
+// the page shows and appear as they arrive.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +49,11 @@ public:
     QString pageText() const;
 
     static constexpr double kDefaultTimeoutSeconds = 15.0;
+    // A page cannot make this view hold more than this many pictures, each at most this large,
+    // whatever it names.
+    static constexpr int kMaxImages = 32;
+    static constexpr qint64 kMaxImageBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxImageSide = 4096;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,10 +62,15 @@ private:
     void startLoad(const QUrl& url, double timeoutSeconds);
     void replyFinished(QNetworkReply* reply);
     void fail(const QString& error);
+    void fetchImages(double timeoutSeconds);
+    void imageFinished(QNetworkReply* reply, const QString& name, quint64 load);
+    void dropImageReply(QNetworkReply* reply);
 
     QTextBrowser* m_browser = nullptr;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QList<QPointer<QNetworkReply>> m_imageReplies;
+    double m_timeoutSeconds = kDefaultTimeoutSeconds;
     QUrl m_url;
     quint64 m_load = 0;
     bool m_starting = false;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QFontMetrics>
+
 #include <limits>
 
 namespace {
@@ -37,6 +39,36 @@ TEST(CommentRowTest, NamesAndTimesAsTheyCame) {
     }
     cell->setDataModel(nullptr);
     EXPECT_EQ(cell->user_name->text(), "");
+}
+
+TEST(CommentRowTest, TheWholeTimeShowsOnEveryPhoneWidth) {
+    const QString time = "2016-08-09 12:34:56";
+    std::unique_ptr<BussesscommentDetailTableViewCell> cell(
+        BussesscommentDetailTableViewCell::newCell());
+    cell->setDataModel(BussessComment::modelWithDic(
+        {{"userNickName", "一个名字很长很长很长很长很长很长的用户"}, {"createTime", time}}));
+    cell->show(); // a hidden row hears of its new size only when shown
+    for (const int screen : {320, 375, 414}) {
+        // The preview's panel is inset from the screen's edges; the list's rows are wider.
+        for (const int width : {screen - 20, screen}) {
+            cell->resize(width, 70);
+            const QRect label = cell->time_label->geometry();
+            EXPECT_EQ(cell->time_label->text(), time) << width;
+            EXPECT_GE(label.width(), QFontMetrics(cell->time_label->font()).horizontalAdvance(time))
+                << width;
+            EXPECT_GE(label.left(), 0);
+            EXPECT_LE(label.right(), width);
+            EXPECT_LT(cell->user_name->geometry().right(), label.left()) << width;
+        }
+    }
+    // Only a row narrower than the time itself shortens it, at its end.
+    cell->resize(120, 70);
+    const QString cut = cell->time_label->text();
+    EXPECT_TRUE(cut.startsWith("20") && cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_LE(QFontMetrics(cell->time_label->font()).horizontalAdvance(cut),
+              cell->time_label->width());
+    cell->resize(375, 70);
+    EXPECT_EQ(cell->time_label->text(), time);
 }
 
 TEST(CommentRowTest, PreviewCutsLongTextAfterTwoLines) {

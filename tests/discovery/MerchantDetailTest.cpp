@@ -16,6 +16,8 @@
 #include "kit/WebView.h"
 #include "ui/TextHelpers.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,7 +39,8 @@ protected:
     }
     void TearDown() override {
         kit::UrlOpener::setHandler({});
-        BussessDetailViewController::setMapScreenFactory(&BussessMapViewController::screenForMerchant);
+        BussessDetailViewController::setMapScreenFactory(
+            &BussessMapViewController::screenForMerchant);
         DetailFixture::TearDown();
     }
 
@@ -189,6 +192,59 @@ TEST_F(MerchantDetailTest, MerchantWithoutPhotosShowsTheDefaultPictureAndOpensIt
         EXPECT_EQ(browser()->addresses(), QStringList{peer->url("pics/default.png")});
         browser()->dismissViewControllerAnimated(false);
         clock->flush();
+        navigation->popViewControllerAnimated(false);
+        clock->flush();
+    }
+}
+
+TEST_F(MerchantDetailTest, PhotoCoversTheWholeItemWhateverItsShape) {
+    // A wide and a tall photo: scaled to fit, each would leave bands of the page showing.
+    const auto png = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    for (const QSize size : {QSize(800, 100), QSize(60, 900)}) {
+        const QByteArray bytes = png(size);
+        peer->on("/pics/photo.png", [bytes](const support::ApiPeer::Request&) {
+            support::ApiPeer::Reply reply;
+            reply.body = bytes;
+            reply.contentType = "image/png";
+            return reply;
+        });
+        QJsonObject data = merchant();
+        data.insert("slidePic", QJsonArray{peer->url("pics/photo.png")});
+        replyDetail(data);
+        replyComments({});
+        peer->clearRequests();
+        openAndLoad();
+        auto* banner = row<BussessBannerTableViewCell>(0);
+        ASSERT_TRUE(banner);
+        QWidget* item = banner->swipeView->itemViewAtIndex(0);
+        ASSERT_TRUE(item);
+        auto* image =
+            qobject_cast<QLabel*>(kit::viewWithTag(item, BussessBannerTableViewCell::kImageTag));
+        ASSERT_TRUE(image);
+        const auto shownRed = [&] {
+            const QPixmap pixmap = image->pixmap();
+            return !pixmap.isNull() && pixmap.toImage().pixelColor(0, 0) == QColor(Qt::red);
+        };
+        ASSERT_TRUE(support::waitFor(shownRed)) << size.width() << "x" << size.height();
+        EXPECT_EQ(image->geometry(), item->rect());
+        EXPECT_EQ(item->size(), banner->swipeView->size());
+        const QImage picture = image->pixmap().toImage();
+        EXPECT_EQ(picture.size(), item->size());
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(picture.width() - 1, picture.height() - 1),
+              QPoint(picture.width() / 2, 0), QPoint(0, picture.height() / 2)})
+            EXPECT_EQ(picture.pixelColor(corner), QColor(Qt::red));
+        // A new size cuts the picture again.
+        item->resize(item->width() + 40, item->height() + 10);
+        EXPECT_EQ(image->pixmap().size(), item->size());
         navigation->popViewControllerAnimated(false);
         clock->flush();
     }

@@ -4,9 +4,13 @@
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTcpServer>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 namespace {
 
@@ -177,6 +181,102 @@ TEST_F(WebViewTest, ALaterLoadReplacesOneNotYetAnswered) {
     advance(20); // the first load's time limit passes unheard
     EXPECT_EQ(delegate.events, (QStringList{"start", "start", "finish"}));
     EXPECT_EQ(view->pageText(), QStringLiteral("second"));
+}
+
+QByteArray png(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void serve(support::ApiPeer& peer, const QString& path, const QByteArray& body,
+           const QByteArray& type) {
+    peer.on(path, [body, type](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.body = body;
+        reply.contentType = type;
+        return reply;
+    });
+}
+
+QVariant picture(kit::WebView& view, const QString& name) {
+    return view.browser()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+}
+
+TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
+    support::ApiPeer& peer = startPeer();
+    const QString page = "<p>新闻</p><img src=\"pic.png\"><img src=\"/missing.png\">"
+                         "<img src=\"file:///etc/hostname\"><img src=\"ftp://127.0.0.1/x.png\">";
+    serve(peer, "/news/page.html", page.toUtf8(), "text/html; charset=utf-8");
+    serve(peer, "/news/pic.png", png(QSize(40, 300)), "image/png");
+    view->resize(320, 480);
+    view->show();
+    view->loadRequest(QUrl(peer.url("news/page.html")));
+    ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
+    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "pic.png").isValid(); }));
+    ASSERT_TRUE(support::waitFor([&] { return !peer.requestsTo("/missing.png").empty(); }));
+    support::waitFor([] { return false; }, 150);
+
+    // The picture takes its place in the page: the page is laid out again around it.
+    EXPECT_EQ(qvariant_cast<QImage>(picture(*view, "pic.png")).size(), QSize(40, 300));
+    EXPECT_GE(view->browser()->document()->size().height(), 300);
+    // The missing one is left as it was, and the page with it.
+    EXPECT_FALSE(picture(*view, "/missing.png").isValid());
+    EXPECT_EQ(view->pageText().trimmed().left(2), QStringLiteral("新闻"));
+    EXPECT_EQ(delegate.events, (QStringList{"start", "finish"}));
+    // Addresses other than the web's are never asked for.
+    EXPECT_FALSE(picture(*view, "file:///etc/hostname").isValid());
+    QStringList asked;
+    for (const auto& request : peer.requests())
+        asked << request.path;
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"/missing.png", "/news/page.html", "/news/pic.png"}));
+}
+
+TEST_F(WebViewTest, APageCannotMakeTheViewHoldTooManyOrTooBigPictures) {
+    support::ApiPeer& peer = startPeer();
+    serve(peer, "/huge-file.png", QByteArray(kit::WebView::kMaxImageBytes + 1024, 'x'),
+          "image/png");
+    serve(peer, "/huge-picture.png", png(QSize(kit::WebView::kMaxImageSide + 1, 2)), "image/png");
+    serve(peer, "/small.png", png(QSize(4, 4)), "image/png");
+    QString page = "<img src=\"/huge-file.png\"><img src=\"/huge-picture.png\">"
+                   "<img src=\"/small.png\">";
+    for (int i = 0; i < kit::WebView::kMaxImages + 10; ++i)
+        page += QStringLiteral("<img src=\"/many/%1.png\">").arg(i);
+    serve(peer, "/page.html", page.toUtf8(), "text/html");
+    view->loadRequest(QUrl(peer.url("page.html")));
+    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "/small.png").isValid(); }));
+    ASSERT_TRUE(support::waitFor([&] {
+        return !peer.requestsTo("/huge-file.png").empty() &&
+               !peer.requestsTo("/huge-picture.png").empty();
+    }));
+    support::waitFor([] { return false; }, 300);
+    EXPECT_FALSE(picture(*view, "/huge-file.png").isValid());
+    EXPECT_FALSE(picture(*view, "/huge-picture.png").isValid());
+    // Three named first, then the rest up to the limit.
+    EXPECT_EQ(peer.requests().size(), size_t(1 + kit::WebView::kMaxImages));
+}
+
+TEST_F(WebViewTest, ANewPageDropsTheLastPagesPictures) {
+    support::ApiPeer& peer = startPeer();
+    peer.on("/slow.png", [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = -1;
+        return reply;
+    });
+    serve(peer, "/one.html", "<img src=\"/slow.png\">", "text/html");
+    serve(peer, "/two.html", "<p>two</p>", "text/html");
+    view->loadRequest(QUrl(peer.url("one.html")));
+    ASSERT_TRUE(support::waitFor([&] { return !peer.requestsTo("/slow.png").empty(); }));
+    view->loadRequest(QUrl(peer.url("two.html")));
+    ASSERT_TRUE(support::waitFor([&] { return view->pageText() == "two"; }));
+    advance(20); // the dropped picture's time limit passes without effect
+    EXPECT_EQ(delegate.events, (QStringList{"start", "finish", "start", "finish"}));
+    EXPECT_EQ(view->pageText(), "two");
 }
 
 } // namespace
