@@ -11,6 +11,7 @@
 #include "discovery/InformationViewController.h"
 #include "discovery/MoreSortView.h"
 #include "discovery/SearchViewController.h"
+#include "kit/PullRefreshControl.h"
 #include "kit/TabBarController.h"
 #include "kit/TableView.h"
 #include "kit/UserDefaults.h"
@@ -134,8 +135,16 @@ TEST_F(HomeEndToEndTest, PullingUpLoadsEveryPageOfTheCity) {
     ASSERT_GT(total, 40);
     for (qsizetype want = 40; want < total + 20; want += 20) {
         pullUp();
-        ASSERT_TRUE(until([&] { return home->dataSouceArray().size() == std::min(want, total); }))
-            << home->dataSouceArray().size();
+        // A pull made while the footer still finishes the last page is ignored, as on a phone:
+        // pull again until the page comes.
+        ASSERT_TRUE(until([&] {
+            if (home->dataSouceArray().size() == std::min(want, total))
+                return true;
+            const auto* footer = kit::PullRefreshControl::footer(home->showTableView);
+            if (footer && !footer->isRefreshing())
+                pullUp();
+            return false;
+        })) << home->dataSouceArray().size();
     }
     QStringList names = codesShown();
     names.removeDuplicates();
