@@ -241,10 +241,14 @@ void WebView::imageFinished(QNetworkReply* reply, const QString& name, quint64 l
     // picture.
     if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
         return;
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         return;
     QTextDocument* document = m_browser->document();
+    // As a phone's browser shows a page: a picture wider than the page shrinks to its width.
+    const int room = int(m_browser->viewport()->width() - 2 * document->documentMargin());
+    if (room > 0 && image.width() > room)
+        image = image.scaledToWidth(room, Qt::SmoothTransformation);
     // The layout looks a picture up by its name as the page wrote it.
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     const QUrl encoded = QUrl::fromEncoded(name.toUtf8());

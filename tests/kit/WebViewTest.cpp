@@ -237,6 +237,22 @@ TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
     EXPECT_EQ(asked, (QStringList{"/missing.png", "/news/page.html", "/news/pic.png"}));
 }
 
+TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
+    support::ApiPeer& peer = startPeer();
+    serve(peer, "/news/page.html", QByteArray("<img src=\"wide.png\">"), "text/html");
+    serve(peer, "/news/wide.png", png(QSize(750, 394)), "image/png");
+    view->resize(375, 600);
+    view->show();
+    view->loadRequest(QUrl(peer.url("news/page.html")));
+    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "wide.png").isValid(); }));
+    const QImage shown = qvariant_cast<QImage>(picture(*view, "wide.png"));
+    const qreal room = view->browser()->viewport()->width() -
+                       2 * view->browser()->document()->documentMargin();
+    EXPECT_LE(shown.width(), room);
+    EXPECT_GT(shown.width(), room - 2);
+    EXPECT_NEAR(shown.height(), 394.0 * shown.width() / 750, 1);
+}
+
 TEST_F(WebViewTest, APageCannotMakeTheViewHoldTooManyOrTooBigPictures) {
     support::ApiPeer& peer = startPeer();
     serve(peer, "/huge-file.png", QByteArray(kit::WebView::kMaxImageBytes + 1024, 'x'),
