@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTextFrame>
+#include <QTextCursor>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
@@ -173,7 +176,16 @@ void WebView::replyFinished(QNetworkReply* reply) {
     if (type.startsWith(QLatin1String("text/plain"))) {
         m_browser->setPlainText(text);
     } else {
-        m_browser->setHtml(text);
+        // Qt's rich text takes a percentage size on a picture as points and then lays the page
+        // out around a picture of the wrong size; without it the picture keeps its own size,
+        // shrunk to the page's width when it arrives.
+        static const QRegularExpression percentSize(
+            QStringLiteral("(<img\\b[^>]*?)\\s(?:width|height)\\s*=\\s*[\"']?\\d+(?:\\.\\d+)?%[\"']?"),
+            QRegularExpression::CaseInsensitiveOption);
+        QString html = text;
+        while (html.contains(percentSize))
+            html.replace(percentSize, QStringLiteral("\\1"));
+        m_browser->setHtml(html);
         fetchImages(m_timeoutSeconds);
     }
     if (m_delegate)
@@ -245,17 +257,44 @@ void WebView::imageFinished(QNetworkReply* reply, const QString& name, quint64 l
     if (image.isNull())
         return;
     QTextDocument* document = m_browser->document();
-    // As a phone's browser shows a page: a picture wider than the page shrinks to its width.
-    const int room = int(m_browser->viewport()->width() - 2 * document->documentMargin());
-    if (room > 0 && image.width() > room)
-        image = image.scaledToWidth(room, Qt::SmoothTransformation);
     // The layout looks a picture up by its name as the page wrote it.
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     const QUrl encoded = QUrl::fromEncoded(name.toUtf8());
     if (encoded != QUrl(name))
         document->addResource(QTextDocument::ImageResource, encoded, image);
+    fitImage(name, image.size());
     document->markContentsDirty(0, document->characterCount());
     m_browser->viewport()->update();
+}
+
+// As a phone's browser shows a page: a picture wider than its line shrinks to the line's width,
+// keeping its proportions; the size is written on the picture so the page is laid out around it.
+void WebView::fitImage(const QString& name, QSize natural) {
+    QTextDocument* document = m_browser->document();
+    const QTextFrameFormat root = document->rootFrame()->frameFormat();
+    const qreal pageWidth = (document->textWidth() > 0 ? document->textWidth()
+                                                       : m_browser->viewport()->width()) -
+                            2 * document->documentMargin() - root.leftMargin() -
+                            root.rightMargin() - 2 * root.padding();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal room = pageWidth - block.blockFormat().leftMargin() -
+                           block.blockFormat().rightMargin() - block.blockFormat().textIndent();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            if (!format.isValid() || format.name() != name)
+                continue;
+            QSizeF size(natural);
+            if (room > 0 && size.width() > room)
+                size = QSizeF(room, size.height() * room / size.width());
+            format.setWidth(size.width());
+            format.setHeight(size.height());
+            QTextCursor cursor(document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
 }
 
 void WebView::fail(const QString& error) {

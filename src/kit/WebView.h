@@ -64,6 +64,7 @@ private:
     void fail(const QString& error);
     void fetchImages(double timeoutSeconds);
     void imageFinished(QNetworkReply* reply, const QString& name, quint64 load);
+    void fitImage(const QString& name, QSize natural);
     void dropImageReply(QNetworkReply* reply);
 
     QTextBrowser* m_browser = nullptr;

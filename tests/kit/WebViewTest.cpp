@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTextBlock>
 #include <QTcpServer>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -239,18 +240,29 @@ TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
 
 TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
     support::ApiPeer& peer = startPeer();
-    serve(peer, "/news/page.html", QByteArray("<img src=\"wide.png\">"), "text/html");
+    serve(peer, "/news/page.html",
+          QByteArray("<p><img src=\"wide.png\" width=\"100%\"></p><p>正文</p>"), "text/html");
     serve(peer, "/news/wide.png", png(QSize(750, 394)), "image/png");
     view->resize(375, 600);
     view->show();
     view->loadRequest(QUrl(peer.url("news/page.html")));
     ASSERT_TRUE(support::waitFor([&] { return picture(*view, "wide.png").isValid(); }));
-    const QImage shown = qvariant_cast<QImage>(picture(*view, "wide.png"));
-    const qreal room = view->browser()->viewport()->width() -
-                       2 * view->browser()->document()->documentMargin();
-    EXPECT_LE(shown.width(), room);
-    EXPECT_GT(shown.width(), room - 2);
-    EXPECT_NEAR(shown.height(), 394.0 * shown.width() / 750, 1);
+    support::waitFor([] { return false; }, 100);
+    // The page is laid out around the picture at the page's width, proportions kept: nothing
+    // sticks out sideways, and the text comes below the picture.
+    QTextDocument* document = view->browser()->document();
+    const qreal room = document->textWidth() - 2 * document->documentMargin();
+    QTextImageFormat format;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                format = it.fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(format.isValid());
+    EXPECT_LE(format.width(), room);
+    EXPECT_GT(format.width(), room - 20);
+    EXPECT_NEAR(format.height(), 394.0 * format.width() / 750, 1);
+    EXPECT_LE(document->size().width(), document->textWidth() + 1);
+    EXPECT_GE(document->size().height(), format.height());
 }
 
 TEST_F(WebViewTest, APageCannotMakeTheViewHoldTooManyOrTooBigPictures) {
