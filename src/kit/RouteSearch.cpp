@@ -2,7 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Clock.h"
-#include "kit/MapServices.h"
+#include "kit/services/MapServices.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,8 +56,8 @@ void RouteSearch::drivingRouteSearch(const DrivingRouteRequest& request) {
     query.addQueryItem(QStringLiteral("destination"), coordinateText(request.destination));
     query.addQueryItem(QStringLiteral("extensions"),
                        request.requireExtension ? QStringLiteral("all") : QStringLiteral("base"));
-    if (!MapServices::apiKey().isEmpty())
-        query.addQueryItem(QStringLiteral("key"), MapServices::apiKey());
+    if (!MapServices::routeSearchKey().isEmpty())
+        query.addQueryItem(QStringLiteral("key"), MapServices::routeSearchKey());
     url.setQuery(query);
     QNetworkRequest httpRequest(url);
     httpRequest.setTransferTimeout(kTimeoutMs);

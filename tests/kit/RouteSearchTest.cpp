@@ -1,6 +1,6 @@
 #include "kit/RouteSearch.h"
 #include "kit/Application.h"
-#include "kit/MapServices.h"
+#include "kit/services/MapServices.h"
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -87,10 +87,10 @@ TEST_F(RouteSearchTest, AsksTheServiceAndAnswersWithItsPathsAndSteps) {
     EXPECT_EQ(requests[0].form.value("extensions"), "all");
     EXPECT_FALSE(requests[0].form.contains("key"));
 
-    MapServices::setApiKey("0a1b2c3d");
+    MapServices::setRouteSearchKey("0a1b2c3d");
     search.drivingRouteSearch({{30.6, 104.0}, {30.65742, 104.06584}, false});
     ASSERT_TRUE(support::waitFor([&] { return delegate.answers == 2; }));
-    MapServices::setApiKey({});
+    MapServices::setRouteSearchKey({});
     EXPECT_EQ(peer.requestsTo("/route/driving").at(1).form.value("key"), "0a1b2c3d");
     EXPECT_EQ(peer.requestsTo("/route/driving").at(1).form.value("extensions"), "base");
 }
