@@ -3,7 +3,6 @@
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
 #include "kit/NavigationController.h"
-#include "kit/ReachabilityMonitor.h"
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -21,7 +20,6 @@ class DetailFixture : public support::ClockTest {
 protected:
     void SetUp() override {
         support::ClockTest::SetUp();
-        m_savedConfig = kit::Application::configuration();
         peer = std::make_unique<support::ApiPeer>();
         peer->useAsApiServer();
         QJsonObject config = kit::Application::configuration();
@@ -29,8 +27,6 @@ protected:
         config.insert(QStringLiteral("appSecret"),
                       QStringLiteral("0123456789abcdef0123456789abcdef"));
         kit::Application::setConfiguration(config);
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
         window = std::make_unique<kit::Window>();
         navigation = new kit::NavigationController(new ScreenProbe(QStringLiteral("Home"), &log));
         window->setContent(navigation);
@@ -41,9 +37,7 @@ protected:
     void TearDown() override {
         advance(5); // lets every toast close
         window.reset();
-        kit::HttpTransport::sharedManager()->clearConnectionCache();
         peer.reset();
-        kit::Application::setConfiguration(m_savedConfig);
         support::ClockTest::TearDown();
     }
 
@@ -90,5 +84,4 @@ protected:
     kit::NavigationController* navigation = nullptr;
 
 private:
-    QJsonObject m_savedConfig;
 };

@@ -14,7 +14,6 @@
 #include "kit/LocationService.h"
 #include "kit/NotificationCenter.h"
 #include "kit/PullRefreshControl.h"
-#include "kit/ReachabilityMonitor.h"
 #include "kit/TabBarController.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
@@ -76,8 +75,6 @@ protected:
         kit::Application::setConfiguration(config);
         peer = std::make_unique<ApiPeer>();
         peer->useAsApiServer();
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
         kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
         defaults.setObject(QStringLiteral("1"), "isFirstLaunch");
         defaults.removeObjectForKey("CommonlyUsedCity");
@@ -88,7 +85,6 @@ protected:
     void TearDown() override {
         advance(5);
         window.reset();
-        kit::HttpTransport::sharedManager()->clearConnectionCache();
         peer.reset();
         kit::LocationService::setTestAnswer(std::nullopt);
         kit::Application::setConfiguration(savedConfig);

@@ -5,7 +5,6 @@
 #include "kit/HttpTransport.h"
 #include "kit/NavigationController.h"
 #include "kit/PullRefreshControl.h"
-#include "kit/ReachabilityMonitor.h"
 #include "kit/StatusOverlay.h"
 #include "kit/Window.h"
 #include "kit/services/ShareSheet.h"
@@ -32,11 +31,8 @@ protected:
 
     void SetUp() override {
         support::ClockTest::SetUp();
-        savedConfig = kit::Application::configuration();
         peer = std::make_unique<support::ApiPeer>();
         peer->useAsApiServer();
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
         peer->on(kListPath, [this](const support::ApiPeer::Request& request) {
             const int pageNo = request.form.value(QStringLiteral("pageNo")).toInt();
             support::ApiPeer::Reply reply;
@@ -61,9 +57,7 @@ protected:
         window.reset();
         clock->flush();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kit::HttpTransport::sharedManager()->clearConnectionCache();
         peer.reset();
-        kit::Application::setConfiguration(savedConfig);
         support::ClockTest::TearDown();
     }
 
@@ -171,5 +165,4 @@ protected:
     InformationViewController* screen = nullptr;
     std::mutex pagesMutex;
     std::map<int, support::ApiPeer::Reply> pages;
-    QJsonObject savedConfig;
 };

@@ -2,7 +2,6 @@
 #include "discovery/IndustryCollectionViewCell.h"
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
-#include "kit/ReachabilityMonitor.h"
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -36,19 +35,14 @@ class MoreSortViewTest : public support::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        savedConfig = kit::Application::configuration();
         peer = std::make_unique<support::ApiPeer>();
         peer->useAsApiServer();
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
     }
     void TearDown() override {
         advance(5);
         panel = nullptr;
         window.reset();
-        kit::HttpTransport::sharedManager()->clearConnectionCache();
         peer.reset();
-        kit::Application::setConfiguration(savedConfig);
         ClockTest::TearDown();
     }
 
@@ -73,7 +67,6 @@ protected:
 
     int tiles() const { return panel->showCollectionView->numberOfItemsInSection(0); }
 
-    QJsonObject savedConfig;
     std::unique_ptr<support::ApiPeer> peer;
     std::unique_ptr<kit::Window> window;
     QWidget* host = nullptr;

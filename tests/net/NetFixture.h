@@ -28,7 +28,6 @@ protected:
 
     void SetUp() override {
         support::ClockTest::SetUp();
-        m_savedConfig = kit::Application::configuration();
         peer = std::make_unique<support::ApiPeer>();
         peer->useAsApiServer();
         QJsonObject config = kit::Application::configuration();
@@ -36,8 +35,6 @@ protected:
         config.insert(QStringLiteral("appSecret"),
                       QStringLiteral("0123456789abcdef0123456789abcdef"));
         kit::Application::setConfiguration(config);
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
         window = std::make_unique<kit::Window>();
         window->show();
         clock->flush();
@@ -45,11 +42,9 @@ protected:
 
     void TearDown() override {
         kit::HttpTransport::setDefaultTimeoutInterval(30);
-        kit::HttpTransport::sharedManager()->clearConnectionCache();
         advance(5); // lets every toast close
         window.reset();
         peer.reset();
-        kit::Application::setConfiguration(m_savedConfig);
         support::ClockTest::TearDown();
     }
 
@@ -84,7 +79,6 @@ protected:
     std::unique_ptr<kit::Window> window;
 
 private:
-    QJsonObject m_savedConfig;
 };
 
 inline support::ApiPeer::Handler answer(int status, QByteArray body, double delay = 0,

@@ -1,14 +1,18 @@
 #include "support/ApiPeer.h"
 
 #include "kit/Application.h"
+#include "kit/HttpTransport.h"
+#include "kit/ReachabilityMonitor.h"
 
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace support {
@@ -28,6 +32,7 @@ struct ApiPeer::State {
     bool stopping = false;
     QMap<QString, Handler> handlers;
     std::vector<Request> requests;
+    std::optional<QJsonObject> configBefore;
 
     void serve(const httplib::Request& req, httplib::Response& res)
     {
@@ -93,6 +98,10 @@ ApiPeer::ApiPeer() : d(std::make_unique<State>())
 
 ApiPeer::~ApiPeer()
 {
+    // The app's kept-alive connections would otherwise hold the server's shutdown for seconds.
+    kit::HttpTransport::sharedManager()->clearConnectionCache();
+    if (d->configBefore)
+        kit::Application::setConfiguration(*d->configBefore);
     {
         std::lock_guard lock(d->mutex);
         d->stopping = true;
@@ -111,8 +120,12 @@ QString ApiPeer::url(const QString& path) const
 
 QString ApiPeer::apiBase() const { return url(kApiPrefix); }
 
-void ApiPeer::useAsApiServer() const
+void ApiPeer::useAsApiServer()
 {
+    if (!d->configBefore)
+        d->configBefore = kit::Application::configuration();
+    kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
+        kit::ReachabilityMonitor::Status::ReachableViaWiFi);
     QJsonObject config = kit::Application::configuration();
     config.insert(QStringLiteral("apiBaseUrl"), apiBase());
     config.insert(QStringLiteral("webHost"), url());

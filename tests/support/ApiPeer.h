@@ -41,9 +41,10 @@ public:
 
     int port() const;
     QString url(const QString& path = {}) const; // http://127.0.0.1:port/ + path
-    // Points the app's API base URL at this peer ("/qvb-api/1.1.1/").
+    // Points the app's API base URL at this peer ("/qvb-api/1.1.1/") and reports the network
+    // reachable; the settings as they were come back when the peer goes.
     QString apiBase() const;
-    void useAsApiServer() const;
+    void useAsApiServer();
 
     // Answers a path (a full path, or one relative to the API base) by a handler.
     void on(const QString& path, Handler handler);
