@@ -1,0 +1,62 @@
+// The request layer's reading of every answer: the envelope of a 2xx body (session expiry,
+// server messages) and the failure bodies and transport errors of the rest. The first part of an
+// input is the answer (see support/Harness.h); a second part "offline" takes the network away.
+#include "kit/ReachabilityMonitor.h"
+#include "kit/StatusOverlay.h"
+#include "net/HttpClient.h"
+#include "session/QVBUserInfo.h"
+#include "support/Harness.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::window();
+    const QList<QByteArray> parts = fuzz::parts(data, size);
+    const bool offline = parts.value(1).trimmed() == "offline";
+    using Status = kit::ReachabilityMonitor::Status;
+    kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
+        offline ? Status::NotReachable : Status::ReachableViaWiFi);
+    QVBUserInfo::shareUserInfos()->setCurrentLogined(true);
+    fuzz::answer(QStringLiteral("fuzz/request"), parts.value(0));
+
+    int successes = 0;
+    int failures = 0;
+    QJsonValue answered;
+    kit::HttpError failed;
+    const auto success = [&](const kit::HttpOperation&, const QJsonValue& response) {
+        ++successes;
+        answered = response;
+    };
+    const auto failure = [&](const kit::HttpOperation&, const kit::HttpError& error) {
+        ++failures;
+        failed = error;
+    };
+    const QVariantMap parameters{{QStringLiteral("pageNo"), 1}};
+    if (fuzz::choice(data, size, 0))
+        HttpClient::POST(QStringLiteral("fuzz/request"), parameters, success, failure);
+    else
+        HttpClient::GET(QStringLiteral("fuzz/request"), parameters, success, failure);
+    fuzz::settle();
+
+    // Exactly one of the two, exactly once, and the overlay gone with the only request.
+    FUZZ_CHECK(successes + failures == 1);
+    const kit::StatusOverlay* overlay = kit::StatusOverlay::current();
+    FUZZ_CHECK(!overlay || !overlay->isVisible());
+    if (successes) {
+        FUZZ_CHECK(answered.isObject() || answered.isArray() || answered.isUndefined());
+        if (HttpClient::isSuccessResponse(answered))
+            FUZZ_CHECK(answered.isObject());
+        if (answered.isObject() && HttpClient::codeOf(answered.toObject()) == "-300")
+            FUZZ_CHECK(!QVBUserInfo::shareUserInfos()->currentLogined());
+    } else {
+        const QVariant response = failed.userInfo.value(QStringLiteral("response"));
+        if (offline)
+            FUZZ_CHECK(response.toString() == QStringLiteral("无网络连接..."));
+        else if (response.isValid())
+            FUZZ_CHECK(response.typeId() == QMetaType::QString);
+    }
+    fuzz::finish();
+    kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(Status::ReachableViaWiFi);
+    return 0;
+}
