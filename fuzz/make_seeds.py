@@ -12,6 +12,7 @@ sandbox's data; the seeds under fuzz/corpus/ are replaced, the rest of fuzz/ is 
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -123,6 +124,13 @@ def main():
             "mch/comment", {"mchCode": "CD001", "pageNo": 1, "pageSize": 10}, "POST"))
         top = compact(sandbox.api("user/information/topInfo/get", method="POST"))
         news = compact(sandbox.api("user/information/get", {"pageNo": 1, "pageSize": 10}))
+        digest = hashlib.md5(("123456" + config["passwordSalt"]).encode()).hexdigest().upper()
+        login = compact(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": digest}, "POST"))
+        # A session token is new at every login.
+        login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
+        refused_login = compact(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": "0" * 32}, "POST"))
         route = compact(sandbox.get(
             "/route/driving?origin=104.065840,30.657420&destination=104.023702,30.671714"
             "&extensions=all"))
@@ -170,6 +178,14 @@ def main():
     write("comments", "empty", empty)
     for name, odd in ODD.items():
         write("comments", name, odd)
+
+    write("session", "demo", login)
+    write("session", "refused", refused_login)
+    write("session", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
+                                         "notConsumeDays": "-99999999999999999999",
+                                         "messageCount": 3.5, "grade": [1]}))
+    for name in ("expired", "status500", "notjson", "nulls"):
+        write("session", name, ODD[name])
 
     write("route", "demo", route)
     write("route", "noroute", '{"route":null}')
