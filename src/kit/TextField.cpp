@@ -1,7 +1,5 @@
 #include "kit/TextField.h"
 
-#include "kit/Window.h"
-
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -129,8 +127,9 @@ void TextField::slideInputView(bool in) {
     QWidget* view = m_inputView;
     if (!view)
         return;
-    QWidget* host = Window::keyWindow() ? static_cast<QWidget*>(Window::keyWindow()) : window();
-    if (in && (!host || host == view))
+    // The panel takes the bottom of the window the field is in, as the keyboard would.
+    QWidget* host = window();
+    if (in && (!host || host == this || host == view))
         return;
     if (m_slide)
         m_slide->stop();
