@@ -1,8 +1,8 @@
-#include "wallet/MoView.h"
+#include "wallet/result/MoView.h"
 
 #include "kit/ShapeLayer.h"
 #include "ui/Colors.h"
-#include "wallet/MoCurveLayer.h"
+#include "wallet/result/MoCurveLayer.h"
 
 #include "support/Harness.h"
 

@@ -1,4 +1,4 @@
-#include "wallet/PSCityPickerView.h"
+#include "wallet/region/PSCityPickerView.h"
 
 #include "kit/TextField.h"
 #include "kit/Window.h"

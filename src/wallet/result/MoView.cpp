@@ -1,8 +1,8 @@
-#include "wallet/MoView.h"
+#include "wallet/result/MoView.h"
 
 #include "kit/Clock.h"
 #include "kit/ShapeLayer.h"
-#include "wallet/MoCurveLayer.h"
+#include "wallet/result/MoCurveLayer.h"
 
 #include <QEasingCurve>
 #include <QLoggingCategory>

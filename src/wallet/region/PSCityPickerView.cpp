@@ -1,4 +1,4 @@
-#include "wallet/PSCityPickerView.h"
+#include "wallet/region/PSCityPickerView.h"
 
 #include "kit/PropertyList.h"
 #include "kit/ShrinkToFitLabel.h"

@@ -1,4 +1,4 @@
-#include "wallet/MoCurveLayer.h"
+#include "wallet/result/MoCurveLayer.h"
 
 #include <QPainter>
 #include <QPainterPath>
