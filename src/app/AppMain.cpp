@@ -1,13 +1,14 @@
 #include "app/AppMain.h"
 
 #include "app/AppDelegate.h"
-#include "app/ScriptDriver.h"
 #include "app/RootViewController.h"
+#include "app/ScriptDriver.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
 #include "kit/Window.h"
-#include "net/HttpClient.h"
 #include "kit/services/PushService.h"
+#include "net/HttpClient.h"
+#include "ui/StyleSheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -173,6 +174,8 @@ int run(int argc, char** argv) {
                              doc.isObject() ? QVariant(doc.object().toVariantMap())
                                             : QVariant(doc.array().toVariantList()));
     }
+
+    ui::installStyleSheet();
 
     // Reachability is watched from the start, before any screen can send a request.
     HttpClient::load();

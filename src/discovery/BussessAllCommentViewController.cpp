@@ -2,6 +2,7 @@
 
 #include "discovery/BussesscommentDetailTableViewCell.h"
 #include "kit/PullRefreshControl.h"
+#include "kit/View.h"
 #include "net/HttpClient.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/NoDataSouce.h"
@@ -54,6 +55,7 @@ void BussessAllCommentViewController::viewDidLoad() {
                 header->beginRefreshing();
         },
         QStringLiteral("暂无历史记录"), QStringLiteral("pic_2"), true);
+    kit::setCornerRadius(table, 8);
 }
 
 void BussessAllCommentViewController::commentReqest(bool isHeader) {
@@ -108,7 +110,7 @@ void BussessAllCommentViewController::endRefreshing(bool isHeader) {
 qreal BussessAllCommentViewController::rowHeightForContent(const QString& content,
                                                            qreal screenWidth) {
     QFont font;
-    font.setPointSizeF(BussesscommentDetailTableViewCell::kTextPointSize);
+    font.setPixelSize(BussesscommentDetailTableViewCell::kTextSize);
     const QSizeF bounds(screenWidth - 2 * BussesscommentDetailTableViewCell::kSideMargin,
                         std::numeric_limits<qreal>::max());
     return ui::boundingRectWithSize(content, bounds, font).height() +
