@@ -13,10 +13,9 @@
 //   colours by their palette names: `HomeBannerTableViewCell QLabel#bannerName { color: @text; }`.
 //   Plain QWidgets that should fill their background need Qt::WA_StyledBackground.
 // - Whatever a widget paints itself (QPainter) takes the functions below.
-// - No code sets a colour through setPalette or an inline setStyleSheet. Inside a TableView or a
-//   CollectionView that would not even show reliably: a scroll area's viewport paints with the
-//   Base and Text roles, not Window and WindowText, and a palette set on one role is lost on the
-//   other. The style sheet sets every role at once.
+// - No widget carries a style sheet of its own (setStyleSheet), and no colour is written out in
+//   a cell. A palette set in code works too (kit's scroll views give their content the Window
+//   and WindowText roles, as any other view has), but it is a second place to look: prefer a rule.
 // A new colour gets a function here and an entry in paletteColors(), whose name is the function's.
 namespace ui {
 
