@@ -84,6 +84,9 @@ QColor mapSubtitleColor() {
 QColor overlayColor() {
     return QColor(0, 0, 0, 180);
 }
+QColor systemOrangeColor() {
+    return QColor(255, 128, 0);
+}
 
 const QList<NamedColor>& paletteColors() {
     static const QList<NamedColor> colors = {
@@ -107,6 +110,7 @@ const QList<NamedColor>& paletteColors() {
         {QStringLiteral("mapTitle"), mapTitleColor()},
         {QStringLiteral("mapSubtitle"), mapSubtitleColor()},
         {QStringLiteral("overlay"), overlayColor()},
+        {QStringLiteral("systemOrange"), systemOrangeColor()},
     };
     return colors;
 }

@@ -43,6 +43,7 @@ QColor pageIndicatorColor();    // the dots of pages not in view, on a light str
 QColor mapTitleColor();         // "#333333"
 QColor mapSubtitleColor();      // "#8f8f8f"
 QColor overlayColor();          // translucent black behind notices and indicators
+QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
 
 struct NamedColor {
     QString name;
