@@ -1,17 +1,20 @@
 #include "app/AppMain.h"
 
 #include "app/AppDelegate.h"
-#include "app/ScriptDriver.h"
 #include "app/RootViewController.h"
+#include "app/ScriptDriver.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
 #include "kit/Window.h"
-#include "net/HttpClient.h"
+#include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
+#include "net/HttpClient.h"
+#include "ui/StyleSheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPixmap>
@@ -109,12 +112,31 @@ int run(int argc, char** argv) {
         QStringLiteral("tour-dir"),
         QStringLiteral("Folder of the screenshots a script takes (default: the current folder)."),
         QStringLiteral("DIR"));
+    const QCommandLineOption photoOption(
+        QStringLiteral("photo"),
+        QStringLiteral("The picture the photo picker chooses when it first opens."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption manualClockOption(
+        QStringLiteral("manual-clock"),
+        QStringLiteral("Run the script on app time that moves only as its steps wait, so that "
+                       "every run draws the same pictures."));
     parser.addOptions({configOption, dataOption, screenOption, pushOption, launchOption,
-                       screenshotOption, scriptOption, tourDirOption});
+                       screenshotOption, scriptOption, tourDirOption, manualClockOption,
+                       photoOption});
     parser.process(*application);
     if (parser.isSet(scriptOption) && parser.isSet(screenshotOption)) {
         printError(QStringLiteral("--script takes its own screenshots; leave out --screenshot"));
         return 2;
+    }
+    if (parser.isSet(manualClockOption) && !parser.isSet(scriptOption)) {
+        printError(QStringLiteral("--manual-clock needs a --script to move the clock"));
+        return 2;
+    }
+    // Installed before anything starts a timer; the text cursor stops blinking on real time.
+    std::unique_ptr<kit::ManualClock> manualClock;
+    if (parser.isSet(manualClockOption)) {
+        manualClock = std::make_unique<kit::ManualClock>();
+        QApplication::setCursorFlashTime(0);
     }
 
     if (parser.isSet(dataOption))
@@ -174,6 +196,17 @@ int run(int argc, char** argv) {
                                             : QVariant(doc.array().toVariantList()));
     }
 
+    if (parser.isSet(photoOption)) {
+        const QFileInfo photo(parser.value(photoOption));
+        if (!photo.isFile()) {
+            printError(QStringLiteral("--photo: no picture file %1").arg(photo.filePath()));
+            return 2;
+        }
+        kit::PhotoPicker::setPendingChoice(photo.absoluteFilePath());
+    }
+
+    ui::installStyleSheet();
+
     // Reachability is watched from the start, before any screen can send a request.
     HttpClient::load();
 
@@ -192,6 +225,8 @@ int run(int argc, char** argv) {
     if (parser.isSet(scriptOption)) {
         script = std::make_unique<ScriptDriver>(&window, &delegate);
         script->setTourDirectory(parser.value(tourDirOption));
+        if (manualClock)
+            script->setWaiter(ScriptDriver::settlingWaiter(manualClock.get()));
         QString error;
         if (!script->load(parser.value(scriptOption), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -207,6 +242,12 @@ int run(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", qPrintable(driver->failure()));
             QCoreApplication::exit(ok ? 0 : 1);
         });
+        // On the manual clock, queued calls wait for the clock; the event loop's first turn
+        // hands them over, and the script then moves the clock itself.
+        if (manualClock)
+            QMetaObject::invokeMethod(
+                application.get(), [clock = manualClock.get()] { clock->flush(); },
+                Qt::QueuedConnection);
     }
 
     if (parser.isSet(screenshotOption)) {

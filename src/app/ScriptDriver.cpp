@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "kit/Clock.h"
+#include "kit/RemoteImageLoader.h"
+#include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 
 #include <QAbstractButton>
@@ -15,14 +17,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QNetworkReply>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,6 +49,25 @@ void waitOnEventLoop(double seconds) {
     QEventLoop loop;
     kit::after(seconds, &loop, [&loop] { loop.quit(); });
     loop.exec();
+}
+
+constexpr double kSettleStepSeconds = 0.02;
+// Real-time bound of one settling, in rounds of at most 10 ms of waiting for events.
+constexpr int kSettleRounds = 3000;
+
+// Runs real events until nothing is left in flight: two quiet rounds in a row, since an answer
+// handled in one round may start the next request.
+void settle(kit::ManualClock* clock) {
+    int quiet = 0;
+    for (int round = 0; round < kSettleRounds && quiet < 2; ++round) {
+        const bool busy =
+            ScriptDriver::networkBusy() || QThreadPool::globalInstance()->activeThreadCount() > 0;
+        QCoreApplication::processEvents(busy ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+                                             : QEventLoop::AllEvents,
+                                        10);
+        clock->flush();
+        quiet = busy ? 0 : quiet + 1;
+    }
 }
 
 // A text a user can read on a widget, and where it sits in that widget.
@@ -238,6 +262,8 @@ bool parseLine(const QString& line, ScriptStep* step, QString* error) {
         return needsText(Kind::Screenshot, "a file name");
     if (word == QLatin1String("push"))
         return needsText(Kind::Push, "a file or a JSON object");
+    if (word == QLatin1String("photo"))
+        return needsText(Kind::Photo, "a picture file");
     if (word == QLatin1String("tap-at") || word == QLatin1String("drag")) {
         const bool isTap = word == QLatin1String("tap-at");
         QList<int> numbers;
@@ -296,7 +322,7 @@ bool parseLine(const QString& line, ScriptStep* step, QString* error) {
         return true;
     }
     *error = QStringLiteral("unknown step \"%1\" (tap, tap-at, type, wait, wait-for, expect, "
-                            "screenshot, push, drag, back)")
+                            "screenshot, push, drag, back, photo)")
                  .arg(word);
     return false;
 }
@@ -412,6 +438,8 @@ bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
         return screenshot(step.text, missing);
     case Kind::Push:
         return push(step.text, missing);
+    case Kind::Photo:
+        return photo(step.text, missing);
     case Kind::Drag:
         drag(step.from, step.to);
         return true;
@@ -585,6 +613,46 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
 void ScriptDriver::wait(double seconds) {
     if (m_waiter)
         m_waiter(seconds);
+}
+
+ScriptDriver::Waiter ScriptDriver::settlingWaiter(kit::ManualClock* clock) {
+    return [clock](double seconds) {
+        settle(clock);
+        for (double left = seconds; left > 1e-9; left -= kSettleStepSeconds) {
+            clock->advance(std::min(kSettleStepSeconds, left));
+            settle(clock);
+        }
+    };
+}
+
+bool ScriptDriver::networkBusy() {
+    QList<QObject*> roots{QCoreApplication::instance(),
+                          kit::RemoteImageLoader::shared()->network()};
+    for (QWidget* window : QApplication::topLevelWidgets())
+        roots.append(window);
+    for (QObject* root : roots)
+        for (QNetworkReply* reply : root->findChildren<QNetworkReply*>())
+            if (reply->isRunning())
+                return true;
+    return false;
+}
+
+} // namespace app
+
+namespace app {
+
+bool ScriptDriver::photo(const QString& file, QString* missing) {
+    const QString path = QDir::cleanPath(QFileInfo(m_fileName).absoluteDir().filePath(file));
+    if (!QFileInfo(path).isFile()) {
+        *missing = QStringLiteral("no picture file %1").arg(path);
+        return false;
+    }
+    if (kit::PhotoPicker* picker = kit::PhotoPicker::current())
+        picker->choose(path);
+    else
+        kit::PhotoPicker::setPendingChoice(path);
+    wait(0);
+    return true;
 }
 
 } // namespace app

@@ -12,6 +12,10 @@
 class AppDelegate;
 class QWidget;
 
+namespace kit {
+class ManualClock;
+}
+
 namespace app {
 
 // One step of a script: a line such as `tap Sign in`.
@@ -37,8 +41,22 @@ namespace app {
 //   drag X1 Y1 X2 Y2          presses, moves and releases the mouse (swipes, pulls)
 //   back                      taps the visible back button (object name "back_btn"); fails when
 //                             there is none
+//   photo FILE                chooses the picture FILE (relative to the script's folder) in the
+//                             photo picker on screen, or in the next one that opens
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, Wait, WaitFor, Expect, Screenshot, Push, Drag, Back };
+    enum class Kind {
+        Tap,
+        TapAt,
+        Type,
+        Wait,
+        WaitFor,
+        Expect,
+        Screenshot,
+        Push,
+        Drag,
+        Back,
+        Photo
+    };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -80,6 +98,13 @@ public:
     void setTourDirectory(const QString& directory) { m_tourDirectory = directory; }
     void setWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
 
+    // A waiter for a script run on the manual clock, so that every run draws the same: before
+    // time moves on, and at every 20 ms of it, every network answer in flight is let arrive
+    // (within a real-time limit), so each lands at the same app time whatever the machine's speed.
+    static Waiter settlingWaiter(kit::ManualClock* clock);
+    // Whether any request of the app's network managers is still waiting for its answer.
+    static bool networkBusy();
+
     // Runs every step; stops at the first that fails, whose message failure() then holds
     // ("script FILE:LINE: ..." with the texts that were visible).
     bool run();
@@ -97,6 +122,7 @@ private:
     bool waitFor(const QString& text, double limitSeconds, QString* missing);
     bool screenshot(const QString& file, QString* missing);
     bool push(const QString& argument, QString* missing);
+    bool photo(const QString& file, QString* missing);
     void tapAt(QPoint windowPos);
     void drag(QPoint from, QPoint to);
     bool isShowing(const QString& text) const;

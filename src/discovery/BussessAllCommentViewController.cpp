@@ -1,15 +1,9 @@
 #include "discovery/BussessAllCommentViewController.h"
 
 #include "discovery/BussesscommentDetailTableViewCell.h"
-#include "kit/PullRefreshControl.h"
-#include "net/HttpClient.h"
+#include "kit/View.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/NoDataSouce.h"
 #include "ui/TextHelpers.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
 
 #include <limits>
 
@@ -41,74 +35,36 @@ void BussessAllCommentViewController::viewDidLoad() {
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     table->setDataSource(this);
     table->setDelegate(this);
-    kit::PullRefreshControl::addHeader(table, [this] {
-        m_page = 1;
-        commentReqest(true);
-    });
-    kit::PullRefreshControl::addFooter(table, [this] { commentReqest(false); });
-    kit::PullRefreshControl::header(table)->beginRefreshing();
-    NoDataSouce::addNoDatasouceWithCallback(
-        table,
-        [this] {
-            if (auto* header = kit::PullRefreshControl::header(m_tableView))
-                header->beginRefreshing();
-        },
-        QStringLiteral("暂无历史记录"), QStringLiteral("pic_2"), true);
+    PagedRecordList::Request request;
+    request.path = QStringLiteral("mch/comment");
+    request.pageSize = kPageSize;
+    request.method = PagedRecordList::Method::Get;
+    request.parameters = [this] { return QVariantMap{{QStringLiteral("mchCode"), m_code}}; };
+    PagedRecordList::Placeholder placeholder;
+    placeholder.emptyText = QStringLiteral("暂无历史记录");
+    placeholder.failureText = QStringLiteral("网络连接不好");
+    m_list = new PagedRecordList(table, std::move(request),
+                                 PagedRecordList::modelsOf<BussessComment>(), placeholder);
+    m_list->beginRefreshing();
+    kit::setCornerRadius(table, 8);
 }
 
-void BussessAllCommentViewController::commentReqest(bool isHeader) {
-    const QVariantMap parameters{{QStringLiteral("mchCode"), m_code},
-                                 {QStringLiteral("pageNo"), m_page},
-                                 {QStringLiteral("pageSize"), kPageSize}};
-    QPointer<BussessAllCommentViewController> self(this);
-    HttpClient::GET(
-        QStringLiteral("mch/comment"), parameters,
-        [self, isHeader](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            if (!HttpClient::isSuccessResponse(response)) {
-                self->endRefreshing(isHeader);
-                return;
-            }
-            if (isHeader) {
-                self->m_dataSouceArray.clear();
-                self->endRefreshing(true);
-            }
-            self->endRefreshing(false);
-            const QJsonArray comments = response.toObject()
-                                            .value(QStringLiteral("data"))
-                                            .toObject()
-                                            .value(QStringLiteral("data"))
-                                            .toArray();
-            if (!comments.isEmpty())
-                ++self->m_page;
-            for (const QJsonValue& element : comments) {
-                if (element.isObject())
-                    self->m_dataSouceArray.append(BussessComment::modelWithDic(element.toObject()));
-            }
-            NoDataSouce::judgeIsHaveDataSouce(self->m_tableView, self->m_dataSouceArray);
-            self->m_tableView->reloadData();
-        },
-        [self, isHeader](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            NoDataSouce::showRereshBtnwithALerString(self->m_tableView,
-                                                     QStringLiteral("网络连接不好"));
-            self->endRefreshing(isHeader);
-        });
+BussessCommentList BussessAllCommentViewController::dataSouceArray() const {
+    BussessCommentList comments;
+    if (m_list)
+        for (qsizetype i = 0; i < m_list->count(); ++i)
+            comments << m_list->itemAt<BussessComment>(i);
+    return comments;
 }
 
-void BussessAllCommentViewController::endRefreshing(bool isHeader) {
-    auto* control = isHeader ? kit::PullRefreshControl::header(m_tableView)
-                             : kit::PullRefreshControl::footer(m_tableView);
-    if (control)
-        control->endRefreshing();
+std::shared_ptr<BussessComment> BussessAllCommentViewController::commentAt(int row) const {
+    return m_list ? m_list->itemAt<BussessComment>(row) : nullptr;
 }
 
 qreal BussessAllCommentViewController::rowHeightForContent(const QString& content,
                                                            qreal screenWidth) {
     QFont font;
-    font.setPointSizeF(BussesscommentDetailTableViewCell::kTextPointSize);
+    font.setPixelSize(BussesscommentDetailTableViewCell::kTextSize);
     const QSizeF bounds(screenWidth - 2 * BussesscommentDetailTableViewCell::kSideMargin,
                         std::numeric_limits<qreal>::max());
     return ui::boundingRectWithSize(content, bounds, font).height() +
@@ -116,7 +72,7 @@ qreal BussessAllCommentViewController::rowHeightForContent(const QString& conten
 }
 
 int BussessAllCommentViewController::numberOfRowsInSection(kit::TableView*, int) {
-    return int(m_dataSouceArray.size());
+    return m_list ? int(m_list->count()) : 0;
 }
 
 kit::TableViewCell*
@@ -126,18 +82,16 @@ BussessAllCommentViewController::cellForRowAtIndexPath(kit::TableView* table,
         table->dequeueReusableCellWithIdentifier(BussesscommentDetailTableViewCell::indentify()));
     if (!cell)
         cell = BussesscommentDetailTableViewCell::newCell();
-    const int row = indexPath.row;
-    cell->setDataModel(row >= 0 && row < m_dataSouceArray.size() ? m_dataSouceArray.at(row)
-                                                                 : nullptr);
+    cell->setDataModel(commentAt(indexPath.row));
     return cell;
 }
 
 qreal BussessAllCommentViewController::heightForRowAtIndexPath(kit::TableView*,
                                                                const kit::IndexPath& indexPath) {
-    const int row = indexPath.row;
-    if (row < 0 || row >= m_dataSouceArray.size())
+    const std::shared_ptr<BussessComment> comment = commentAt(indexPath.row);
+    if (!comment)
         return BussesscommentDetailTableViewCell::kTextMargins;
-    return rowHeightForContent(m_dataSouceArray.at(row)->content, width());
+    return rowHeightForContent(comment->content, width());
 }
 
 void BussessAllCommentViewController::resizeEvent(QResizeEvent* event) {

@@ -11,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 
 #include <limits>
 
@@ -62,6 +61,8 @@ void BussessDetailViewController::viewDidLoad() {
     m_tableView->setObjectName(QStringLiteral("detailTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     m_tableView->setAllowsSelection(false);
+    // The rows' white panels lie on the screen's own background.
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);
@@ -74,15 +75,14 @@ void BussessDetailViewController::viewDidLoad() {
 
 void BussessDetailViewController::requestDetail() {
     const QString code = m_model ? m_model->code : QString();
-    QPointer<BussessDetailViewController> self(this);
     HttpClient::GET(
-        QStringLiteral("mch/get"), {{QStringLiteral("code"), code}},
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !HttpClient::isSuccessResponse(response))
+        this, QStringLiteral("mch/get"), {{QStringLiteral("code"), code}},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
                 return;
-            self->m_dataModel = BussessDetailModel::modelWithDic(
+            m_dataModel = BussessDetailModel::modelWithDic(
                 response.toObject().value(QStringLiteral("data")).toObject());
-            self->m_tableView->reloadData();
+            m_tableView->reloadData();
         },
         [](const kit::HttpOperation&, const kit::HttpError&) {});
 }
@@ -92,30 +92,29 @@ void BussessDetailViewController::requestComments() {
     const QVariantMap parameters{{QStringLiteral("mchCode"), code},
                                  {QStringLiteral("pageNo"), QStringLiteral("1")},
                                  {QStringLiteral("pageSize"), QStringLiteral("3")}};
-    QPointer<BussessDetailViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("mch/comment"), parameters,
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !HttpClient::isSuccessResponse(response))
+        this, QStringLiteral("mch/comment"), parameters,
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
                 return;
             const QJsonArray list = response.toObject()
                                         .value(QStringLiteral("data"))
                                         .toObject()
                                         .value(QStringLiteral("data"))
                                         .toArray();
-            auto comments = self->commentArray();
+            auto comments = commentArray();
             for (const QJsonValue& element : list) {
                 if (element.isObject())
                     comments->append(BussessComment::modelWithDic(element.toObject()));
             }
-            self->m_tableView->reloadData();
+            m_tableView->reloadData();
         },
         [](const kit::HttpOperation&, const kit::HttpError&) {});
 }
 
 qreal BussessDetailViewController::cellHeight(const QString& desc, qreal screenWidth) {
     QFont font;
-    font.setPointSizeF(BussessinfoDetailTableViewCell::kTextPointSize);
+    font.setPixelSize(BussessinfoDetailTableViewCell::kTextSize);
     const QString text =
         desc.isEmpty() ? BussessinfoDetailTableViewCell::emptyDescriptionText() : desc;
     const QSizeF bounds(screenWidth - BussessinfoDetailTableViewCell::kTextSideInsets,

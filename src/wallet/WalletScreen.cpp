@@ -1,0 +1,13 @@
+#include "wallet/WalletScreen.h"
+
+#include "kit/Window.h"
+
+namespace wallet {
+
+QSize screenSize() {
+    if (kit::Window* window = kit::Window::keyWindow())
+        return window->size();
+    return kit::Window::defaultSize();
+}
+
+} // namespace wallet
