@@ -153,7 +153,7 @@ GradeTableViewCell::Band GradeTableViewCell::bandOf(qint64 points) {
     if (band.band == kOutsideBand) {
         band.startLabel = QStringLiteral("80001");
         band.startIcon = QStringLiteral("icon_v8");
-        band.barColor = QColor(Qt::red);
+        band.barColor = ui::systemRedColor();
         return band;
     }
     const Row& row = rows[band.band - 1];

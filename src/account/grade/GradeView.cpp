@@ -5,7 +5,30 @@
 #include "wallet/RoundedBox.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPropertyAnimation>
+
+namespace {
+
+// The ladder's icons are white: each sits on a disc of its step's colour.
+QPixmap onDisc(const QPixmap& icon, const QColor& color) {
+    const int side = GradeView::kIconSide * 3;
+    QPixmap disc(side, side);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(disc.rect());
+    if (!icon.isNull()) {
+        const int inset = side / 6;
+        painter.drawPixmap(disc.rect().adjusted(inset, inset, -inset, -inset), icon);
+    }
+    return disc;
+}
+
+} // namespace
 
 GradeView::GradeView(QWidget* parent)
     : QWidget(parent) {
@@ -45,7 +68,7 @@ void GradeView::gradeViewwithimage(const QString& image, const QString& gradeCol
                                    const QString& gradeRange) {
     QLabel* icon = imageView();
     icon->setGeometry(kMargin, kMargin, kIconSide, kIconSide);
-    icon->setPixmap(ui::imageNamed(image));
+    icon->setPixmap(onDisc(ui::imageNamed(image), ui::colorWithHexText(gradeColor)));
     icon->show();
 
     auto* bar = static_cast<RoundedBox*>(showGradeView());

@@ -90,12 +90,6 @@ QWidget* MyInvitationViewController::backView() {
         m_backView = new QWidget;
         m_backView->setObjectName(QStringLiteral("dropDownDimming"));
         m_backView->setAttribute(Qt::WA_StyledBackground);
-        m_backView->setAutoFillBackground(true);
-        QPalette palette = m_backView->palette();
-        QColor dim = Qt::black;
-        dim.setAlphaF(0.3);
-        palette.setColor(QPalette::Window, dim);
-        m_backView->setPalette(palette);
     }
     return m_backView;
 }
@@ -107,7 +101,6 @@ void MyInvitationViewController::viewDidLoad() {
     selectView = new QWidget(this);
     selectView->setObjectName(QStringLiteral("selectView"));
     selectView->setAttribute(Qt::WA_StyledBackground);
-    selectView->setAutoFillBackground(true);
     selectButton = new QPushButton(selectView);
     selectButton->setObjectName(QStringLiteral("select_btn"));
     selectButton->setCheckable(true);
