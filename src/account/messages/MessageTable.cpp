@@ -39,12 +39,8 @@ MessageTable::MessageTable(kit::TableView* tableView, const QString& failureText
                                  PagedRecordList::modelsOf<MessafeModel>(), placeholder);
 }
 
-MessageTable::~MessageTable() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+// The table owns this list and is already gone by now, so it asks nothing more.
+MessageTable::~MessageTable() = default;
 
 std::shared_ptr<MessafeModel> MessageTable::messageAt(int row) const {
     return m_list->itemAt<MessafeModel>(row);
