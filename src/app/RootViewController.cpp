@@ -1,5 +1,6 @@
 #include "app/RootViewController.h"
 
+#include "account/invitations/MyInvitationViewController.h"
 #include "app/MineViewController.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/InformationViewController.h"
@@ -21,6 +22,7 @@ RootViewController::RootViewController(QWidget* parent)
     : kit::NavigationController(new kit::TabBarController, parent) {
     setObjectName(QStringLiteral("RootViewController"));
     m_tabBar = static_cast<kit::TabBarController*>(viewControllers().constFirst());
+    ScreenHooks::setInvitationController([] { return new MyInvitationViewController; });
 
     kit::ViewController* news = new InformationViewController;
     news->setTitle(QStringLiteral("资讯"));
