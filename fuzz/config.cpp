@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::answer(QStringLiteral("user/login"), R"({"code":"0","data":{}})");
     int callbacks = 0;
     HttpClient::POST(
-        QStringLiteral("user/login"), {{QStringLiteral("phone"), QStringLiteral("13800138000")}},
+        nullptr, QStringLiteral("user/login"),
+        {{QStringLiteral("phone"), QStringLiteral("13800138000")}},
         [&](const kit::HttpOperation&, const QJsonValue&) { ++callbacks; },
         [&](const kit::HttpOperation&, const kit::HttpError&) { ++callbacks; });
     fuzz::settle();

@@ -1,5 +1,6 @@
 // The request layer's reading of every answer: the envelope of a 2xx body (session expiry,
-// server messages) and the failure bodies and transport errors of the rest. The first part of an
+// server messages) and the failure bodies and transport errors of the rest, for a screen that
+// waits for the answer or has gone. The first part of an
 // input is the answer (see support/Harness.h); a second part "offline" takes the network away.
 #include "kit/ReachabilityMonitor.h"
 #include "kit/StatusOverlay.h"
@@ -9,6 +10,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::window();
@@ -33,14 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         failed = error;
     };
     const QVariantMap parameters{{QStringLiteral("pageNo"), 1}};
+    // The screen that asked may go before the answer comes: then neither callback runs.
+    auto owner = std::make_unique<QObject>();
     if (fuzz::choice(data, size, 0))
-        HttpClient::POST(QStringLiteral("fuzz/request"), parameters, success, failure);
+        HttpClient::POST(owner.get(), QStringLiteral("fuzz/request"), parameters, success, failure);
     else
-        HttpClient::GET(QStringLiteral("fuzz/request"), parameters, success, failure);
+        HttpClient::GET(owner.get(), QStringLiteral("fuzz/request"), parameters, success, failure);
+    const bool ownerGoes = fuzz::choice(data, size, 1);
+    if (ownerGoes)
+        owner.reset();
     fuzz::settle();
 
-    // Exactly one of the two, exactly once, and the overlay gone with the only request.
-    FUZZ_CHECK(successes + failures == 1);
+    // Exactly one of the two, exactly once (none for a gone owner), and the overlay gone.
+    FUZZ_CHECK(successes + failures == (ownerGoes ? 0 : 1));
     const kit::StatusOverlay* overlay = kit::StatusOverlay::current();
     FUZZ_CHECK(!overlay || !overlay->isVisible());
     if (successes) {
@@ -49,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(answered.isObject());
         if (answered.isObject() && HttpClient::codeOf(answered.toObject()) == "-300")
             FUZZ_CHECK(!QVBUserInfo::shareUserInfos()->currentLogined());
-    } else {
+    } else if (failures) {
         const QVariant response = failed.userInfo.value(QStringLiteral("response"));
         if (offline)
             FUZZ_CHECK(response.toString() == QStringLiteral("无网络连接..."));

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     int callbacks = 0;
     HttpClient::POST(
-        QStringLiteral("user/login"),
+        nullptr, QStringLiteral("user/login"),
         {{QStringLiteral("phone"), QStringLiteral("13800138000")},
          {QStringLiteral("password"), passwordDigest(QStringLiteral("123456"))}},
         [&](const kit::HttpOperation&, const QJsonValue& response) {
