@@ -1,0 +1,276 @@
+#include "wallet/orders/PayView.h"
+
+#include "kit/TextField.h"
+#include "net/HttpClient.h"
+#include "net/JAlertViewHelper.h"
+#include "net/TextDigest.h"
+#include "session/QVBUserInfo.h"
+#include "ui/Colors.h"
+#include "ui/CornerClip.h"
+#include "ui/InFlightGuard.h"
+#include "wallet/MoView.h"
+#include "wallet/orders/PayViewDelegate.h"
+
+#include <QEvent>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPanelHeight = 220;
+constexpr int kBoxHeight = 40;
+constexpr int kButtonHeight = 48;
+
+void setPointSize(QWidget* widget, qreal size) {
+    QFont font = widget->font();
+    font.setPointSizeF(size);
+    widget->setFont(font);
+}
+
+void repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace
+
+PayView::PayView(QWidget* parent)
+    : QWidget(parent)
+    , m_payGuard(new InFlightGuard(this)) {
+    setObjectName(QStringLiteral("payView"));
+    backView = new QWidget(this);
+    backView->setObjectName(QStringLiteral("backView"));
+    backView->setAttribute(Qt::WA_StyledBackground);
+    backView->installEventFilter(this);
+
+    item_view = new QWidget(this);
+    item_view->setObjectName(QStringLiteral("item_view"));
+    item_view->setAttribute(Qt::WA_StyledBackground);
+    ui::clipCorners(item_view, 10);
+
+    titleLabel = new QLabel(QStringLiteral("请输入登录密码"), item_view);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    setPointSize(titleLabel, 17);
+    amountLabel = new QLabel(item_view);
+    amountLabel->setObjectName(QStringLiteral("amountLabel"));
+    amountLabel->setAlignment(Qt::AlignCenter);
+    setPointSize(amountLabel, 13);
+
+    password_view = new QWidget(item_view);
+    password_view->setObjectName(QStringLiteral("password_view"));
+    password_view->setAttribute(Qt::WA_StyledBackground);
+    password_tf = new kit::TextField(password_view);
+    password_tf->setObjectName(QStringLiteral("password_tf"));
+    password_tf->setEchoMode(QLineEdit::Password);
+    password_tf->setPlaceholderText(QStringLiteral("登录密码"));
+    password_tf->setFrame(false);
+    connect(password_tf, &QLineEdit::returnPressed, this, &PayView::sureBtnAction);
+
+    passorError = new QLabel(QStringLiteral("密码错误，请重新输入"), item_view);
+    passorError->setObjectName(QStringLiteral("passorError"));
+    setPointSize(passorError, 12);
+    forgetBtn = new QPushButton(QStringLiteral("忘记密码？"), item_view);
+    forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
+    forgetBtn->setFlat(true);
+    setPointSize(forgetBtn, 12);
+    connect(forgetBtn, &QPushButton::clicked, this, &PayView::forgetBtnAction);
+
+    cancelBtn = new QPushButton(QStringLiteral("取消"), item_view);
+    cancelBtn->setObjectName(QStringLiteral("cancel_btn"));
+    cancelBtn->setFlat(true);
+    setPointSize(cancelBtn, 16);
+    connect(cancelBtn, &QPushButton::clicked, this, &PayView::cancelBtnAction);
+    sureBtn = new QPushButton(QStringLiteral("确认支付"), item_view);
+    sureBtn->setObjectName(QStringLiteral("sureBtn"));
+    sureBtn->setFlat(true);
+    setPointSize(sureBtn, 16);
+    connect(sureBtn, &QPushButton::clicked, this, &PayView::sureBtnAction);
+    m_payGuard->setButton(sureBtn);
+
+    successView = new QWidget(item_view);
+    successView->setObjectName(QStringLiteral("successView"));
+    successView->setAttribute(Qt::WA_StyledBackground);
+    successLabel = new QLabel(QStringLiteral("支付成功"), successView);
+    successLabel->setObjectName(QStringLiteral("successLabel"));
+    successLabel->setAlignment(Qt::AlignCenter);
+    setPointSize(successLabel, 16);
+
+    hide();
+    resetToEntry();
+}
+
+PayView::~PayView() = default;
+
+void PayView::setDataModel(std::shared_ptr<OrderModel> dataModel) {
+    m_dataModel = std::move(dataModel);
+    resetToEntry();
+}
+
+void PayView::resetToEntry() {
+    ++m_showing;
+    m_paid = false;
+    amountLabel->setText(m_dataModel ? m_dataModel->amountText() : QString());
+    setWrongPassword(false);
+    password_view->show();
+    // One mark per showing: the one of the last showing goes with its animation.
+    delete m_anmintionView.data();
+    m_anmintionView = new MoView(QRect(), successView);
+    m_anmintionView->setObjectName(QStringLiteral("anmintionView"));
+    m_anmintionView->setBackgroundColor(ui::systemOrangeColor());
+    m_anmintionView->setCornerRadius(m_anmintionView->height() / 2.0);
+    successView->hide();
+    successLabel->hide();
+    passorError->hide();
+    forgetBtn->hide();
+    password_tf->clear();
+    // A confirm still on its way keeps the button off whatever the overlay shows.
+    sureBtn->setEnabled(!m_payGuard->isInFlight());
+    layoutParts();
+}
+
+bool PayView::isWrongPasswordShown() const {
+    return !passorError->isHidden();
+}
+
+void PayView::setWrongPassword(bool wrong) {
+    // The style sheet draws the box's border grey, or in the accent colour for a wrong password.
+    password_view->setProperty("wrong", wrong);
+    repolish(password_view);
+}
+
+void PayView::sureBtnAction() {
+    password_tf->clearFocus();
+    if (m_paid)
+        return;
+    const QString password = password_tf->text();
+    if (password.isEmpty()) {
+        JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("请先输入密码"), 1.5);
+        return;
+    }
+    if (!m_dataModel || !m_payGuard->begin(this))
+        return;
+    const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
+                                 {QStringLiteral("orderId"), m_dataModel->orderId},
+                                 {QStringLiteral("flag"), QStringLiteral("true")},
+                                 {QStringLiteral("password"), passwordDigest(password)}};
+    const quint64 showing = m_showing;
+    HttpClient::POST(
+        this, QStringLiteral("user/order/confirm"), parameters,
+        m_payGuard->success([this, showing](const kit::HttpOperation&, const QJsonValue& response) {
+            answered(showing, response);
+        }),
+        m_payGuard->failure(nullptr));
+}
+
+void PayView::answered(quint64 showing, const QJsonValue& response) {
+    if (!response.isObject())
+        return;
+    const QString code = HttpClient::codeOf(response.toObject());
+    const bool current = showing == m_showing && !isClosed();
+    if (code == QLatin1String("0")) {
+        if (current)
+            showSuccess();
+        if (m_delegate)
+            m_delegate->paysuccess();
+    } else if (code == QLatin1String("-1")) {
+        if (!current)
+            return;
+        setWrongPassword(true);
+        password_view->show();
+        passorError->show();
+        forgetBtn->show();
+        successView->hide();
+        successLabel->hide();
+    } else if (code == QLatin1String("-2")) {
+        if (current)
+            close();
+        if (m_delegate)
+            m_delegate->paysuccess();
+    }
+}
+
+void PayView::showSuccess() {
+    m_paid = true;
+    sureBtn->setEnabled(false);
+    password_tf->clear();
+    password_view->hide();
+    passorError->hide();
+    forgetBtn->hide();
+    successView->show();
+    successView->raise();
+    placeMark();
+    const quint64 showing = m_showing;
+    QPointer<PayView> self(this);
+    m_anmintionView->startLoading();
+    m_anmintionView->success([self, showing] {
+        if (!self || self->m_showing != showing)
+            return;
+        self->successLabel->show();
+        self->close();
+    });
+}
+
+void PayView::cancelBtnAction() {
+    close();
+}
+
+void PayView::forgetBtnAction() {}
+
+void PayView::tap() {
+    close();
+}
+
+void PayView::close() {
+    password_tf->clearFocus();
+    hide();
+}
+
+bool PayView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == backView && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            backView->rect().contains(mouse->position().toPoint()))
+            tap();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void PayView::layoutParts() {
+    backView->setGeometry(rect());
+    const int panelWidth = std::max(0, width() - 60);
+    item_view->setGeometry(30, std::max(0, height() / 4), panelWidth, kPanelHeight);
+    titleLabel->setGeometry(0, 16, panelWidth, 26);
+    amountLabel->setGeometry(12, 46, std::max(0, panelWidth - 24), 20);
+    password_view->setGeometry(20, 76, std::max(0, panelWidth - 40), kBoxHeight);
+    password_tf->setGeometry(kBoxHeight / 2, 4, std::max(0, password_view->width() - kBoxHeight),
+                             kBoxHeight - 8);
+    passorError->setGeometry(24, 122, std::max(0, panelWidth - 130), 22);
+    forgetBtn->setGeometry(panelWidth - 100, 120, 80, 26);
+    const int buttonTop = kPanelHeight - kButtonHeight;
+    cancelBtn->setGeometry(0, buttonTop, panelWidth / 2, kButtonHeight);
+    sureBtn->setGeometry(panelWidth / 2, buttonTop, panelWidth - panelWidth / 2, kButtonHeight);
+    successView->setGeometry(0, 0, panelWidth, kPanelHeight);
+    successLabel->setGeometry(0, kPanelHeight - 50, panelWidth, 30);
+    placeMark();
+}
+
+void PayView::placeMark() {
+    if (!m_anmintionView)
+        return;
+    const QPoint centre(successView->width() / 2, successView->height() / 2);
+    m_anmintionView->move(centre -
+                          QPoint(m_anmintionView->width() / 2, m_anmintionView->height() / 2));
+}
