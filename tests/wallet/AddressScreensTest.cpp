@@ -294,7 +294,7 @@ TEST_F(AddressScreensTest, DeletingAsksFirst) {
 
 TEST_F(AddressScreensTest, ThePickersChoiceFillsTheRegion) {
     auto* form = openForm();
-    form->cityPickerViewFinishPickProvince(form->cityPicker(), "台湾省", "台北市", QString());
+    form->cityPickerView(form->cityPicker(), "台湾省", "台北市", QString());
     EXPECT_EQ(form->provincesTF->text(), "台湾省 台北市");
     EXPECT_EQ(form->quStr(), "");
     form->provincesTF->setFocus();

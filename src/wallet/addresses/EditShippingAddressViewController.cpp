@@ -52,7 +52,7 @@ PSCityPickerView* EditShippingAddressViewController::cityPicker() {
     if (!m_cityPicker) {
         m_cityPicker = new PSCityPickerView;
         m_cityPicker->setObjectName(QStringLiteral("cityPicker"));
-        m_cityPicker->setCityPickerDelegate(this);
+        m_cityPicker->cityPickerDelegate = this;
     }
     return m_cityPicker;
 }
@@ -176,10 +176,9 @@ void EditShippingAddressViewController::showRegion() {
     provincesTF->setText(ShippingAddressModel::regionText(m_proStr, m_shiStr, m_quStr));
 }
 
-void EditShippingAddressViewController::cityPickerViewFinishPickProvince(PSCityPickerView*,
-                                                                         const QString& province,
-                                                                         const QString& city,
-                                                                         const QString& district) {
+void EditShippingAddressViewController::cityPickerView(PSCityPickerView*, const QString& province,
+                                                       const QString& city,
+                                                       const QString& district) {
     m_proStr = province;
     m_shiStr = city;
     m_quStr = district;

@@ -55,8 +55,8 @@ public:
     // The bar's right-hand button: deletes the address, once the user confirms.
     void detailBtnClick() override;
 
-    void cityPickerViewFinishPickProvince(PSCityPickerView* picker, const QString& province,
-                                          const QString& city, const QString& district) override;
+    void cityPickerView(PSCityPickerView* picker, const QString& province, const QString& city,
+                        const QString& district) override;
     void alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) override;
 
     QWidget* edit_view = nullptr;
