@@ -108,6 +108,10 @@ PayView::PayView(QWidget* parent)
 
 PayView::~PayView() = default;
 
+MoView* PayView::anmintionView() const {
+    return m_anmintionView;
+}
+
 void PayView::setDataModel(std::shared_ptr<OrderModel> dataModel) {
     m_dataModel = std::move(dataModel);
     resetToEntry();

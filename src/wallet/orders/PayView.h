@@ -57,7 +57,7 @@ public:
     QPushButton* sureBtn = nullptr;
     QWidget* successView = nullptr;
     QLabel* successLabel = nullptr;
-    MoView* anmintionView() const { return m_anmintionView; }
+    MoView* anmintionView() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
