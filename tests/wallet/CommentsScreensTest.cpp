@@ -1,5 +1,7 @@
 #include "OrdersFixture.h"
 
+#include "ui/BaseNavigationBar.h"
+
 #include "kit/TextView.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"

@@ -1,5 +1,7 @@
 #include "OrdersFixture.h"
 
+#include "ui/BaseNavigationBar.h"
+
 #include "kit/PullRefreshControl.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
