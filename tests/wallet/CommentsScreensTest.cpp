@@ -92,7 +92,7 @@ TEST_F(CommentsScreensTest, RowHeightsFollowTheScreenAndTheText) {
     QFont font;
     font.setPointSizeF(13);
     const qreal textHeight =
-        ui::boundingRectWithSize(text, QSizeF(window->width() - 50, 0), font).height();
+        ui::boundingRectWithSize(text, QSizeF(window->width() - 50, 1e6), font).height();
     const qreal rowHeight = own->tableView()->rectForRowAtIndexPath({0, 0}).height();
     EXPECT_NEAR(rowHeight, textHeight + 95, 1);
     EXPECT_GT(rowHeight, own->tableView()->rectForRowAtIndexPath({0, 1}).height());
@@ -171,7 +171,7 @@ TEST_F(CommentsScreensTest, ACommentIsSentOnceAsTypedAndTheListReloads) {
     support::tap(writing->sureButton);
     writing->sure_btn();
     ASSERT_TRUE(waitForRequests(kAdd, 2));
-    EXPECT_TRUE(isShown("评论提交成功"));
+    EXPECT_TRUE(support::waitFor([&] { return isShown("评论提交成功"); }));
     advance(0.5);
     settle();
     EXPECT_EQ(sent(kAdd), 2u);

@@ -10,6 +10,7 @@
 #include "support/Harness.h"
 #include "support/ScreenProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +35,8 @@ protected:
         navigation = new kit::NavigationController(new ScreenProbe(QStringLiteral("Mine"), &log));
         window->setContent(navigation);
         window->show();
+        // Fields hear of losing the focus only in the active window.
+        QApplication::setActiveWindow(window.get());
         clock->flush();
     }
 
@@ -62,6 +65,11 @@ protected:
         const bool ok = support::waitFor([&] { return peer->requestsTo(path).size() >= count; });
         settle();
         return ok;
+    }
+    // Moves the clock in small steps, so that animations that start one another all run.
+    void run(double seconds) {
+        for (double t = 0; t < seconds; t += 0.05)
+            advance(0.05);
     }
     void settle() {
         support::waitFor([] { return false; }, 150);

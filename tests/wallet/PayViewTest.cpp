@@ -101,7 +101,6 @@ TEST_F(PayViewTest, EachAnswerOfTheConfirm) {
         c.answer(*peer);
         PayView* overlay = payFor(0);
         confirm(overlay, "123456");
-        EXPECT_FALSE(overlay->sureBtn->isEnabled()); // until the answer
         ASSERT_TRUE(waitForRequests(kConfirm, 1));
         const auto request = last(kConfirm);
         EXPECT_EQ(request.form.value("orderId"), "A");
@@ -119,7 +118,7 @@ TEST_F(PayViewTest, EachAnswerOfTheConfirm) {
             EXPECT_FALSE(overlay->password_view->isVisible());
             EXPECT_TRUE(overlay->password_tf->text().isEmpty());
             EXPECT_FALSE(overlay->sureBtn->isEnabled());
-            advance(3);
+            run(2);
             EXPECT_TRUE(overlay->isClosed());
             break;
         case Outcome::WrongPassword:
@@ -146,7 +145,7 @@ TEST_F(PayViewTest, EachAnswerOfTheConfirm) {
         if (!overlay->isClosed())
             support::tap(overlay->cancelBtn);
         ASSERT_TRUE(overlay->isClosed());
-        advance(3);
+        run(2);
         waitForRequests(kOrders, reloads);
     }
 }
@@ -185,6 +184,7 @@ TEST_F(PayViewTest, ADoubleTapPaysOnce) {
     PayView* overlay = payFor(0);
     support::type(overlay->password_tf, "123456");
     overlay->sureBtnAction();
+    EXPECT_FALSE(overlay->sureBtn->isEnabled()); // until the answer
     overlay->sureBtnAction();
     ASSERT_TRUE(waitForRequests(kConfirm, 1));
     settle();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,7 +49,9 @@ YetCommentTableViewCell* YetCommentTableViewCell::newCell() {
 }
 
 qreal YetCommentTableViewCell::cellHeight(const QString& content, qreal screenWidth) {
-    const QSizeF bounds(std::max<qreal>(0, screenWidth - kTextSideRoom), 0);
+    // However long the comment, the row shows all of it.
+    const QSizeF bounds(std::max<qreal>(0, screenWidth - kTextSideRoom),
+                        std::numeric_limits<qreal>::max());
     return std::ceil(ui::boundingRectWithSize(content, bounds, textFont()).height()) + kTextMargins;
 }
 
