@@ -23,6 +23,7 @@
 #include "wallet/orders/WaitPayTableViewCell.h"
 #include "wallet/orders/WaitPayViewController.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +36,8 @@ class OrdersEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
         EndToEndTest::SetUp();
+        // Fields hear of losing the focus only in the active window.
+        QApplication::setActiveWindow(window.get());
         logIn();
     }
 
