@@ -3,12 +3,14 @@
 #include "ui/BaseNavigationBar.h"
 
 #include "kit/PullRefreshControl.h"
+#include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/PagedRecordList.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
 #include "wallet/orders/MyOrderView.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"
+#include "wallet/orders/OrderStateLabel.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
 #include "wallet/orders/WaitPayViewController.h"
 
@@ -141,11 +143,13 @@ TEST_F(OrderListsTest, CancelledAndCompletedListsAskForTheirKindAndShowTheState)
         QString flag;
         QString state;
         QString word;
-        QString style;
+        QColor color;
     };
     const Case cases[] = {
-        {MyOrderYetCancelViewController::kCancelled, "已取消", "2", "5", "已取消", "grey"},
-        {MyOrderYetCancelViewController::kCompleted, "已完成", "3", "4", "人工审核", "accent"},
+        {MyOrderYetCancelViewController::kCancelled, "已取消", "2", "5", "已取消",
+         ui::secondaryTextColor()},
+        {MyOrderYetCancelViewController::kCompleted, "已完成", "3", "4", "人工审核",
+         ui::accentColor()},
     };
     for (const Case& c : cases) {
         peer->clearRequests();
@@ -164,7 +168,7 @@ TEST_F(OrderListsTest, CancelledAndCompletedListsAskForTheirKindAndShowTheState)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 150);
         EXPECT_EQ(cell->statusLabel->text(), c.word);
-        EXPECT_EQ(cell->statusLabel->property("stateStyle").toString(), c.style);
+        EXPECT_EQ(cell->statusLabel->color(), c.color);
         navigation->popViewControllerAnimated(false);
         advance(0.5);
     }

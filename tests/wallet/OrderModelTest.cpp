@@ -1,5 +1,7 @@
 #include "wallet/orders/OrderModel.h"
+#include "ui/Colors.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
+#include "wallet/orders/OrderStateLabel.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
 
 #include <QJsonObject>
@@ -81,12 +83,12 @@ TEST(OrderRowsTest, ARowShowsOnlyTheOrderItWasGiven) {
     auto completed = OrderModel::modelWithDic({{"state", "1"}, {"mchName", "甲"}});
     cell->setDataModel(completed);
     EXPECT_EQ(cell->statusLabel->text(), "已完成");
-    EXPECT_EQ(cell->statusLabel->property("stateStyle").toString(), "accent");
+    EXPECT_EQ(cell->statusLabel->color(), ui::accentColor());
     // A reused row with an order in a state of no known word must not keep "已完成".
     cell->prepareForReuse();
     cell->setDataModel(OrderModel::modelWithDic({{"state", "9"}, {"mchName", "乙"}}));
     EXPECT_EQ(cell->statusLabel->text(), "状态未知");
-    EXPECT_EQ(cell->statusLabel->property("stateStyle").toString(), "grey");
+    EXPECT_EQ(cell->statusLabel->color(), ui::secondaryTextColor());
     EXPECT_EQ(cell->nameLabel->text(), "乙");
 }
 

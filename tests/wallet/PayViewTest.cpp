@@ -2,10 +2,11 @@
 
 #include "kit/TextField.h"
 #include "net/TextDigest.h"
-#include "wallet/MoView.h"
+#include "ui/Colors.h"
 #include "wallet/orders/PayView.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
 #include "wallet/orders/WaitPayViewController.h"
+#include "wallet/result/MoView.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,7 +43,7 @@ protected:
         support::tap(overlay->sureBtn);
     }
     bool borderIsWrong(PayView* overlay) const {
-        return overlay->password_view->property("wrong").toBool();
+        return overlay->passwordBorderColor() == ui::accentColor();
     }
 
     WaitPayViewController* screen = nullptr;

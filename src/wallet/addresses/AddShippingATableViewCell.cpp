@@ -1,17 +1,17 @@
 #include "wallet/addresses/AddShippingATableViewCell.h"
 
-#include "ui/CornerClip.h"
-
-#include <QPushButton>
+#include "ui/Colors.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
 
 #include <algorithm>
 
 AddShippingATableViewCell::AddShippingATableViewCell(const QString& reuseIdentifier,
                                                      QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
-    add_view = new QWidget(contentView());
+    add_view = new RoundedBox(contentView());
     add_view->setObjectName(QStringLiteral("add_view"));
-    add_btn = new QPushButton(QStringLiteral("+ 新增收货地址"), add_view);
+    add_btn = new WalletButton(QStringLiteral("+ 新增收货地址"), add_view);
     add_btn->setObjectName(QStringLiteral("add_btn"));
     connect(add_btn, &QPushButton::clicked, this, &AddShippingATableViewCell::add_btnAction);
 }
@@ -27,12 +27,13 @@ AddShippingATableViewCell* AddShippingATableViewCell::newCell() {
 void AddShippingATableViewCell::awakeFromNib() {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    add_view->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(add_view, 8);
-    add_btn->setFlat(true);
+    add_view->setCornerRadius(8);
+    add_btn->setFillColor(Qt::white);
+    add_btn->setTitleColor(ui::accentColor());
+    add_btn->setCornerRadius(8);
     add_btn->setCursor(Qt::PointingHandCursor);
     QFont font = add_btn->font();
-    font.setPointSizeF(15);
+    font.setPixelSize(15);
     add_btn->setFont(font);
 }
 

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-class QPushButton;
+class RoundedBox;
+class WalletButton;
 
 // The row after the addresses, whose button asks the screen for a new address.
 class AddShippingATableViewCell : public kit::TableViewCell {
@@ -25,8 +26,8 @@ public:
     // The add button's action.
     void add_btnAction();
 
-    QWidget* add_view = nullptr;
-    QPushButton* add_btn = nullptr;
+    RoundedBox* add_view = nullptr;
+    WalletButton* add_btn = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -5,14 +5,15 @@
 #include "net/HttpClient.h"
 #include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
-#include "ui/CornerClip.h"
+#include "ui/Colors.h"
 #include "ui/InFlightGuard.h"
 #include "ui/Verify.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -31,6 +32,12 @@ QString trimmedBlanks(const QString& text) {
     while (end > start && blank(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
+}
+
+void setPixelSize(QWidget* widget, int size) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    widget->setFont(font);
 }
 
 void showToast(const QString& text, double seconds) {
@@ -84,10 +91,10 @@ void EditShippingAddressViewController::viewDidLoad() {
 }
 
 void EditShippingAddressViewController::buildForm() {
-    edit_view = new QWidget(this);
+    edit_view = new RoundedBox(this);
     edit_view->setObjectName(QStringLiteral("edit_view"));
-    edit_view->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(edit_view, 8);
+    edit_view->setFillColor(Qt::white);
+    edit_view->setCornerRadius(8);
 
     struct Row {
         kit::TextField** field;
@@ -110,11 +117,13 @@ void EditShippingAddressViewController::buildForm() {
     for (const Row& row : rows) {
         auto* caption = new QLabel(row.caption, edit_view);
         caption->setObjectName(QStringLiteral("caption"));
+        setPixelSize(caption, 15);
         m_captions.append(caption);
         auto* field = new kit::TextField(edit_view);
         field->setObjectName(QLatin1String(row.name));
         field->setPlaceholderText(row.placeholder);
         field->setFrame(false);
+        setPixelSize(field, 15);
         if (row.limit > 0) {
             const int limit = row.limit;
             field->setShouldChange(
@@ -122,9 +131,9 @@ void EditShippingAddressViewController::buildForm() {
         }
         *row.field = field;
         if (&row != &rows[std::size(rows) - 1]) {
-            auto* line = new QWidget(edit_view);
+            auto* line = new RoundedBox(edit_view);
             line->setObjectName(QStringLiteral("line"));
-            line->setAttribute(Qt::WA_StyledBackground);
+            line->setFillColor(ui::screenBackgroundColor());
             m_lines.append(line);
         }
     }
@@ -132,15 +141,15 @@ void EditShippingAddressViewController::buildForm() {
     phoneTF->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     provincesTF->installEventFilter(this);
 
-    sureView = new QWidget(this);
+    sureView = new RoundedBox(this);
     sureView->setObjectName(QStringLiteral("sureView"));
-    sureView->setAttribute(Qt::WA_StyledBackground);
-    sureButton = new QPushButton(QStringLiteral("保存"), sureView);
+    sureButton = new WalletButton(QStringLiteral("保存"), sureView);
     sureButton->setObjectName(QStringLiteral("sure_btn"));
-    sureButton->setFlat(true);
+    sureButton->setFillColor(ui::accentColor(), ui::whitegrayColor());
+    sureButton->setTitleColor(Qt::white);
     sureButton->setCursor(Qt::PointingHandCursor);
     QFont font = sureButton->font();
-    font.setPointSizeF(16);
+    font.setPixelSize(16);
     sureButton->setFont(font);
     connect(sureButton, &QPushButton::clicked, this, &EditShippingAddressViewController::sure_btn);
     m_sendGuard->setButton(sureButton);
@@ -168,7 +177,7 @@ void EditShippingAddressViewController::layoutForm() {
     const int buttonHeight = 44;
     sureView->setGeometry(20, edit_view->geometry().bottom() + 30, std::max(0, width() - 40),
                           buttonHeight);
-    ui::clipCorners(sureView, -1);
+    sureView->setCornerRadius(buttonHeight / 2.0);
     sureButton->setGeometry(sureView->rect());
 }
 

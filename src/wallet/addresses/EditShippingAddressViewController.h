@@ -3,8 +3,8 @@
 #include "kit/AlertView.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
-#include "wallet/PSCityPickerView.h"
 #include "wallet/addresses/ShippingAddressModel.h"
+#include "wallet/region/PSCityPickerView.h"
 
 #include <QPointer>
 
@@ -12,7 +12,8 @@
 
 class InFlightGuard;
 class QLabel;
-class QPushButton;
+class RoundedBox;
+class WalletButton;
 namespace kit {
 class TextField;
 }
@@ -59,14 +60,14 @@ public:
                         const QString& district) override;
     void alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) override;
 
-    QWidget* edit_view = nullptr;
+    RoundedBox* edit_view = nullptr;
     kit::TextField* shippingPersonTF = nullptr;
     kit::TextField* provincesTF = nullptr;
     kit::TextField* detailAddressTF = nullptr;
     kit::TextField* ZipCodeTF = nullptr;
     kit::TextField* phoneTF = nullptr;
-    QWidget* sureView = nullptr;
-    QPushButton* sureButton = nullptr;
+    RoundedBox* sureView = nullptr;
+    WalletButton* sureButton = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -86,7 +87,7 @@ private:
     QString m_shiStr;
     QString m_quStr;
     QList<QLabel*> m_captions;
-    QList<QWidget*> m_lines;
+    QList<RoundedBox*> m_lines;
     InFlightGuard* m_sendGuard = nullptr;
     QPointer<kit::AlertView> m_deleteAlert;
 };

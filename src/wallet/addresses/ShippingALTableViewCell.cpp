@@ -1,7 +1,7 @@
 #include "wallet/addresses/ShippingALTableViewCell.h"
 
-#include "ui/CornerClip.h"
 #include "ui/Images.h"
+#include "wallet/RoundedBox.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -18,7 +18,7 @@ constexpr int kSelectWidth = 96;
 
 ShippingALTableViewCell::ShippingALTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
-    item_view = new QWidget(contentView());
+    item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
     shippingPerson = new QLabel(item_view);
     shippingPerson->setObjectName(QStringLiteral("shippingPerson"));
@@ -47,8 +47,8 @@ ShippingALTableViewCell* ShippingALTableViewCell::newCell() {
 void ShippingALTableViewCell::awakeFromNib() {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    item_view->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(item_view, 8);
+    item_view->setFillColor(Qt::white);
+    item_view->setCornerRadius(8);
     QIcon icon;
     icon.addPixmap(ui::imageNamed(QStringLiteral("select_no")), QIcon::Normal, QIcon::Off);
     icon.addPixmap(ui::imageNamed(QStringLiteral("select_yes")), QIcon::Normal, QIcon::On);
@@ -57,13 +57,13 @@ void ShippingALTableViewCell::awakeFromNib() {
     select_btn->setFlat(true);
     select_btn->setCursor(Qt::PointingHandCursor);
     QFont nameFont = shippingPerson->font();
-    nameFont.setPointSizeF(15);
+    nameFont.setPixelSize(15);
     shippingPerson->setFont(nameFont);
     QFont addressFont = shippingAddress->font();
-    addressFont.setPointSizeF(13);
+    addressFont.setPixelSize(13);
     shippingAddress->setFont(addressFont);
     QFont selectFont = select_btn->font();
-    selectFont.setPointSizeF(13);
+    selectFont.setPixelSize(13);
     select_btn->setFont(selectFont);
     layoutParts();
 }

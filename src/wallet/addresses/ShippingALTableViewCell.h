@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class RoundedBox;
 
 // One shipping address: the recipient, the address, and a button that marks it as the default.
 class ShippingALTableViewCell : public kit::TableViewCell {
@@ -34,7 +35,7 @@ public:
     // The default button's action.
     void select_btnAction();
 
-    QWidget* item_view = nullptr;
+    RoundedBox* item_view = nullptr;
     QPushButton* select_btn = nullptr;
     QLabel* shippingPerson = nullptr;
     QLabel* shippingAddress = nullptr;

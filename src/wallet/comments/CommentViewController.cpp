@@ -6,16 +6,30 @@
 #include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/CornerClip.h"
+#include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/InFlightGuard.h"
 #include "ui/RemoteImage.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include <algorithm>
+
+namespace {
+
+constexpr int kHeadSize = 44;
+constexpr int kButtonHeight = 44;
+
+void setPixelSize(QWidget* widget, int size) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    widget->setFont(font);
+}
+
+} // namespace
 
 CommentViewController::CommentViewController(QWidget* parent)
     : BaseViewController(parent)
@@ -27,35 +41,32 @@ void CommentViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("发表评论"));
 
-    bussessView = new QWidget(this);
+    bussessView = new RoundedBox(this);
     bussessView->setObjectName(QStringLiteral("bussessView"));
-    bussessView->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(bussessView, 8);
-    head_image = new QLabel(bussessView);
+    bussessView->setFillColor(Qt::white);
+    bussessView->setCornerRadius(8);
+    m_headBox = new RoundedBox(bussessView);
+    m_headBox->setCornerRadius(kHeadSize / 2.0);
+    head_image = new QLabel(m_headBox);
     head_image->setObjectName(QStringLiteral("head_image"));
     head_image->setScaledContents(true);
-    ui::clipCorners(head_image, -1);
     name_label = new QLabel(bussessView);
     name_label->setObjectName(QStringLiteral("name_label"));
-    QFont nameFont = name_label->font();
-    nameFont.setPointSizeF(15);
-    name_label->setFont(nameFont);
+    setPixelSize(name_label, 15);
     time_label = new QLabel(bussessView);
     time_label->setObjectName(QStringLiteral("time_label"));
-    QFont timeFont = time_label->font();
-    timeFont.setPointSizeF(12);
-    time_label->setFont(timeFont);
+    setPixelSize(time_label, 12);
 
-    textView = new kit::TextView(this);
+    m_textBox = new RoundedBox(this);
+    m_textBox->setFillColor(Qt::white);
+    m_textBox->setCornerRadius(8);
+    textView = new kit::TextView(m_textBox);
     textView->setObjectName(QStringLiteral("textView"));
     textView->setFrameShape(QFrame::NoFrame);
-    QFont textFont = textView->font();
-    textFont.setPointSizeF(14);
-    textView->setFont(textFont);
+    setPixelSize(textView, 14);
     textView->setHint(QStringLiteral("说说您这次消费的感受吧（122字以内）"));
     textView->setShouldChange(
         [](const kit::TextChange& change) { return change.fitsLimit(kTextLimit); });
-    ui::clipCorners(textView, 8);
     alerLabel = textView->hintLabel();
     if (alerLabel) {
         alerLabel->setObjectName(QStringLiteral("alerLabel"));
@@ -64,13 +75,13 @@ void CommentViewController::viewDidLoad() {
 
     sure_view = new QWidget(this);
     sure_view->setObjectName(QStringLiteral("sure_view"));
-    sureButton = new QPushButton(QStringLiteral("提交评论"), sure_view);
+    sureButton = new WalletButton(QStringLiteral("提交评论"), sure_view);
     sureButton->setObjectName(QStringLiteral("sure_btn"));
-    sureButton->setFlat(true);
+    sureButton->setFillColor(ui::accentColor(), ui::whitegrayColor());
+    sureButton->setTitleColor(Qt::white);
+    sureButton->setCornerRadius(kButtonHeight / 2.0);
     sureButton->setCursor(Qt::PointingHandCursor);
-    QFont buttonFont = sureButton->font();
-    buttonFont.setPointSizeF(16);
-    sureButton->setFont(buttonFont);
+    setPixelSize(sureButton, 16);
     connect(sureButton, &QPushButton::clicked, this, &CommentViewController::sure_btn);
     m_sendGuard->setButton(sureButton);
 
@@ -82,7 +93,8 @@ void CommentViewController::viewDidLoad() {
         time_label->setText(m_datamodel->consumeTime);
     }
     layoutParts();
-    for (QWidget* view : {bussessView, static_cast<QWidget*>(textView), sure_view})
+    for (QWidget* view :
+         {static_cast<QWidget*>(bussessView), static_cast<QWidget*>(m_textBox), sure_view})
         view->show();
 }
 
@@ -92,14 +104,16 @@ void CommentViewController::layoutParts() {
     const int side = 10;
     const int cardWidth = std::max(0, width() - 2 * side);
     bussessView->setGeometry(side, BaseNavigationBar::kHeight + 10, cardWidth, 70);
-    head_image->setGeometry(12, 13, 44, 44);
-    const int textLeft = 12 + 44 + 10;
-    name_label->setGeometry(textLeft, 12, std::max(0, cardWidth - textLeft - 12), 22);
-    time_label->setGeometry(textLeft, 38, std::max(0, cardWidth - textLeft - 12), 20);
-    textView->setGeometry(side, bussessView->geometry().bottom() + 11, cardWidth, 160);
-    sure_view->setGeometry(20, textView->geometry().bottom() + 31, std::max(0, width() - 40), 44);
+    m_headBox->setGeometry(12, 13, kHeadSize, kHeadSize);
+    head_image->setGeometry(m_headBox->rect());
+    const int textLeft = 12 + kHeadSize + 10;
+    name_label->setGeometry(textLeft, 14, std::max(0, cardWidth - textLeft - 12), 20);
+    time_label->setGeometry(textLeft, 38, std::max(0, cardWidth - textLeft - 12), 18);
+    m_textBox->setGeometry(side, bussessView->geometry().bottom() + 11, cardWidth, 160);
+    textView->setGeometry(m_textBox->rect().adjusted(6, 6, -6, -6));
+    sure_view->setGeometry(20, m_textBox->geometry().bottom() + 31, std::max(0, width() - 40),
+                           kButtonHeight);
     sureButton->setGeometry(sure_view->rect());
-    ui::clipCorners(sureButton, -1);
 }
 
 void CommentViewController::sure_btn() {

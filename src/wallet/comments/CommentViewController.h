@@ -7,7 +7,8 @@
 
 class InFlightGuard;
 class QLabel;
-class QPushButton;
+class RoundedBox;
+class WalletButton;
 namespace kit {
 class TextView;
 }
@@ -29,13 +30,13 @@ public:
     // The send button.
     void sure_btn();
 
-    QWidget* bussessView = nullptr;
+    RoundedBox* bussessView = nullptr;
     QLabel* head_image = nullptr;
     QLabel* name_label = nullptr;
     QLabel* time_label = nullptr;
     kit::TextView* textView = nullptr;
     QWidget* sure_view = nullptr;
-    QPushButton* sureButton = nullptr;
+    WalletButton* sureButton = nullptr;
     // The hint over the empty text.
     QLabel* alerLabel = nullptr;
 
@@ -46,6 +47,9 @@ protected:
 private:
     void layoutParts();
 
+    RoundedBox* m_headBox = nullptr;
+    // Rounds the text view's corners.
+    RoundedBox* m_textBox = nullptr;
     std::shared_ptr<WaitCommentModel> m_datamodel;
     InFlightGuard* m_sendGuard = nullptr;
 };

@@ -1,34 +1,44 @@
 #include "wallet/comments/WaitCommentTableViewCell.h"
 
-#include "ui/CornerClip.h"
+#include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kInset = 10;
+constexpr int kHeadSize = 44;
 constexpr int kCommentWidth = 76;
+constexpr int kButtonHeight = 28;
+
+void setPixelSize(QWidget* widget, int size) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    widget->setFont(font);
+}
 
 } // namespace
 
 WaitCommentTableViewCell::WaitCommentTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    item_view = new QWidget(contentView());
+    item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
-    head_image = new QLabel(item_view);
+    m_headBox = new RoundedBox(item_view);
+    head_image = new QLabel(m_headBox);
     head_image->setObjectName(QStringLiteral("head_image"));
     name_label = new QLabel(item_view);
     name_label->setObjectName(QStringLiteral("name_label"));
     time_label = new QLabel(item_view);
     time_label->setObjectName(QStringLiteral("time_label"));
-    comment_view = new QWidget(item_view);
+    comment_view = new RoundedBox(item_view);
     comment_view->setObjectName(QStringLiteral("comment_view"));
-    comment_btn = new QPushButton(QStringLiteral("评论"), comment_view);
+    comment_btn = new WalletButton(QStringLiteral("评论"), comment_view);
     comment_btn->setObjectName(QStringLiteral("comment_btn"));
     connect(comment_btn, &QPushButton::clicked, this, &WaitCommentTableViewCell::comment_btnAction);
 }
@@ -38,20 +48,17 @@ WaitCommentTableViewCell::~WaitCommentTableViewCell() = default;
 void WaitCommentTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    item_view->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(item_view, 8);
-    ui::clipCorners(comment_view, 0);
+    item_view->setFillColor(Qt::white);
+    item_view->setCornerRadius(8);
+    m_headBox->setCornerRadius(kHeadSize / 2.0);
     head_image->setScaledContents(true);
-    ui::clipCorners(head_image, -1);
-    QFont nameFont = name_label->font();
-    nameFont.setPointSizeF(15);
-    name_label->setFont(nameFont);
-    QFont timeFont = time_label->font();
-    timeFont.setPointSizeF(12);
-    time_label->setFont(timeFont);
-    comment_btn->setFlat(true);
+    setPixelSize(name_label, 15);
+    setPixelSize(time_label, 12);
+    comment_btn->setFillColor(ui::accentColor());
+    comment_btn->setTitleColor(Qt::white);
+    comment_btn->setCornerRadius(kButtonHeight / 2.0);
     comment_btn->setCursor(Qt::PointingHandCursor);
-    ui::clipCorners(comment_btn, -1);
+    setPixelSize(comment_btn, 13);
     layoutParts();
 }
 
@@ -90,12 +97,14 @@ void WaitCommentTableViewCell::layoutParts() {
     const int cardWidth = std::max(0, width() - 2 * kInset);
     const int cardHeight = std::max(0, height() - kInset);
     item_view->setGeometry(kInset, kInset, cardWidth, cardHeight);
-    const int head = std::min(44, std::max(0, cardHeight - 16));
-    head_image->setGeometry(12, (cardHeight - head) / 2, head, head);
+    const int head = std::min(kHeadSize, std::max(0, cardHeight - 16));
+    m_headBox->setGeometry(12, (cardHeight - head) / 2, head, head);
+    head_image->setGeometry(m_headBox->rect());
     const int textLeft = 12 + head + 10;
     const int textWidth = std::max(0, cardWidth - textLeft - kCommentWidth);
-    name_label->setGeometry(textLeft, cardHeight / 2 - 24, textWidth, 22);
-    time_label->setGeometry(textLeft, cardHeight / 2 + 2, textWidth, 20);
+    name_label->setGeometry(textLeft, cardHeight / 2 - 22, textWidth, 20);
+    time_label->setGeometry(textLeft, cardHeight / 2 + 2, textWidth, 18);
     comment_view->setGeometry(cardWidth - kCommentWidth, 0, kCommentWidth, cardHeight);
-    comment_btn->setGeometry(8, (cardHeight - 28) / 2, kCommentWidth - 20, 28);
+    comment_btn->setGeometry(8, (cardHeight - kButtonHeight) / 2, kCommentWidth - 20,
+                             kButtonHeight);
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
+class RoundedBox;
+class WalletButton;
 
 // A consumption waiting for a comment: the merchant's picture, name and the time, with a button
 // that asks the screen to open the writing screen for it.
@@ -35,12 +36,12 @@ public:
     // The comment button's action.
     void comment_btnAction();
 
-    QWidget* item_view = nullptr;
+    RoundedBox* item_view = nullptr;
     QLabel* head_image = nullptr;
     QLabel* name_label = nullptr;
     QLabel* time_label = nullptr;
-    QWidget* comment_view = nullptr;
-    QPushButton* comment_btn = nullptr;
+    RoundedBox* comment_view = nullptr;
+    WalletButton* comment_btn = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,6 +49,7 @@ protected:
 private:
     void layoutParts();
 
+    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<WaitCommentModel> m_dataModel;
     CommentAction m_commentAction;
 };

@@ -1,22 +1,12 @@
 #include "wallet/comments/WaitCommentViewController.h"
 
 #include "kit/NavigationController.h"
-#include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/PagedRecordList.h"
+#include "wallet/WalletScreen.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/WaitCommentTableViewCell.h"
-
-namespace {
-
-qreal screenHeight() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->height();
-    return kit::Window::defaultSize().height();
-}
-
-} // namespace
 
 WaitCommentViewController::WaitCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
@@ -94,7 +84,7 @@ WaitCommentViewController::cellForRowAtIndexPath(kit::TableView* table,
 }
 
 qreal WaitCommentViewController::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) {
-    return WaitCommentTableViewCell::rowHeight(screenHeight());
+    return WaitCommentTableViewCell::rowHeight(wallet::screenSize().height());
 }
 
 void WaitCommentViewController::resizeEvent(QResizeEvent* event) {

@@ -1,9 +1,9 @@
 #include "wallet/comments/YetCommentTableViewCell.h"
 
-#include "ui/CornerClip.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/TextHelpers.h"
+#include "wallet/RoundedBox.h"
 
 #include <QLabel>
 
@@ -18,7 +18,7 @@ constexpr int kTextTop = 70;
 
 QFont textFont() {
     QFont font;
-    font.setPointSizeF(YetCommentTableViewCell::kTextPointSize);
+    font.setPixelSize(YetCommentTableViewCell::kTextPixelSize);
     return font;
 }
 
@@ -26,9 +26,10 @@ QFont textFont() {
 
 YetCommentTableViewCell::YetCommentTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
-    commentView = new QWidget(contentView());
+    commentView = new RoundedBox(contentView());
     commentView->setObjectName(QStringLiteral("commentView"));
-    head_image = new QLabel(commentView);
+    m_headBox = new RoundedBox(commentView);
+    head_image = new QLabel(m_headBox);
     head_image->setObjectName(QStringLiteral("head_image"));
     commentPreson_label = new QLabel(commentView);
     commentPreson_label->setObjectName(QStringLiteral("commentPreson_label"));
@@ -58,15 +59,15 @@ qreal YetCommentTableViewCell::cellHeight(const QString& content, qreal screenWi
 void YetCommentTableViewCell::awakeFromNib() {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    commentView->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(commentView, 8);
+    commentView->setFillColor(Qt::white);
+    commentView->setCornerRadius(8);
+    m_headBox->setCornerRadius(22);
     head_image->setScaledContents(true);
-    ui::clipCorners(head_image, -1);
     QFont nameFont = commentPreson_label->font();
-    nameFont.setPointSizeF(15);
+    nameFont.setPixelSize(15);
     commentPreson_label->setFont(nameFont);
     QFont timeFont = time_label->font();
-    timeFont.setPointSizeF(12);
+    timeFont.setPixelSize(12);
     time_label->setFont(timeFont);
     comment_detail_label->setFont(textFont());
     layoutParts();
@@ -104,11 +105,12 @@ void YetCommentTableViewCell::layoutParts() {
     const int cardWidth = std::max(0, width() - 2 * kInset);
     const int cardHeight = std::max(0, height() - kInset);
     commentView->setGeometry(kInset, kInset, cardWidth, cardHeight);
-    head_image->setGeometry(12, 12, 44, 44);
+    m_headBox->setGeometry(12, 12, 44, 44);
+    head_image->setGeometry(m_headBox->rect());
     const int textLeft = 12 + 44 + 10;
     const int textWidth = std::max(0, cardWidth - textLeft - 12);
-    commentPreson_label->setGeometry(textLeft, 12, textWidth, 22);
-    time_label->setGeometry(textLeft, 36, textWidth, 20);
+    commentPreson_label->setGeometry(textLeft, 14, textWidth, 20);
+    time_label->setGeometry(textLeft, 38, textWidth, 18);
     // The text is as wide as the row's height was measured for: the screen less 50 points.
     const int side = (cardWidth - std::max(0, width() - kTextSideRoom)) / 2;
     comment_detail_label->setGeometry(side, kTextTop, std::max(0, width() - kTextSideRoom),

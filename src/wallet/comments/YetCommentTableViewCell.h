@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLabel;
+class RoundedBox;
 
 // One of the user's own comments: the merchant, the time of the consumption and the text, which
 // the row grows to hold.
@@ -19,7 +20,7 @@ public:
     static QString indentify() { return QStringLiteral("YetCommentTableViewCell"); }
     static YetCommentTableViewCell* newCell();
 
-    static constexpr qreal kTextPointSize = 13;
+    static constexpr int kTextPixelSize = 13;
     // The text's width is the screen's less this; the row is the text's height plus kTextMargins.
     static constexpr int kTextSideRoom = 50;
     static constexpr int kTextMargins = 95;
@@ -31,7 +32,7 @@ public:
     std::shared_ptr<YetCommentModel> dataModel() const { return m_dataModel; }
     void setDataModel(std::shared_ptr<YetCommentModel> dataModel);
 
-    QWidget* commentView = nullptr;
+    RoundedBox* commentView = nullptr;
     QLabel* head_image = nullptr;
     QLabel* commentPreson_label = nullptr;
     QLabel* time_label = nullptr;
@@ -43,5 +44,6 @@ protected:
 private:
     void layoutParts();
 
+    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<YetCommentModel> m_dataModel;
 };

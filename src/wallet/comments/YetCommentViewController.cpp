@@ -1,20 +1,10 @@
 #include "wallet/comments/YetCommentViewController.h"
 
-#include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/PagedRecordList.h"
+#include "wallet/WalletScreen.h"
 #include "wallet/comments/YetCommentTableViewCell.h"
-
-namespace {
-
-qreal screenWidth() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
-} // namespace
 
 YetCommentViewController::YetCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
@@ -84,7 +74,8 @@ YetCommentViewController::cellForRowAtIndexPath(kit::TableView* table,
 qreal YetCommentViewController::heightForRowAtIndexPath(kit::TableView*,
                                                         const kit::IndexPath& indexPath) {
     const auto record = m_recordList->itemAt<YetCommentModel>(indexPath.row);
-    return YetCommentTableViewCell::cellHeight(record ? record->content : QString(), screenWidth());
+    return YetCommentTableViewCell::cellHeight(record ? record->content : QString(),
+                                               wallet::screenSize().width());
 }
 
 void YetCommentViewController::resizeEvent(QResizeEvent* event) {

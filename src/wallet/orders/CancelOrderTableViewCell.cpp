@@ -1,10 +1,11 @@
 #include "wallet/orders/CancelOrderTableViewCell.h"
 
-#include "ui/CornerClip.h"
+#include "ui/Colors.h"
+#include "wallet/RoundedBox.h"
 #include "wallet/orders/OrderRowParts.h"
+#include "wallet/orders/OrderStateLabel.h"
 
 #include <QLabel>
-#include <QStyle>
 
 namespace {
 
@@ -15,19 +16,17 @@ constexpr int kStatusHeight = 22;
 
 CancelOrderTableViewCell::CancelOrderTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    itemView = new QWidget(contentView());
-    itemView->setObjectName(QStringLiteral("itemView"));
-    time_label = new QLabel(itemView);
-    time_label->setObjectName(QStringLiteral("time_label"));
-    headImage = new QLabel(itemView);
-    headImage->setObjectName(QStringLiteral("headImage"));
-    nameLabel = new QLabel(itemView);
-    nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    detail_label = new QLabel(itemView);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
-    statusLabel = new QLabel(itemView);
+    const OrderRowParts::Parts parts =
+        OrderRowParts::make(contentView(), "time_label", "nameLabel");
+    itemView = parts.card;
+    time_label = parts.time;
+    m_timeLine = parts.line;
+    m_headBox = parts.headBox;
+    headImage = parts.head;
+    nameLabel = parts.name;
+    detail_label = parts.detail;
+    statusLabel = new OrderStateLabel(itemView);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setAlignment(Qt::AlignCenter);
 }
 
 CancelOrderTableViewCell::~CancelOrderTableViewCell() = default;
@@ -35,9 +34,10 @@ CancelOrderTableViewCell::~CancelOrderTableViewCell() = default;
 void CancelOrderTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    OrderRowParts::build({itemView, time_label, headImage, nameLabel, detail_label});
+    OrderRowParts::style(
+        {itemView, time_label, m_timeLine, m_headBox, headImage, nameLabel, detail_label});
     QFont font = statusLabel->font();
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     statusLabel->setFont(font);
     layoutParts();
 }
@@ -49,19 +49,17 @@ void CancelOrderTableViewCell::prepareForReuse() {
 
 void CancelOrderTableViewCell::setDataModel(std::shared_ptr<OrderModel> dataModel) {
     m_dataModel = std::move(dataModel);
-    OrderRowParts::fill({itemView, time_label, headImage, nameLabel, detail_label}, m_dataModel);
+    OrderRowParts::fill(
+        {itemView, time_label, m_timeLine, m_headBox, headImage, nameLabel, detail_label},
+        m_dataModel);
     if (!m_dataModel) {
         statusLabel->clear();
         return;
     }
     const OrderModel::StateLook look = m_dataModel->stateLook();
     statusLabel->setText(look.word);
-    // The style sheet colours the word and its frame by this property.
-    statusLabel->setProperty("stateStyle", look.style == OrderModel::StateStyle::Accent
-                                               ? QStringLiteral("accent")
-                                               : QStringLiteral("grey"));
-    statusLabel->style()->unpolish(statusLabel);
-    statusLabel->style()->polish(statusLabel);
+    statusLabel->setColor(look.style == OrderModel::StateStyle::Accent ? ui::accentColor()
+                                                                       : ui::secondaryTextColor());
 }
 
 void CancelOrderTableViewCell::resizeEvent(QResizeEvent* event) {
@@ -70,8 +68,9 @@ void CancelOrderTableViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void CancelOrderTableViewCell::layoutParts() {
-    OrderRowParts::place({itemView, time_label, headImage, nameLabel, detail_label}, width(),
-                         height(), kStatusWidth + 12);
+    OrderRowParts::place(
+        {itemView, time_label, m_timeLine, m_headBox, headImage, nameLabel, detail_label}, width(),
+        height(), kStatusWidth + 12);
     statusLabel->setGeometry(itemView->width() - 12 - kStatusWidth,
                              (OrderRowParts::kTimeStripHeight - kStatusHeight) / 2, kStatusWidth,
                              kStatusHeight);

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class OrderStateLabel;
 class QLabel;
+class RoundedBox;
 
 // A cancelled or completed order: when, where, how much, and its state as a framed word.
 class CancelOrderTableViewCell : public BaseTableViewCell {
@@ -26,11 +28,11 @@ public:
     std::shared_ptr<OrderModel> dataModel() const { return m_dataModel; }
     void setDataModel(std::shared_ptr<OrderModel> dataModel);
 
-    QWidget* itemView = nullptr;
+    RoundedBox* itemView = nullptr;
     QLabel* headImage = nullptr;
     QLabel* nameLabel = nullptr;
     QLabel* detail_label = nullptr;
-    QLabel* statusLabel = nullptr;
+    OrderStateLabel* statusLabel = nullptr;
     QLabel* time_label = nullptr;
 
 protected:
@@ -39,5 +41,7 @@ protected:
 private:
     void layoutParts();
 
+    RoundedBox* m_timeLine = nullptr;
+    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<OrderModel> m_dataModel;
 };

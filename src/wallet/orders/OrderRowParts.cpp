@@ -1,8 +1,9 @@
 #include "wallet/orders/OrderRowParts.h"
 
-#include "ui/CornerClip.h"
+#include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "wallet/RoundedBox.h"
 
 #include <QLabel>
 
@@ -12,25 +13,44 @@ namespace OrderRowParts {
 
 namespace {
 
-void setPointSize(QLabel* label, qreal size) {
-    QFont font = label->font();
-    font.setPointSizeF(size);
-    label->setFont(font);
+void setPixelSize(QWidget* widget, int size) {
+    QFont font = widget->font();
+    font.setPixelSize(size);
+    widget->setFont(font);
 }
 
 } // namespace
 
-void build(const Parts& parts) {
-    parts.card->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(parts.card, 8);
-    setPointSize(parts.time, 12);
-    setPointSize(parts.name, 15);
-    setPointSize(parts.detail, 12);
+Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
+    Parts parts;
+    parts.card = new RoundedBox(contentView);
+    parts.card->setObjectName(QStringLiteral("itemView"));
+    parts.time = new QLabel(parts.card);
+    parts.time->setObjectName(QLatin1String(timeName));
+    parts.line = new RoundedBox(parts.card);
+    parts.line->setObjectName(QStringLiteral("timeLine"));
+    parts.headBox = new RoundedBox(parts.card);
+    parts.headBox->setObjectName(QStringLiteral("headBox"));
+    parts.head = new QLabel(parts.headBox);
+    parts.head->setObjectName(QStringLiteral("headImage"));
+    parts.name = new QLabel(parts.card);
+    parts.name->setObjectName(QLatin1String(nameName));
+    parts.detail = new QLabel(parts.card);
+    parts.detail->setObjectName(QStringLiteral("detail_label"));
+    return parts;
+}
+
+void style(const Parts& parts) {
+    parts.card->setFillColor(Qt::white);
+    parts.card->setCornerRadius(8);
+    parts.line->setFillColor(ui::screenBackgroundColor());
+    parts.headBox->setCornerRadius(kHeadSize / 2.0);
+    parts.head->setScaledContents(true);
+    setPixelSize(parts.time, 12);
+    setPixelSize(parts.name, 15);
+    setPixelSize(parts.detail, 13);
     parts.detail->setWordWrap(true);
     parts.detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    parts.head->setAlignment(Qt::AlignCenter);
-    parts.head->setScaledContents(true);
-    ui::clipCorners(parts.head, -1);
 }
 
 void place(const Parts& parts, int rowWidth, int rowHeight, int timeRoom) {
@@ -40,12 +60,14 @@ void place(const Parts& parts, int rowWidth, int rowHeight, int timeRoom) {
     const int side = 12;
     parts.time->setGeometry(side, 0, std::max(0, cardWidth - 2 * side - timeRoom),
                             kTimeStripHeight);
-    const int top = kTimeStripHeight + 8;
-    parts.head->setGeometry(side, top, kHeadSize, kHeadSize);
+    parts.line->setGeometry(side, kTimeStripHeight, std::max(0, cardWidth - 2 * side), 1);
+    const int top = kTimeStripHeight + 10;
+    parts.headBox->setGeometry(side, top, kHeadSize, kHeadSize);
+    parts.head->setGeometry(parts.headBox->rect());
     const int textLeft = side + kHeadSize + 10;
     const int textWidth = std::max(0, cardWidth - textLeft - side);
-    parts.name->setGeometry(textLeft, top, textWidth, 22);
-    parts.detail->setGeometry(textLeft, top + 24, textWidth, 34);
+    parts.name->setGeometry(textLeft, top, textWidth, 20);
+    parts.detail->setGeometry(textLeft, top + 22, textWidth, 34);
 }
 
 void fill(const Parts& parts, const std::shared_ptr<OrderModel>& order) {

@@ -6,24 +6,29 @@
 
 class QLabel;
 class QWidget;
+class RoundedBox;
 
 // What the unpaid row and the cancelled-or-completed row have in common: a white card with the
 // order's time on top, the merchant's round picture, its name and the amounts.
 namespace OrderRowParts {
 
 constexpr int kCardInset = 10;
-constexpr int kTimeStripHeight = 32;
+constexpr int kTimeStripHeight = 30;
 constexpr int kHeadSize = 50;
 
 struct Parts {
-    QWidget* card = nullptr;
+    RoundedBox* card = nullptr;
     QLabel* time = nullptr;
+    RoundedBox* line = nullptr;
+    RoundedBox* headBox = nullptr;
     QLabel* head = nullptr;
     QLabel* name = nullptr;
     QLabel* detail = nullptr;
 };
 
-void build(const Parts& parts);
+// Makes the parts inside the row's content view; the labels get the object names given.
+Parts make(QWidget* contentView, const char* timeName, const char* nameName);
+void style(const Parts& parts);
 // The card fills the row less its insets; the time strip leaves `timeRoom` points free at its
 // right for what the row shows there.
 void place(const Parts& parts, int rowWidth, int rowHeight, int timeRoom);

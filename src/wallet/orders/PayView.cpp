@@ -6,17 +6,16 @@
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
-#include "ui/CornerClip.h"
 #include "ui/InFlightGuard.h"
-#include "wallet/MoView.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
 #include "wallet/orders/PayViewDelegate.h"
+#include "wallet/result/MoView.h"
 
 #include <QEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -26,16 +25,16 @@ constexpr int kPanelHeight = 220;
 constexpr int kBoxHeight = 40;
 constexpr int kButtonHeight = 48;
 
-void setPointSize(QWidget* widget, qreal size) {
+void setPixelSize(QWidget* widget, int size) {
     QFont font = widget->font();
-    font.setPointSizeF(size);
+    font.setPixelSize(size);
     widget->setFont(font);
 }
 
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
+RoundedBox* hairline(QWidget* parent) {
+    auto* line = new RoundedBox(parent);
+    line->setFillColor(ui::screenBackgroundColor());
+    return line;
 }
 
 } // namespace
@@ -44,28 +43,28 @@ PayView::PayView(QWidget* parent)
     : QWidget(parent)
     , m_payGuard(new InFlightGuard(this)) {
     setObjectName(QStringLiteral("payView"));
-    backView = new QWidget(this);
+    backView = new RoundedBox(this);
     backView->setObjectName(QStringLiteral("backView"));
-    backView->setAttribute(Qt::WA_StyledBackground);
+    backView->setFillColor(ui::overlayColor());
     backView->installEventFilter(this);
 
-    item_view = new QWidget(this);
+    item_view = new RoundedBox(this);
     item_view->setObjectName(QStringLiteral("item_view"));
-    item_view->setAttribute(Qt::WA_StyledBackground);
-    ui::clipCorners(item_view, 10);
+    item_view->setFillColor(Qt::white);
+    item_view->setCornerRadius(10);
 
     titleLabel = new QLabel(QStringLiteral("请输入登录密码"), item_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);
-    setPointSize(titleLabel, 17);
+    setPixelSize(titleLabel, 17);
     amountLabel = new QLabel(item_view);
     amountLabel->setObjectName(QStringLiteral("amountLabel"));
     amountLabel->setAlignment(Qt::AlignCenter);
-    setPointSize(amountLabel, 13);
+    setPixelSize(amountLabel, 13);
 
-    password_view = new QWidget(item_view);
+    password_view = new RoundedBox(item_view);
     password_view->setObjectName(QStringLiteral("password_view"));
-    password_view->setAttribute(Qt::WA_StyledBackground);
+    password_view->setCornerRadius(kBoxHeight / 2.0);
     password_tf = new kit::TextField(password_view);
     password_tf->setObjectName(QStringLiteral("password_tf"));
     password_tf->setEchoMode(QLineEdit::Password);
@@ -75,32 +74,34 @@ PayView::PayView(QWidget* parent)
 
     passorError = new QLabel(QStringLiteral("密码错误，请重新输入"), item_view);
     passorError->setObjectName(QStringLiteral("passorError"));
-    setPointSize(passorError, 12);
-    forgetBtn = new QPushButton(QStringLiteral("忘记密码？"), item_view);
+    setPixelSize(passorError, 12);
+    forgetBtn = new WalletButton(QStringLiteral("忘记密码？"), item_view);
     forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
-    forgetBtn->setFlat(true);
-    setPointSize(forgetBtn, 12);
+    forgetBtn->setTitleColor(ui::secondaryTextColor());
+    setPixelSize(forgetBtn, 12);
     connect(forgetBtn, &QPushButton::clicked, this, &PayView::forgetBtnAction);
 
-    cancelBtn = new QPushButton(QStringLiteral("取消"), item_view);
+    m_buttonLine = hairline(item_view);
+    m_buttonDivider = hairline(item_view);
+    cancelBtn = new WalletButton(QStringLiteral("取消"), item_view);
     cancelBtn->setObjectName(QStringLiteral("cancel_btn"));
-    cancelBtn->setFlat(true);
-    setPointSize(cancelBtn, 16);
+    cancelBtn->setTitleColor(ui::textColor());
+    setPixelSize(cancelBtn, 16);
     connect(cancelBtn, &QPushButton::clicked, this, &PayView::cancelBtnAction);
-    sureBtn = new QPushButton(QStringLiteral("确认支付"), item_view);
+    sureBtn = new WalletButton(QStringLiteral("确认支付"), item_view);
     sureBtn->setObjectName(QStringLiteral("sureBtn"));
-    sureBtn->setFlat(true);
-    setPointSize(sureBtn, 16);
+    sureBtn->setTitleColor(ui::accentColor(), ui::whitegrayColor());
+    setPixelSize(sureBtn, 16);
     connect(sureBtn, &QPushButton::clicked, this, &PayView::sureBtnAction);
     m_payGuard->setButton(sureBtn);
 
-    successView = new QWidget(item_view);
+    successView = new RoundedBox(item_view);
     successView->setObjectName(QStringLiteral("successView"));
-    successView->setAttribute(Qt::WA_StyledBackground);
+    successView->setFillColor(Qt::white);
     successLabel = new QLabel(QStringLiteral("支付成功"), successView);
     successLabel->setObjectName(QStringLiteral("successLabel"));
     successLabel->setAlignment(Qt::AlignCenter);
-    setPointSize(successLabel, 16);
+    setPixelSize(successLabel, 16);
 
     hide();
     resetToEntry();
@@ -144,9 +145,8 @@ bool PayView::isWrongPasswordShown() const {
 }
 
 void PayView::setWrongPassword(bool wrong) {
-    // The style sheet draws the box's border grey, or in the accent colour for a wrong password.
-    password_view->setProperty("wrong", wrong);
-    repolish(password_view);
+    m_borderColor = wrong ? ui::accentColor() : ui::whitegrayColor();
+    password_view->setBorder(1, m_borderColor);
 }
 
 void PayView::sureBtnAction() {
@@ -264,6 +264,8 @@ void PayView::layoutParts() {
     passorError->setGeometry(24, 122, std::max(0, panelWidth - 130), 22);
     forgetBtn->setGeometry(panelWidth - 100, 120, 80, 26);
     const int buttonTop = kPanelHeight - kButtonHeight;
+    m_buttonLine->setGeometry(0, buttonTop - 1, panelWidth, 1);
+    m_buttonDivider->setGeometry(panelWidth / 2, buttonTop, 1, kButtonHeight);
     cancelBtn->setGeometry(0, buttonTop, panelWidth / 2, kButtonHeight);
     sureBtn->setGeometry(panelWidth / 2, buttonTop, panelWidth - panelWidth / 2, kButtonHeight);
     successView->setGeometry(0, 0, panelWidth, kPanelHeight);

@@ -2,6 +2,7 @@
 
 #include "wallet/orders/OrderModel.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,7 +12,8 @@ class InFlightGuard;
 class MoView;
 class PayViewDelegate;
 class QLabel;
-class QPushButton;
+class RoundedBox;
+class WalletButton;
 namespace kit {
 class TextField;
 }
@@ -44,18 +46,20 @@ public:
     // Closed: taken off the screen until the next order is shown.
     bool isClosed() const { return isHidden(); }
     bool isWrongPasswordShown() const;
+    // The password box's frame: grey, or the accent colour after a wrong password.
+    QColor passwordBorderColor() const { return m_borderColor; }
 
-    QWidget* backView = nullptr;
-    QWidget* item_view = nullptr;
+    RoundedBox* backView = nullptr;
+    RoundedBox* item_view = nullptr;
     QLabel* titleLabel = nullptr;
     QLabel* amountLabel = nullptr;
-    QWidget* password_view = nullptr;
+    RoundedBox* password_view = nullptr;
     kit::TextField* password_tf = nullptr;
     QLabel* passorError = nullptr;
-    QPushButton* forgetBtn = nullptr;
-    QPushButton* cancelBtn = nullptr;
-    QPushButton* sureBtn = nullptr;
-    QWidget* successView = nullptr;
+    WalletButton* forgetBtn = nullptr;
+    WalletButton* cancelBtn = nullptr;
+    WalletButton* sureBtn = nullptr;
+    RoundedBox* successView = nullptr;
     QLabel* successLabel = nullptr;
     MoView* anmintionView() const;
 
@@ -72,6 +76,9 @@ private:
     void answered(quint64 showing, const QJsonValue& response);
     void showSuccess();
 
+    RoundedBox* m_buttonLine = nullptr;
+    RoundedBox* m_buttonDivider = nullptr;
+    QColor m_borderColor;
     std::shared_ptr<OrderModel> m_dataModel;
     PayViewDelegate* m_delegate = nullptr;
     QPointer<MoView> m_anmintionView;

@@ -1,10 +1,11 @@
 #include "wallet/orders/WaitPayTableViewCell.h"
 
-#include "ui/CornerClip.h"
+#include "ui/Colors.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
 #include "wallet/orders/OrderRowParts.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -15,19 +16,18 @@ constexpr int kButtonHeight = 26;
 
 WaitPayTableViewCell::WaitPayTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    itemView = new QWidget(contentView());
-    itemView->setObjectName(QStringLiteral("itemView"));
-    timeLabel = new QLabel(itemView);
-    timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    headImage = new QLabel(itemView);
-    headImage->setObjectName(QStringLiteral("headImage"));
-    name_label = new QLabel(itemView);
-    name_label->setObjectName(QStringLiteral("name_label"));
-    detail_label = new QLabel(itemView);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
-    cancel_btn = new QPushButton(QStringLiteral("取消订单"), itemView);
+    const OrderRowParts::Parts parts =
+        OrderRowParts::make(contentView(), "timeLabel", "name_label");
+    itemView = parts.card;
+    timeLabel = parts.time;
+    m_timeLine = parts.line;
+    m_headBox = parts.headBox;
+    headImage = parts.head;
+    name_label = parts.name;
+    detail_label = parts.detail;
+    cancel_btn = new WalletButton(QStringLiteral("取消订单"), itemView);
     cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
-    sure_btn = new QPushButton(QStringLiteral("确认支付"), itemView);
+    sure_btn = new WalletButton(QStringLiteral("确认支付"), itemView);
     sure_btn->setObjectName(QStringLiteral("sure_btn"));
     connect(sure_btn, &QPushButton::clicked, this, &WaitPayTableViewCell::sureBtnAction);
     connect(cancel_btn, &QPushButton::clicked, this, &WaitPayTableViewCell::cancelBtnAction);
@@ -38,11 +38,18 @@ WaitPayTableViewCell::~WaitPayTableViewCell() = default;
 void WaitPayTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    OrderRowParts::build({itemView, timeLabel, headImage, name_label, detail_label});
-    for (QPushButton* button : {sure_btn, cancel_btn}) {
-        button->setFlat(true);
+    OrderRowParts::style(
+        {itemView, timeLabel, m_timeLine, m_headBox, headImage, name_label, detail_label});
+    sure_btn->setFillColor(ui::accentColor());
+    sure_btn->setTitleColor(Qt::white);
+    cancel_btn->setTitleColor(ui::secondaryTextColor());
+    cancel_btn->setBorder(1, ui::secondaryTextColor());
+    for (WalletButton* button : {sure_btn, cancel_btn}) {
+        QFont font = button->font();
+        font.setPixelSize(13);
+        button->setFont(font);
+        button->setCornerRadius(kButtonHeight / 2.0);
         button->setCursor(Qt::PointingHandCursor);
-        ui::clipCorners(button, -1);
     }
     layoutParts();
 }
@@ -54,7 +61,9 @@ void WaitPayTableViewCell::prepareForReuse() {
 
 void WaitPayTableViewCell::setDataModel(std::shared_ptr<OrderModel> dataModel) {
     m_dataModel = std::move(dataModel);
-    OrderRowParts::fill({itemView, timeLabel, headImage, name_label, detail_label}, m_dataModel);
+    OrderRowParts::fill(
+        {itemView, timeLabel, m_timeLine, m_headBox, headImage, name_label, detail_label},
+        m_dataModel);
 }
 
 void WaitPayTableViewCell::sureBtnAction() {
@@ -73,10 +82,11 @@ void WaitPayTableViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void WaitPayTableViewCell::layoutParts() {
-    const OrderRowParts::Parts parts{itemView, timeLabel, headImage, name_label, detail_label};
-    OrderRowParts::place(parts, width(), height(), 0);
+    OrderRowParts::place(
+        {itemView, timeLabel, m_timeLine, m_headBox, headImage, name_label, detail_label}, width(),
+        height(), 0);
     const int right = itemView->width() - 12;
-    const int top = itemView->height() - 6 - kButtonHeight;
+    const int top = itemView->height() - 8 - kButtonHeight;
     sure_btn->setGeometry(right - kButtonWidth, top, kButtonWidth, kButtonHeight);
     cancel_btn->setGeometry(right - 2 * kButtonWidth - 10, top, kButtonWidth, kButtonHeight);
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
+class RoundedBox;
+class WalletButton;
 
 // An unpaid order: when, where, how much, with buttons to pay and to cancel it. The row only
 // reports the taps; its screen pays or cancels the order the row showed at that moment.
@@ -37,13 +38,13 @@ public:
     void sureBtnAction();
     void cancelBtnAction();
 
-    QWidget* itemView = nullptr;
+    RoundedBox* itemView = nullptr;
     QLabel* timeLabel = nullptr;
     QLabel* headImage = nullptr;
     QLabel* name_label = nullptr;
     QLabel* detail_label = nullptr;
-    QPushButton* sure_btn = nullptr;
-    QPushButton* cancel_btn = nullptr;
+    WalletButton* sure_btn = nullptr;
+    WalletButton* cancel_btn = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +52,8 @@ protected:
 private:
     void layoutParts();
 
+    RoundedBox* m_timeLine = nullptr;
+    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<OrderModel> m_dataModel;
     OrderAction m_payAction;
     OrderAction m_cancelAction;
