@@ -1,6 +1,7 @@
 #include "OrdersFixture.h"
 
 #include "kit/TextField.h"
+#include "wallet/WalletButton.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"
 #include "wallet/addresses/ShippingALTableViewCell.h"

@@ -7,6 +7,7 @@
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/PagedRecordList.h"
+#include "wallet/WalletButton.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
 #include "wallet/orders/MyOrderView.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"
