@@ -11,6 +11,7 @@
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/PagedRecordList.h"
+#include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"

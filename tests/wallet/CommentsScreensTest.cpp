@@ -6,6 +6,7 @@
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/TextHelpers.h"
+#include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/MyCommentView.h"

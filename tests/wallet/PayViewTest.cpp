@@ -3,6 +3,7 @@
 #include "kit/TextField.h"
 #include "net/TextDigest.h"
 #include "ui/Colors.h"
+#include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 #include "wallet/orders/PayView.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
