@@ -92,7 +92,7 @@ TEST_F(CommentsScreensTest, RowHeightsFollowTheScreenAndTheText) {
     auto* own = push(new YetCommentViewController);
     ASSERT_TRUE(waitForRequests(kOwn, 1));
     QFont font;
-    font.setPointSizeF(13);
+    font.setPixelSize(13);
     const qreal textHeight =
         ui::boundingRectWithSize(text, QSizeF(window->width() - 50, 1e6), font).height();
     const qreal rowHeight = own->tableView()->rectForRowAtIndexPath({0, 0}).height();
