@@ -32,6 +32,7 @@ void ShippingAddressListViewController::viewDidLoad() {
     m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("addressTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);

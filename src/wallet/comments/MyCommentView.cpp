@@ -1,18 +1,21 @@
 #include "wallet/comments/MyCommentView.h"
 
 #include "kit/NavigationController.h"
+#include "ui/Colors.h"
 #include "ui/ViewHelpers.h"
 #include "wallet/comments/WaitCommentViewController.h"
 #include "wallet/comments/YetCommentViewController.h"
 #include "wallet/menu/MyWalletTableViewCell.h"
 
+#include <QPainter>
+
 MyCommentView::MyCommentView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("myCommentView"));
-    setAttribute(Qt::WA_StyledBackground);
     m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("commentMenuTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     updataInfo();
@@ -68,4 +71,8 @@ void MyCommentView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The rows stay as they are: a layout pass only gives the table its new size.
     m_tableView->setGeometry(rect());
+}
+
+void MyCommentView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), ui::screenBackgroundColor());
 }

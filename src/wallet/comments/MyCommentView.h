@@ -35,6 +35,7 @@ public:
                                  const kit::IndexPath& indexPath) override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -22,6 +22,7 @@ void YetCommentViewController::viewDidLoad() {
     m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("yetCommentTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);

@@ -2,18 +2,21 @@
 
 #include "kit/NavigationController.h"
 #include "session/QVBUserInfo.h"
+#include "ui/Colors.h"
 #include "ui/ViewHelpers.h"
 #include "wallet/menu/MyWalletTableViewCell.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"
 #include "wallet/orders/WaitPayViewController.h"
 
+#include <QPainter>
+
 MyOrderView::MyOrderView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("myOrderView"));
-    setAttribute(Qt::WA_StyledBackground);
     m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("orderMenuTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     updataInfo();
@@ -87,4 +90,8 @@ void MyOrderView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The rows stay as they are: a layout pass only gives the table its new size.
     m_tableView->setGeometry(rect());
+}
+
+void MyOrderView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), ui::screenBackgroundColor());
 }

@@ -32,6 +32,7 @@ public:
                                  const kit::IndexPath& indexPath) override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -31,6 +31,7 @@ void WaitPayViewController::viewDidLoad() {
     m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("waitPayTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);
