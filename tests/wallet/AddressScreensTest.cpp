@@ -83,8 +83,8 @@ TEST_F(AddressScreensTest, TheListEndsWithTheAddRow) {
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 2}).height(), 130);
     EXPECT_EQ(row(screen, 0)->shippingPerson->text(), "张三1");
     EXPECT_EQ(row(screen, 0)->shippingAddress->text(), "四川省成都市锦江区春熙路88号");
-    EXPECT_TRUE(row(screen, 0)->select_btn->isChecked());
-    EXPECT_FALSE(row(screen, 1)->select_btn->isChecked());
+    EXPECT_TRUE(row(screen, 0)->isDefaultShown());
+    EXPECT_FALSE(row(screen, 1)->isDefaultShown());
     EXPECT_NE(addRow(screen), nullptr);
 
     // Emptied on the server: only the add row is left, and no placeholder.
@@ -127,7 +127,7 @@ TEST_F(AddressScreensTest, MakingAnAddressTheDefaultAsksThenReloads) {
     EXPECT_EQ(alert()->title(), "提醒");
     EXPECT_EQ(alert()->message(), "您确认要修改默认收货地址吗？");
     EXPECT_EQ(alert()->buttonTitleAtIndex(0), "不要了");
-    EXPECT_FALSE(row(screen, 1)->select_btn->isChecked()); // not before the server agrees
+    EXPECT_FALSE(row(screen, 1)->isDefaultShown()); // not before the server agrees
     tapAlertButton("不要了");
     settle();
     EXPECT_EQ(sent(kUpdate), 0u);
@@ -148,7 +148,7 @@ TEST_F(AddressScreensTest, MakingAnAddressTheDefaultAsksThenReloads) {
     EXPECT_EQ(request.form.value("defaultFlag"), "1");
     EXPECT_EQ(request.form.value("userId"), "10001");
     EXPECT_EQ(request.form.value("token"), "T0KEN");
-    EXPECT_TRUE(row(screen, 1)->select_btn->isChecked());
+    EXPECT_TRUE(row(screen, 1)->isDefaultShown());
 }
 
 TEST_F(AddressScreensTest, ATapOnAnAddressOpensItsForm) {

@@ -28,12 +28,7 @@ ShippingALTableViewCell::ShippingALTableViewCell(const QString& reuseIdentifier,
     shippingAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     select_btn = new QPushButton(QStringLiteral("默认地址"), item_view);
     select_btn->setObjectName(QStringLiteral("select_btn"));
-    select_btn->setCheckable(true);
-    // The button shows the default; only the screen, once the server agrees, changes it.
-    connect(select_btn, &QPushButton::clicked, this, [this] {
-        select_btn->setChecked(m_dataModel && m_dataModel->isDefault());
-        select_btnAction();
-    });
+    connect(select_btn, &QPushButton::clicked, this, &ShippingALTableViewCell::select_btnAction);
 }
 
 ShippingALTableViewCell::~ShippingALTableViewCell() = default;
@@ -49,10 +44,7 @@ void ShippingALTableViewCell::awakeFromNib() {
     setSelectionStyle(SelectionStyle::None);
     item_view->setFillColor(Qt::white);
     item_view->setCornerRadius(8);
-    QIcon icon;
-    icon.addPixmap(ui::imageNamed(QStringLiteral("select_no")), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(ui::imageNamed(QStringLiteral("select_yes")), QIcon::Normal, QIcon::On);
-    select_btn->setIcon(icon);
+    showDefault(false);
     select_btn->setIconSize(QSize(18, 18));
     select_btn->setFlat(true);
     select_btn->setCursor(Qt::PointingHandCursor);
@@ -77,7 +69,13 @@ void ShippingALTableViewCell::setDataModel(std::shared_ptr<ShippingAddressModel>
     m_dataModel = std::move(dataModel);
     shippingPerson->setText(m_dataModel ? m_dataModel->name : QString());
     shippingAddress->setText(m_dataModel ? m_dataModel->addressDetail : QString());
-    select_btn->setChecked(m_dataModel && m_dataModel->isDefault());
+    showDefault(m_dataModel && m_dataModel->isDefault());
+}
+
+void ShippingALTableViewCell::showDefault(bool isDefault) {
+    m_defaultShown = isDefault;
+    select_btn->setIcon(QIcon(
+        ui::imageNamed(isDefault ? QStringLiteral("select_yes") : QStringLiteral("select_no"))));
 }
 
 void ShippingALTableViewCell::select_btnAction() {

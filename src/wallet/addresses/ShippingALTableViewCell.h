@@ -34,6 +34,8 @@ public:
     void setMakeDefaultAction(AddressAction action) { m_makeDefaultAction = std::move(action); }
     // The default button's action.
     void select_btnAction();
+    // Whether the default button shows this address as the default ("select_yes").
+    bool isDefaultShown() const { return m_defaultShown; }
 
     RoundedBox* item_view = nullptr;
     QPushButton* select_btn = nullptr;
@@ -45,7 +47,9 @@ protected:
 
 private:
     void layoutParts();
+    void showDefault(bool isDefault);
 
+    bool m_defaultShown = false;
     std::shared_ptr<ShippingAddressModel> m_dataModel;
     AddressAction m_makeDefaultAction;
 };
