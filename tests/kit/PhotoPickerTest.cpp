@@ -69,7 +69,6 @@ TEST_F(PhotoPickerTest, listsThePicturesNewestFirstAndReturnsTheOneTapped) {
     ASSERT_EQ(picker->files().size(), 3);
     EXPECT_TRUE(picker->files()[0].endsWith(QStringLiteral("blue.png")));
     EXPECT_TRUE(picker->files()[2].endsWith(QStringLiteral("red.png")));
-    window->grab().save(QStringLiteral("/tmp/sk/photo-picker.png"));
 
     auto* grid = picker->findChild<QListWidget*>(QStringLiteral("photoPickerGrid"));
     ASSERT_NE(grid, nullptr);

@@ -153,6 +153,8 @@ TEST_F(PickerViewTest, rowViewsAreReusedAcrossReloads) {
 }
 
 TEST_F(PickerViewTest, drawsTheBandAndFadesTheRowsAwayFromIt) {
+    // Row 4 of the first wheel in the band, so that rows show above it too.
+    picker->selectRow(4, 0, false);
     const QImage image = picker->grab().toImage();
     const int bandTop = int(picker->height() / 2.0 - picker->rowHeight() / 2);
     EXPECT_EQ(image.pixelColor(10, bandTop), QColor(200, 199, 204));
@@ -167,13 +169,9 @@ TEST_F(PickerViewTest, drawsTheBandAndFadesTheRowsAwayFromIt) {
                 best = std::min(best, qGray(image.pixel(x, y)));
         return best;
     };
-    picker->selectRow(4, 0, false);
-    const QImage turned = picker->grab().toImage();
-    const_cast<QImage&>(image) = turned;
     EXPECT_LT(darkest(0), 60);
     EXPECT_GT(darkest(-1), darkest(0) + 20);
     EXPECT_GT(darkest(-2), darkest(-1) + 20);
-    turned.save(QStringLiteral("/tmp/sk/picker.png"));
 }
 
 TEST_F(PickerViewTest, servesAsATextFieldsInputView) {

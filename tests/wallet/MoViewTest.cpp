@@ -63,7 +63,6 @@ TEST_F(MoViewTest, aSuccessStrokesTheWhiteTickThenRunsTheCallbackOnce) {
     EXPECT_EQ(view->isWaitingState(), MoView::Idle);
     EXPECT_EQ(ran, 1);
     const QImage done = picture();
-    done.save(QStringLiteral("/tmp/sk/moview-tick.png"));
     EXPECT_TRUE(near(done.pixelColor(34, 55), Qt::white));
     EXPECT_TRUE(near(done.pixelColor(58, 32), Qt::white));
     EXPECT_TRUE(near(done.pixelColor(40, 12), ui::systemOrangeColor()));
@@ -83,7 +82,6 @@ TEST_F(MoViewTest, anErrorStrokesTheRedCross) {
     play(1);
     EXPECT_TRUE(ran);
     const QImage image = picture();
-    image.save(QStringLiteral("/tmp/sk/moview-cross.png"));
     EXPECT_TRUE(near(image.pixelColor(26, 26), QColor(221, 39, 41)));
     EXPECT_TRUE(near(image.pixelColor(17, 35), QColor(221, 39, 41)));
     EXPECT_TRUE(near(image.pixelColor(40, 40), ui::systemOrangeColor()));

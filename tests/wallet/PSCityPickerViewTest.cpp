@@ -180,7 +180,6 @@ TEST_F(PSCityPickerViewTest, turnsAsTheRegionFieldsInputView) {
     EXPECT_TRUE(field->hasFocus());
 
     const QImage shot = window.grab().toImage();
-    shot.save(QStringLiteral("/tmp/sk/city-picker.png"));
     // The band of the chosen rows crosses the panel at its middle.
     EXPECT_EQ(shot.pixelColor(10, 667 - 216 + 108 - 18), QColor(200, 199, 204));
 }
