@@ -42,5 +42,8 @@ QColor screenBackgroundColor() {
 QColor systemOrangeColor() {
     return QColor(255, 128, 0);
 }
+QColor overlayColor() {
+    return QColor(0, 0, 0, 180);
+}
 
 } // namespace ui

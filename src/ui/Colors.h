@@ -16,5 +16,6 @@ QColor textColor();             // "#5a5a5a"
 QColor secondaryTextColor();    // "#afb9c1"
 QColor screenBackgroundColor(); // 237, 238, 234
 QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
+QColor overlayColor();          // translucent black behind notices and indicators
 
 } // namespace ui
