@@ -87,9 +87,6 @@ QColor overlayColor() {
 QColor systemOrangeColor() {
     return QColor(255, 128, 0);
 }
-QColor overlayColor() {
-    return QColor(0, 0, 0, 180);
-}
 
 const QList<NamedColor>& paletteColors() {
     static const QList<NamedColor> colors = {

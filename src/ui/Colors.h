@@ -44,7 +44,6 @@ QColor mapTitleColor();         // "#333333"
 QColor mapSubtitleColor();      // "#8f8f8f"
 QColor overlayColor();          // translucent black behind notices and indicators
 QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
-QColor overlayColor();          // translucent black behind notices and indicators
 
 struct NamedColor {
     QString name;
