@@ -3,6 +3,7 @@
 #include "ui/BaseNavigationBar.h"
 
 #include "kit/PullRefreshControl.h"
+#include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"

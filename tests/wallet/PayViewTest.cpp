@@ -190,7 +190,7 @@ TEST_F(PayViewTest, ADoubleTapPaysOnce) {
     EXPECT_FALSE(overlay->sureBtn->isEnabled()); // until the answer
     overlay->sureBtnAction();
     ASSERT_TRUE(waitForRequests(kConfirm, 1));
-    settle();
+    ASSERT_TRUE(support::waitFor([&] { return overlay->successView->isVisible(); }));
     EXPECT_EQ(sent(kConfirm), 1u);
     // Paid: the button stays off until the overlay has closed.
     overlay->sureBtnAction();
@@ -210,6 +210,8 @@ TEST_F(PayViewTest, AnAnswerForAnEarlierShowingLeavesTheOverlayAlone) {
     overlay->tap();
     payFor(1);
     ASSERT_TRUE(waitForRequests(kConfirm, 1));
+    // The guard opens when the late answer has come.
+    ASSERT_TRUE(support::waitFor([&] { return overlay->sureBtn->isEnabled(); }));
     settle();
     EXPECT_FALSE(overlay->isWrongPasswordShown());
     EXPECT_EQ(overlay->dataModel()->orderId, "B");

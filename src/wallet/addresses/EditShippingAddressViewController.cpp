@@ -34,12 +34,6 @@ QString trimmedBlanks(const QString& text) {
     return text.mid(start, end - start);
 }
 
-void setPixelSize(QWidget* widget, int size) {
-    QFont font = widget->font();
-    font.setPixelSize(size);
-    widget->setFont(font);
-}
-
 void showToast(const QString& text, double seconds) {
     JAlertViewHelper::shareAlterHelper()->showTint(text, seconds);
 }
@@ -117,13 +111,11 @@ void EditShippingAddressViewController::buildForm() {
     for (const Row& row : rows) {
         auto* caption = new QLabel(row.caption, edit_view);
         caption->setObjectName(QStringLiteral("caption"));
-        setPixelSize(caption, 15);
         m_captions.append(caption);
         auto* field = new kit::TextField(edit_view);
         field->setObjectName(QLatin1String(row.name));
         field->setPlaceholderText(row.placeholder);
         field->setFrame(false);
-        setPixelSize(field, 15);
         if (row.limit > 0) {
             const int limit = row.limit;
             field->setShouldChange(

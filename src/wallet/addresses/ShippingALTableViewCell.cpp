@@ -48,15 +48,6 @@ void ShippingALTableViewCell::awakeFromNib() {
     select_btn->setIconSize(QSize(18, 18));
     select_btn->setFlat(true);
     select_btn->setCursor(Qt::PointingHandCursor);
-    QFont nameFont = shippingPerson->font();
-    nameFont.setPixelSize(15);
-    shippingPerson->setFont(nameFont);
-    QFont addressFont = shippingAddress->font();
-    addressFont.setPixelSize(13);
-    shippingAddress->setFont(addressFont);
-    QFont selectFont = select_btn->font();
-    selectFont.setPixelSize(13);
-    select_btn->setFont(selectFont);
     layoutParts();
 }
 

@@ -52,10 +52,8 @@ void CommentViewController::viewDidLoad() {
     head_image->setScaledContents(true);
     name_label = new QLabel(bussessView);
     name_label->setObjectName(QStringLiteral("name_label"));
-    setPixelSize(name_label, 15);
     time_label = new QLabel(bussessView);
     time_label->setObjectName(QStringLiteral("time_label"));
-    setPixelSize(time_label, 12);
 
     m_textBox = new RoundedBox(this);
     m_textBox->setFillColor(Qt::white);
@@ -63,7 +61,6 @@ void CommentViewController::viewDidLoad() {
     textView = new kit::TextView(m_textBox);
     textView->setObjectName(QStringLiteral("textView"));
     textView->setFrameShape(QFrame::NoFrame);
-    setPixelSize(textView, 14);
     textView->setHint(QStringLiteral("说说您这次消费的感受吧（122字以内）"));
     textView->setShouldChange(
         [](const kit::TextChange& change) { return change.fitsLimit(kTextLimit); });

@@ -52,8 +52,6 @@ void WaitCommentTableViewCell::awakeFromNib() {
     item_view->setCornerRadius(8);
     m_headBox->setCornerRadius(kHeadSize / 2.0);
     head_image->setScaledContents(true);
-    setPixelSize(name_label, 15);
-    setPixelSize(time_label, 12);
     comment_btn->setFillColor(ui::accentColor());
     comment_btn->setTitleColor(Qt::white);
     comment_btn->setCornerRadius(kButtonHeight / 2.0);

@@ -63,13 +63,6 @@ void YetCommentTableViewCell::awakeFromNib() {
     commentView->setCornerRadius(8);
     m_headBox->setCornerRadius(22);
     head_image->setScaledContents(true);
-    QFont nameFont = commentPreson_label->font();
-    nameFont.setPixelSize(15);
-    commentPreson_label->setFont(nameFont);
-    QFont timeFont = time_label->font();
-    timeFont.setPixelSize(12);
-    time_label->setFont(timeFont);
-    comment_detail_label->setFont(textFont());
     layoutParts();
 }
 

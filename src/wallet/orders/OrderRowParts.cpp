@@ -11,16 +11,6 @@
 
 namespace OrderRowParts {
 
-namespace {
-
-void setPixelSize(QWidget* widget, int size) {
-    QFont font = widget->font();
-    font.setPixelSize(size);
-    widget->setFont(font);
-}
-
-} // namespace
-
 Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     Parts parts;
     parts.card = new RoundedBox(contentView);
@@ -46,9 +36,6 @@ void style(const Parts& parts) {
     parts.line->setFillColor(ui::screenBackgroundColor());
     parts.headBox->setCornerRadius(kHeadSize / 2.0);
     parts.head->setScaledContents(true);
-    setPixelSize(parts.time, 12);
-    setPixelSize(parts.name, 15);
-    setPixelSize(parts.detail, 13);
     parts.detail->setWordWrap(true);
     parts.detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

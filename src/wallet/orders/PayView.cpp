@@ -56,11 +56,9 @@ PayView::PayView(QWidget* parent)
     titleLabel = new QLabel(QStringLiteral("请输入登录密码"), item_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);
-    setPixelSize(titleLabel, 17);
     amountLabel = new QLabel(item_view);
     amountLabel->setObjectName(QStringLiteral("amountLabel"));
     amountLabel->setAlignment(Qt::AlignCenter);
-    setPixelSize(amountLabel, 13);
 
     password_view = new RoundedBox(item_view);
     password_view->setObjectName(QStringLiteral("password_view"));
@@ -74,7 +72,6 @@ PayView::PayView(QWidget* parent)
 
     passorError = new QLabel(QStringLiteral("密码错误，请重新输入"), item_view);
     passorError->setObjectName(QStringLiteral("passorError"));
-    setPixelSize(passorError, 12);
     forgetBtn = new WalletButton(QStringLiteral("忘记密码？"), item_view);
     forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
     forgetBtn->setTitleColor(ui::secondaryTextColor());
@@ -101,7 +98,6 @@ PayView::PayView(QWidget* parent)
     successLabel = new QLabel(QStringLiteral("支付成功"), successView);
     successLabel->setObjectName(QStringLiteral("successLabel"));
     successLabel->setAlignment(Qt::AlignCenter);
-    setPixelSize(successLabel, 16);
 
     hide();
     resetToEntry();
