@@ -4,6 +4,7 @@
 #include "support/CellTable.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
+#include "ui/RoundedImageLabel.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 #include "wallet/comments/YetCommentTableViewCell.h"
@@ -55,6 +56,14 @@ TEST(OrderPixelsTest, RowsDrawTheirTextsStatesAndButtonsInThePalette) {
     const QImage cancel = support::grabShown(unpaid->cancel_btn);
     EXPECT_TRUE(support::sameColor(support::colorAt(cancel, {cancel.width() / 2, 4}), Qt::white));
     EXPECT_GT(support::countColor(cancel, ui::secondaryTextColor(), 30), 40);
+
+    // The merchant's picture is a disc: its corners show the white card.
+    QPixmap picture(50, 50);
+    picture.fill(ui::accentColor());
+    completed->headImage->setPixmap(picture);
+    const QImage head = support::grabShown(completed->headImage);
+    EXPECT_TRUE(support::sameColor(support::colorAt(head, {25, 25}), ui::accentColor()));
+    EXPECT_TRUE(support::sameColor(support::colorAt(head, {2, 2}), Qt::white));
 
     EXPECT_GT(support::countColor(support::grabShown(comment->comment_detail_label),
                                   ui::secondaryTextColor(), 40),

@@ -10,6 +10,7 @@
 #include "ui/Images.h"
 #include "ui/InFlightGuard.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedImageLabel.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 
@@ -45,11 +46,8 @@ void CommentViewController::viewDidLoad() {
     bussessView->setObjectName(QStringLiteral("bussessView"));
     bussessView->setFillColor(Qt::white);
     bussessView->setCornerRadius(8);
-    m_headBox = new RoundedBox(bussessView);
-    m_headBox->setCornerRadius(kHeadSize / 2.0);
-    head_image = new QLabel(m_headBox);
+    head_image = new RoundedImageLabel(bussessView);
     head_image->setObjectName(QStringLiteral("head_image"));
-    head_image->setScaledContents(true);
     name_label = new QLabel(bussessView);
     name_label->setObjectName(QStringLiteral("name_label"));
     time_label = new QLabel(bussessView);
@@ -101,8 +99,7 @@ void CommentViewController::layoutParts() {
     const int side = 10;
     const int cardWidth = std::max(0, width() - 2 * side);
     bussessView->setGeometry(side, BaseNavigationBar::kHeight + 10, cardWidth, 70);
-    m_headBox->setGeometry(12, 13, kHeadSize, kHeadSize);
-    head_image->setGeometry(m_headBox->rect());
+    head_image->setGeometry(12, 13, kHeadSize, kHeadSize);
     const int textLeft = 12 + kHeadSize + 10;
     name_label->setGeometry(textLeft, 14, std::max(0, cardWidth - textLeft - 12), 20);
     time_label->setGeometry(textLeft, 38, std::max(0, cardWidth - textLeft - 12), 18);

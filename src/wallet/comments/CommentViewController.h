@@ -8,6 +8,7 @@
 class InFlightGuard;
 class QLabel;
 class RoundedBox;
+class RoundedImageLabel;
 class WalletButton;
 namespace kit {
 class TextView;
@@ -31,7 +32,7 @@ public:
     void sure_btn();
 
     RoundedBox* bussessView = nullptr;
-    QLabel* head_image = nullptr;
+    RoundedImageLabel* head_image = nullptr;
     QLabel* name_label = nullptr;
     QLabel* time_label = nullptr;
     kit::TextView* textView = nullptr;
@@ -47,7 +48,6 @@ protected:
 private:
     void layoutParts();
 
-    RoundedBox* m_headBox = nullptr;
     // Rounds the text view's corners.
     RoundedBox* m_textBox = nullptr;
     std::shared_ptr<WaitCommentModel> m_datamodel;

@@ -3,6 +3,7 @@
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedImageLabel.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 
@@ -29,8 +30,7 @@ WaitCommentTableViewCell::WaitCommentTableViewCell(const QString& reuseIdentifie
     : BaseTableViewCell(reuseIdentifier, parent) {
     item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
-    m_headBox = new RoundedBox(item_view);
-    head_image = new QLabel(m_headBox);
+    head_image = new RoundedImageLabel(item_view);
     head_image->setObjectName(QStringLiteral("head_image"));
     name_label = new QLabel(item_view);
     name_label->setObjectName(QStringLiteral("name_label"));
@@ -50,8 +50,6 @@ void WaitCommentTableViewCell::awakeFromNib() {
     setSelectionStyle(SelectionStyle::None);
     item_view->setFillColor(Qt::white);
     item_view->setCornerRadius(8);
-    m_headBox->setCornerRadius(kHeadSize / 2.0);
-    head_image->setScaledContents(true);
     comment_btn->setFillColor(ui::accentColor());
     comment_btn->setTitleColor(Qt::white);
     comment_btn->setCornerRadius(kButtonHeight / 2.0);
@@ -96,8 +94,7 @@ void WaitCommentTableViewCell::layoutParts() {
     const int cardHeight = std::max(0, height() - kInset);
     item_view->setGeometry(kInset, kInset, cardWidth, cardHeight);
     const int head = std::min(kHeadSize, std::max(0, cardHeight - 16));
-    m_headBox->setGeometry(12, (cardHeight - head) / 2, head, head);
-    head_image->setGeometry(m_headBox->rect());
+    head_image->setGeometry(12, (cardHeight - head) / 2, head, head);
     const int textLeft = 12 + head + 10;
     const int textWidth = std::max(0, cardWidth - textLeft - kCommentWidth);
     name_label->setGeometry(textLeft, cardHeight / 2 - 22, textWidth, 20);

@@ -8,6 +8,7 @@
 
 class QLabel;
 class RoundedBox;
+class RoundedImageLabel;
 class WalletButton;
 
 // A consumption waiting for a comment: the merchant's picture, name and the time, with a button
@@ -37,7 +38,7 @@ public:
     void comment_btnAction();
 
     RoundedBox* item_view = nullptr;
-    QLabel* head_image = nullptr;
+    RoundedImageLabel* head_image = nullptr;
     QLabel* name_label = nullptr;
     QLabel* time_label = nullptr;
     RoundedBox* comment_view = nullptr;
@@ -49,7 +50,6 @@ protected:
 private:
     void layoutParts();
 
-    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<WaitCommentModel> m_dataModel;
     CommentAction m_commentAction;
 };

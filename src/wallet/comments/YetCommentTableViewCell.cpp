@@ -2,6 +2,7 @@
 
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedImageLabel.h"
 #include "ui/TextHelpers.h"
 #include "wallet/RoundedBox.h"
 
@@ -28,8 +29,7 @@ YetCommentTableViewCell::YetCommentTableViewCell(const QString& reuseIdentifier,
     : kit::TableViewCell(reuseIdentifier, parent) {
     commentView = new RoundedBox(contentView());
     commentView->setObjectName(QStringLiteral("commentView"));
-    m_headBox = new RoundedBox(commentView);
-    head_image = new QLabel(m_headBox);
+    head_image = new RoundedImageLabel(commentView);
     head_image->setObjectName(QStringLiteral("head_image"));
     commentPreson_label = new QLabel(commentView);
     commentPreson_label->setObjectName(QStringLiteral("commentPreson_label"));
@@ -61,8 +61,6 @@ void YetCommentTableViewCell::awakeFromNib() {
     setSelectionStyle(SelectionStyle::None);
     commentView->setFillColor(Qt::white);
     commentView->setCornerRadius(8);
-    m_headBox->setCornerRadius(22);
-    head_image->setScaledContents(true);
     layoutParts();
 }
 
@@ -98,8 +96,7 @@ void YetCommentTableViewCell::layoutParts() {
     const int cardWidth = std::max(0, width() - 2 * kInset);
     const int cardHeight = std::max(0, height() - kInset);
     commentView->setGeometry(kInset, kInset, cardWidth, cardHeight);
-    m_headBox->setGeometry(12, 12, 44, 44);
-    head_image->setGeometry(m_headBox->rect());
+    head_image->setGeometry(12, 12, 44, 44);
     const int textLeft = 12 + 44 + 10;
     const int textWidth = std::max(0, cardWidth - textLeft - 12);
     commentPreson_label->setGeometry(textLeft, 14, textWidth, 20);

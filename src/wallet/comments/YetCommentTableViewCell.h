@@ -7,6 +7,7 @@
 
 class QLabel;
 class RoundedBox;
+class RoundedImageLabel;
 
 // One of the user's own comments: the merchant, the time of the consumption and the text, which
 // the row grows to hold.
@@ -33,7 +34,7 @@ public:
     void setDataModel(std::shared_ptr<YetCommentModel> dataModel);
 
     RoundedBox* commentView = nullptr;
-    QLabel* head_image = nullptr;
+    RoundedImageLabel* head_image = nullptr;
     QLabel* commentPreson_label = nullptr;
     QLabel* time_label = nullptr;
     QLabel* comment_detail_label = nullptr;
@@ -44,6 +45,5 @@ protected:
 private:
     void layoutParts();
 
-    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<YetCommentModel> m_dataModel;
 };

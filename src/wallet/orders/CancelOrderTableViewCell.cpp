@@ -21,7 +21,6 @@ CancelOrderTableViewCell::CancelOrderTableViewCell(const QString& reuseIdentifie
     itemView = parts.card;
     time_label = parts.time;
     m_timeLine = parts.line;
-    m_headBox = parts.headBox;
     headImage = parts.head;
     nameLabel = parts.name;
     detail_label = parts.detail;
@@ -34,8 +33,7 @@ CancelOrderTableViewCell::~CancelOrderTableViewCell() = default;
 void CancelOrderTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    OrderRowParts::style(
-        {itemView, time_label, m_timeLine, m_headBox, headImage, nameLabel, detail_label});
+    OrderRowParts::style({itemView, time_label, m_timeLine, headImage, nameLabel, detail_label});
     QFont font = statusLabel->font();
     font.setPixelSize(12);
     statusLabel->setFont(font);
@@ -49,9 +47,8 @@ void CancelOrderTableViewCell::prepareForReuse() {
 
 void CancelOrderTableViewCell::setDataModel(std::shared_ptr<OrderModel> dataModel) {
     m_dataModel = std::move(dataModel);
-    OrderRowParts::fill(
-        {itemView, time_label, m_timeLine, m_headBox, headImage, nameLabel, detail_label},
-        m_dataModel);
+    OrderRowParts::fill({itemView, time_label, m_timeLine, headImage, nameLabel, detail_label},
+                        m_dataModel);
     if (!m_dataModel) {
         statusLabel->clear();
         return;
@@ -68,9 +65,8 @@ void CancelOrderTableViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void CancelOrderTableViewCell::layoutParts() {
-    OrderRowParts::place(
-        {itemView, time_label, m_timeLine, m_headBox, headImage, nameLabel, detail_label}, width(),
-        height(), kStatusWidth + 12);
+    OrderRowParts::place({itemView, time_label, m_timeLine, headImage, nameLabel, detail_label},
+                         width(), height(), kStatusWidth + 12);
     statusLabel->setGeometry(itemView->width() - 12 - kStatusWidth,
                              (OrderRowParts::kTimeStripHeight - kStatusHeight) / 2, kStatusWidth,
                              kStatusHeight);

@@ -8,6 +8,7 @@
 class OrderStateLabel;
 class QLabel;
 class RoundedBox;
+class RoundedImageLabel;
 
 // A cancelled or completed order: when, where, how much, and its state as a framed word.
 class CancelOrderTableViewCell : public BaseTableViewCell {
@@ -29,7 +30,7 @@ public:
     void setDataModel(std::shared_ptr<OrderModel> dataModel);
 
     RoundedBox* itemView = nullptr;
-    QLabel* headImage = nullptr;
+    RoundedImageLabel* headImage = nullptr;
     QLabel* nameLabel = nullptr;
     QLabel* detail_label = nullptr;
     OrderStateLabel* statusLabel = nullptr;
@@ -42,6 +43,5 @@ private:
     void layoutParts();
 
     RoundedBox* m_timeLine = nullptr;
-    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<OrderModel> m_dataModel;
 };

@@ -3,6 +3,7 @@
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedImageLabel.h"
 #include "wallet/RoundedBox.h"
 
 #include <QLabel>
@@ -19,9 +20,7 @@ Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     parts.time->setObjectName(QLatin1String(timeName));
     parts.line = new RoundedBox(parts.card);
     parts.line->setObjectName(QStringLiteral("timeLine"));
-    parts.headBox = new RoundedBox(parts.card);
-    parts.headBox->setObjectName(QStringLiteral("headBox"));
-    parts.head = new QLabel(parts.headBox);
+    parts.head = new RoundedImageLabel(parts.card);
     parts.head->setObjectName(QStringLiteral("headImage"));
     parts.name = new QLabel(parts.card);
     parts.name->setObjectName(QLatin1String(nameName));
@@ -34,8 +33,6 @@ void style(const Parts& parts) {
     parts.card->setFillColor(Qt::white);
     parts.card->setCornerRadius(8);
     parts.line->setFillColor(ui::screenBackgroundColor());
-    parts.headBox->setCornerRadius(kHeadSize / 2.0);
-    parts.head->setScaledContents(true);
     parts.detail->setWordWrap(true);
     parts.detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -49,8 +46,7 @@ void place(const Parts& parts, int rowWidth, int rowHeight, int timeRoom) {
                             kTimeStripHeight);
     parts.line->setGeometry(side, kTimeStripHeight, std::max(0, cardWidth - 2 * side), 1);
     const int top = kTimeStripHeight + 10;
-    parts.headBox->setGeometry(side, top, kHeadSize, kHeadSize);
-    parts.head->setGeometry(parts.headBox->rect());
+    parts.head->setGeometry(side, top, kHeadSize, kHeadSize);
     const int textLeft = side + kHeadSize + 10;
     const int textWidth = std::max(0, cardWidth - textLeft - side);
     parts.name->setGeometry(textLeft, top, textWidth, 20);

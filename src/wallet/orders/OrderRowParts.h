@@ -5,6 +5,7 @@
 #include <memory>
 
 class QLabel;
+class RoundedImageLabel;
 class QWidget;
 class RoundedBox;
 
@@ -20,8 +21,7 @@ struct Parts {
     RoundedBox* card = nullptr;
     QLabel* time = nullptr;
     RoundedBox* line = nullptr;
-    RoundedBox* headBox = nullptr;
-    QLabel* head = nullptr;
+    RoundedImageLabel* head = nullptr;
     QLabel* name = nullptr;
     QLabel* detail = nullptr;
 };

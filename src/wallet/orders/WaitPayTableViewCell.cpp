@@ -21,7 +21,6 @@ WaitPayTableViewCell::WaitPayTableViewCell(const QString& reuseIdentifier, QWidg
     itemView = parts.card;
     timeLabel = parts.time;
     m_timeLine = parts.line;
-    m_headBox = parts.headBox;
     headImage = parts.head;
     name_label = parts.name;
     detail_label = parts.detail;
@@ -38,8 +37,7 @@ WaitPayTableViewCell::~WaitPayTableViewCell() = default;
 void WaitPayTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    OrderRowParts::style(
-        {itemView, timeLabel, m_timeLine, m_headBox, headImage, name_label, detail_label});
+    OrderRowParts::style({itemView, timeLabel, m_timeLine, headImage, name_label, detail_label});
     sure_btn->setFillColor(ui::accentColor());
     sure_btn->setTitleColor(Qt::white);
     cancel_btn->setTitleColor(ui::secondaryTextColor());
@@ -61,9 +59,8 @@ void WaitPayTableViewCell::prepareForReuse() {
 
 void WaitPayTableViewCell::setDataModel(std::shared_ptr<OrderModel> dataModel) {
     m_dataModel = std::move(dataModel);
-    OrderRowParts::fill(
-        {itemView, timeLabel, m_timeLine, m_headBox, headImage, name_label, detail_label},
-        m_dataModel);
+    OrderRowParts::fill({itemView, timeLabel, m_timeLine, headImage, name_label, detail_label},
+                        m_dataModel);
 }
 
 void WaitPayTableViewCell::sureBtnAction() {
@@ -82,9 +79,8 @@ void WaitPayTableViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void WaitPayTableViewCell::layoutParts() {
-    OrderRowParts::place(
-        {itemView, timeLabel, m_timeLine, m_headBox, headImage, name_label, detail_label}, width(),
-        height(), 0);
+    OrderRowParts::place({itemView, timeLabel, m_timeLine, headImage, name_label, detail_label},
+                         width(), height(), 0);
     const int right = itemView->width() - 12;
     const int top = itemView->height() - 8 - kButtonHeight;
     sure_btn->setGeometry(right - kButtonWidth, top, kButtonWidth, kButtonHeight);

@@ -8,6 +8,7 @@
 
 class QLabel;
 class RoundedBox;
+class RoundedImageLabel;
 class WalletButton;
 
 // An unpaid order: when, where, how much, with buttons to pay and to cancel it. The row only
@@ -40,7 +41,7 @@ public:
 
     RoundedBox* itemView = nullptr;
     QLabel* timeLabel = nullptr;
-    QLabel* headImage = nullptr;
+    RoundedImageLabel* headImage = nullptr;
     QLabel* name_label = nullptr;
     QLabel* detail_label = nullptr;
     WalletButton* sure_btn = nullptr;
@@ -53,7 +54,6 @@ private:
     void layoutParts();
 
     RoundedBox* m_timeLine = nullptr;
-    RoundedBox* m_headBox = nullptr;
     std::shared_ptr<OrderModel> m_dataModel;
     OrderAction m_payAction;
     OrderAction m_cancelAction;
