@@ -67,7 +67,7 @@ double clientRoundTrip(const QString& url) {
     QEventLoop loop;
     bool ok = false;
     HttpClient::POSTWithFullUrl(
-        url, kParameters,
+        nullptr, url, kParameters,
         [&](const kit::HttpOperation&, const QJsonValue& response) {
             ok = HttpClient::isSuccessResponse(response);
             loop.quit();

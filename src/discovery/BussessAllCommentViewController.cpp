@@ -9,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 
 #include <limits>
 
@@ -60,41 +59,35 @@ void BussessAllCommentViewController::commentReqest(bool isHeader) {
     const QVariantMap parameters{{QStringLiteral("mchCode"), m_code},
                                  {QStringLiteral("pageNo"), m_page},
                                  {QStringLiteral("pageSize"), kPageSize}};
-    QPointer<BussessAllCommentViewController> self(this);
     HttpClient::GET(
-        QStringLiteral("mch/comment"), parameters,
-        [self, isHeader](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
+        this, QStringLiteral("mch/comment"), parameters,
+        [this, isHeader](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response)) {
-                self->endRefreshing(isHeader);
+                endRefreshing(isHeader);
                 return;
             }
             if (isHeader) {
-                self->m_dataSouceArray.clear();
-                self->endRefreshing(true);
+                m_dataSouceArray.clear();
+                endRefreshing(true);
             }
-            self->endRefreshing(false);
+            endRefreshing(false);
             const QJsonArray comments = response.toObject()
                                             .value(QStringLiteral("data"))
                                             .toObject()
                                             .value(QStringLiteral("data"))
                                             .toArray();
             if (!comments.isEmpty())
-                ++self->m_page;
+                ++m_page;
             for (const QJsonValue& element : comments) {
                 if (element.isObject())
-                    self->m_dataSouceArray.append(BussessComment::modelWithDic(element.toObject()));
+                    m_dataSouceArray.append(BussessComment::modelWithDic(element.toObject()));
             }
-            NoDataSouce::judgeIsHaveDataSouce(self->m_tableView, self->m_dataSouceArray);
-            self->m_tableView->reloadData();
+            NoDataSouce::judgeIsHaveDataSouce(m_tableView, m_dataSouceArray);
+            m_tableView->reloadData();
         },
-        [self, isHeader](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            NoDataSouce::showRereshBtnwithALerString(self->m_tableView,
-                                                     QStringLiteral("网络连接不好"));
-            self->endRefreshing(isHeader);
+        [this, isHeader](const kit::HttpOperation&, const kit::HttpError&) {
+            NoDataSouce::showRereshBtnwithALerString(m_tableView, QStringLiteral("网络连接不好"));
+            endRefreshing(isHeader);
         });
 }
 

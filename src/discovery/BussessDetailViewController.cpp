@@ -11,7 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 
 #include <limits>
 
@@ -74,15 +73,14 @@ void BussessDetailViewController::viewDidLoad() {
 
 void BussessDetailViewController::requestDetail() {
     const QString code = m_model ? m_model->code : QString();
-    QPointer<BussessDetailViewController> self(this);
     HttpClient::GET(
-        QStringLiteral("mch/get"), {{QStringLiteral("code"), code}},
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !HttpClient::isSuccessResponse(response))
+        this, QStringLiteral("mch/get"), {{QStringLiteral("code"), code}},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
                 return;
-            self->m_dataModel = BussessDetailModel::modelWithDic(
+            m_dataModel = BussessDetailModel::modelWithDic(
                 response.toObject().value(QStringLiteral("data")).toObject());
-            self->m_tableView->reloadData();
+            m_tableView->reloadData();
         },
         [](const kit::HttpOperation&, const kit::HttpError&) {});
 }
@@ -92,23 +90,22 @@ void BussessDetailViewController::requestComments() {
     const QVariantMap parameters{{QStringLiteral("mchCode"), code},
                                  {QStringLiteral("pageNo"), QStringLiteral("1")},
                                  {QStringLiteral("pageSize"), QStringLiteral("3")}};
-    QPointer<BussessDetailViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("mch/comment"), parameters,
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !HttpClient::isSuccessResponse(response))
+        this, QStringLiteral("mch/comment"), parameters,
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
                 return;
             const QJsonArray list = response.toObject()
                                         .value(QStringLiteral("data"))
                                         .toObject()
                                         .value(QStringLiteral("data"))
                                         .toArray();
-            auto comments = self->commentArray();
+            auto comments = commentArray();
             for (const QJsonValue& element : list) {
                 if (element.isObject())
                     comments->append(BussessComment::modelWithDic(element.toObject()));
             }
-            self->m_tableView->reloadData();
+            m_tableView->reloadData();
         },
         [](const kit::HttpOperation&, const kit::HttpError&) {});
 }

@@ -483,47 +483,41 @@ void HomePageViewController::endRefreshing() {
 void HomePageViewController::bannerRequrest(const QString& city) {
     Q_UNUSED(city); // the list's own city is the one asked for
     const HomeMerchantList::Ticket ticket = m_list.bannerTicket();
-    QPointer<HomePageViewController> self(this);
     HttpClient::GET(
-        HomeMerchantList::bannerPath(), m_list.bannerParameters(),
-        [self, ticket](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !self->m_list.isCurrentBanner(ticket))
+        this, HomeMerchantList::bannerPath(), m_list.bannerParameters(),
+        [this, ticket](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!m_list.isCurrentBanner(ticket))
                 return;
             if (!HttpClient::isSuccessResponse(response))
                 return;
-            self->m_bannerArray->clear();
+            m_bannerArray->clear();
             for (const QJsonValue& item : listOf(response))
                 if (item.isObject())
-                    self->m_bannerArray->append(HomeBannerModel::modelWithDic(item.toObject()));
-            ++self->m_bannerVersion;
+                    m_bannerArray->append(HomeBannerModel::modelWithDic(item.toObject()));
+            ++m_bannerVersion;
             // Banners that come after the page must not leave the page's placeholder stale.
-            if (self->m_listShown)
-                NoDataSouce::judgeIsHaveDataSouceAndBannerArray(
-                    self->showTableView, self->m_dataSouceArray, *self->m_bannerArray);
-            self->showTableView->reloadData();
+            if (m_listShown)
+                NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
+                                                                *m_bannerArray);
+            showTableView->reloadData();
         },
-        [self, ticket](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self || !self->m_list.isCurrentBanner(ticket))
+        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) {
+            if (!m_list.isCurrentBanner(ticket))
                 return;
-            self->endRefreshing();
+            endRefreshing();
         });
 }
 
 void HomePageViewController::pageRequest(HomeMerchantList::Source source,
                                          const HomeMerchantList::Ticket& ticket) {
-    QPointer<HomePageViewController> self(this);
     HttpClient::GET(
-        HomeMerchantList::path(source),
+        this, HomeMerchantList::path(source),
         m_list.pageParameters(source, ticket.page,
                               QVBUserInfo::shareUserInfos()->locationCoordinate()),
-        [self, source, ticket](const kit::HttpOperation&, const QJsonValue& response) {
-            if (self)
-                self->pageAnswered(source, ticket, response);
+        [this, source, ticket](const kit::HttpOperation&, const QJsonValue& response) {
+            pageAnswered(source, ticket, response);
         },
-        [self, ticket](const kit::HttpOperation&, const kit::HttpError&) {
-            if (self)
-                self->pageFailed(ticket);
-        });
+        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) { pageFailed(ticket); });
 }
 
 void HomePageViewController::pageAnswered(HomeMerchantList::Source source,

@@ -116,68 +116,63 @@ void InformationViewController::judgePlaceholder() {
 }
 
 void InformationViewController::getBannerRequest() {
-    QPointer<InformationViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("user/information/topInfo/get"), {},
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !HttpClient::isSuccessResponse(response))
+        this, QStringLiteral("user/information/topInfo/get"), {},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
                 return;
             // Emptied in place: the banner row and the auto-scroller hold this very list.
-            InformationList& banners = *self->bannerArray();
+            InformationList& banners = *bannerArray();
             banners.clear();
             for (const QJsonObject& object : objectsOf(response.toObject().value("data")))
                 banners << InformationBannerModel::modelWithDic(object);
-            self->m_tableView->reloadData();
-            self->judgePlaceholder();
+            m_tableView->reloadData();
+            judgePlaceholder();
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (self)
-                self->endRefreshing();
-        });
+        [this](const kit::HttpOperation&, const kit::HttpError&) { endRefreshing(); });
 }
 
 void InformationViewController::alldetailReqest(bool isRefresh) {
     if (isRefresh)
         ++m_listGeneration;
     const quint64 generation = m_listGeneration;
-    QPointer<InformationViewController> self(this);
     const QVariantMap parameters{{QStringLiteral("pageNo"), m_page},
                                  {QStringLiteral("pageSize"), kPageSize}};
     HttpClient::GET(
-        QStringLiteral("user/information/get"), parameters,
-        [self, isRefresh, generation](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || generation != self->m_listGeneration)
+        this, QStringLiteral("user/information/get"), parameters,
+        [this, isRefresh, generation](const kit::HttpOperation&, const QJsonValue& response) {
+            if (generation != m_listGeneration)
                 return;
             if (!HttpClient::isSuccessResponse(response)) {
-                self->endRefreshing();
+                endRefreshing();
                 return;
             }
-            InformationList& items = *self->dataSouceArray();
+            InformationList& items = *dataSouceArray();
             if (isRefresh) {
                 items.clear();
-                if (auto* header = kit::PullRefreshControl::header(self->m_tableView))
+                if (auto* header = kit::PullRefreshControl::header(m_tableView))
                     header->endRefreshing();
             }
-            if (auto* footer = kit::PullRefreshControl::footer(self->m_tableView))
+            if (auto* footer = kit::PullRefreshControl::footer(m_tableView))
                 footer->endRefreshing();
             const QList<QJsonObject> page =
                 objectsOf(response.toObject().value("data").toObject().value("data"));
             if (!page.isEmpty())
-                ++self->m_page;
+                ++m_page;
             for (const QJsonObject& object : page)
                 items << InformationBannerModel::modelWithDic(object);
-            self->judgePlaceholder();
-            self->m_tableView->reloadData();
+            judgePlaceholder();
+            m_tableView->reloadData();
         },
-        [self, generation](const kit::HttpOperation&, const kit::HttpError&) {
-            if (self && generation == self->m_listGeneration)
-                self->endRefreshing();
+        [this, generation](const kit::HttpOperation&, const kit::HttpError&) {
+            if (generation == m_listGeneration)
+                endRefreshing();
         });
 }
 
 void InformationViewController::getTopInfoRequest() {
     HttpClient::POST(
-        QStringLiteral("user/information/title/get"), {},
+        this, QStringLiteral("user/information/title/get"), {},
         [](const kit::HttpOperation&, const QJsonValue&) {},
         [](const kit::HttpOperation&, const kit::HttpError&) {});
 }

@@ -175,18 +175,17 @@ bool MoreSortView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MoreSortView::sortRequest() {
-    QPointer<MoreSortView> self(this);
     HttpClient::GET(
-        QStringLiteral("mch/trades"), {},
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self || !HttpClient::isSuccessResponse(response))
+        this, QStringLiteral("mch/trades"), {},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
                 return;
-            self->m_dataSouceArray.clear();
+            m_dataSouceArray.clear();
             for (const QJsonValue& item :
                  response.toObject().value(QStringLiteral("data")).toArray())
                 if (item.isObject())
-                    self->m_dataSouceArray.append(SortModel::modelWithDic(item.toObject()));
-            self->showCollectionView->reloadData();
+                    m_dataSouceArray.append(SortModel::modelWithDic(item.toObject()));
+            showCollectionView->reloadData();
         },
         [](const kit::HttpOperation&, const kit::HttpError&) {});
 }

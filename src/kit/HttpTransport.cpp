@@ -10,6 +10,8 @@
 #include <QSysInfo>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace kit {
 
@@ -90,7 +92,9 @@ HttpError errorFor(QNetworkReply::NetworkError networkError, const QString& erro
                    const QByteArray& body, int status) {
     switch (networkError) {
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // only the transfer timeout aborts our replies
+    // The transfer timeout aborts a reply; an owner that goes aborts one too, but then nothing
+    // reports it.
+    case QNetworkReply::OperationCanceledError:
         return makeError(HttpError::TimedOut, kTimedOut, body, status);
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
@@ -211,23 +215,52 @@ QNetworkAccessManager* HttpTransport::sharedManager() {
     return manager;
 }
 
-void HttpTransport::GET(const QString& url, const QVariantMap& parameters, Success success,
-                        Failure failure) const {
+void HttpTransport::GET(QObject* owner, const QString& url, const QVariantMap& parameters,
+                        Success success, Failure failure, Dropped dropped) const {
     QString full = url;
     const QByteArray query = queryString(parameters);
     if (!query.isEmpty())
         full += (QUrl(url).hasQuery() ? QLatin1Char('&') : QLatin1Char('?')) +
                 QString::fromLatin1(query);
-    send("GET", QUrl(full, QUrl::StrictMode), {}, std::move(success), std::move(failure));
+    send(owner, "GET", QUrl(full, QUrl::StrictMode), {}, std::move(success), std::move(failure),
+         std::move(dropped));
 }
 
-void HttpTransport::POST(const QString& url, const QVariantMap& parameters, Success success,
-                         Failure failure) const {
-    send("POST", QUrl(url), queryString(parameters), std::move(success), std::move(failure));
+void HttpTransport::POST(QObject* owner, const QString& url, const QVariantMap& parameters,
+                         Success success, Failure failure, Dropped dropped) const {
+    send(owner, "POST", QUrl(url), queryString(parameters), std::move(success), std::move(failure),
+         std::move(dropped));
 }
 
-void HttpTransport::send(const QByteArray& method, const QUrl& url, const QByteArray& body,
-                         Success success, Failure failure) const {
+void HttpTransport::bindToOwner(QNetworkReply* reply, QObject* owner,
+                                std::function<void(QNetworkReply*)> finished, Dropped dropped) {
+    // Aborting emits finished at once; the flag keeps that from reaching the caller.
+    auto settled = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, settled, finished = std::move(finished)] {
+                         if (std::exchange(*settled, true))
+                             return;
+                         reply->deleteLater();
+                         if (finished)
+                             finished(reply);
+                     });
+    if (!owner)
+        return;
+    // The reply is the context: once it is gone, so is this connection.
+    QObject::connect(owner, &QObject::destroyed, reply,
+                     [reply, settled, dropped = std::move(dropped)] {
+                         if (std::exchange(*settled, true))
+                             return;
+                         reply->abort();
+                         reply->deleteLater();
+                         if (dropped)
+                             dropped();
+                     });
+}
+
+void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& url,
+                         const QByteArray& body, Success success, Failure failure,
+                         Dropped dropped) const {
     QNetworkRequest request(url);
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
@@ -244,29 +277,28 @@ void HttpTransport::send(const QByteArray& method, const QUrl& url, const QByteA
         reply = sharedManager()->get(request);
     }
 
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, method, success = std::move(success), failure = std::move(failure)] {
-                         reply->deleteLater();
-                         HttpOperation operation;
-                         operation.method = method;
-                         operation.url = reply->request().url();
-                         operation.statusCode =
-                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         if (reply->isOpen())
-                             operation.responseData = reply->readAll();
-                         const bool statusOk =
-                             operation.statusCode >= 200 && operation.statusCode <= 299;
-                         if (reply->error() == QNetworkReply::NoError && statusOk) {
-                             if (success)
-                                 success(operation, operation.responseData);
-                             return;
-                         }
-                         const HttpError error =
-                             errorFor(reply->error(), reply->errorString(), operation.responseData,
-                                      operation.statusCode);
-                         if (failure)
-                             failure(operation, error);
-                     });
+    bindToOwner(
+        reply, owner,
+        [method, success = std::move(success), failure = std::move(failure)](QNetworkReply* reply) {
+            HttpOperation operation;
+            operation.method = method;
+            operation.url = reply->request().url();
+            operation.statusCode =
+                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->isOpen())
+                operation.responseData = reply->readAll();
+            const bool statusOk = operation.statusCode >= 200 && operation.statusCode <= 299;
+            if (reply->error() == QNetworkReply::NoError && statusOk) {
+                if (success)
+                    success(operation, operation.responseData);
+                return;
+            }
+            const HttpError error = errorFor(reply->error(), reply->errorString(),
+                                             operation.responseData, operation.statusCode);
+            if (failure)
+                failure(operation, error);
+        },
+        std::move(dropped));
 }
 
 } // namespace kit

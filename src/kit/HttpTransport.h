@@ -9,6 +9,8 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
 
 namespace kit {
 
@@ -44,11 +46,15 @@ struct HttpError {
 };
 
 // Form-encoded GET and POST over the one shared QNetworkAccessManager. A transport is cheap and
-// holds only its settings; requests in flight do not need it to stay alive.
+// holds only its settings; requests in flight do not need it to stay alive, but they do need
+// their owner: a request names the object it answers to (a screen, a view), and when that owner
+// is destroyed first the request is aborted and neither callback runs.
 class HttpTransport {
 public:
     using Success = std::function<void(const HttpOperation&, const QByteArray& body)>;
     using Failure = std::function<void(const HttpOperation&, const HttpError&)>;
+    // Runs instead of both when the owner goes before the answer.
+    using Dropped = std::function<void()>;
 
     static inline const QString ErrorDomain = QStringLiteral("kit.HttpTransport");
 
@@ -64,11 +70,18 @@ public:
     static double defaultTimeoutInterval();
     static void setDefaultTimeoutInterval(double seconds);
 
-    // Both call back on the main thread, exactly one of the two, exactly once.
-    void GET(const QString& url, const QVariantMap& parameters, Success success,
-             Failure failure) const;
-    void POST(const QString& url, const QVariantMap& parameters, Success success,
-              Failure failure) const;
+    // Both call back on the main thread, exactly one of the two, exactly once, unless the owner
+    // is destroyed first. A null owner is the app itself: the answer always comes.
+    void GET(QObject* owner, const QString& url, const QVariantMap& parameters, Success success,
+             Failure failure, Dropped dropped = {}) const;
+    void POST(QObject* owner, const QString& url, const QVariantMap& parameters, Success success,
+              Failure failure, Dropped dropped = {}) const;
+
+    // Ties any reply of the shared manager to an owner: finished runs once when the reply
+    // finishes; when the owner is destroyed first the reply is aborted, finished never runs and
+    // dropped does. The reply is deleted later either way.
+    static void bindToOwner(QNetworkReply* reply, QObject* owner,
+                            std::function<void(QNetworkReply*)> finished, Dropped dropped = {});
 
     // key=value pairs in ascending key order joined by "&", each side percent-escaped.
     static QByteArray queryString(const QVariantMap& parameters);
@@ -83,8 +96,8 @@ public:
     static QNetworkAccessManager* sharedManager();
 
 private:
-    void send(const QByteArray& method, const QUrl& url, const QByteArray& body, Success success,
-              Failure failure) const;
+    void send(QObject* owner, const QByteArray& method, const QUrl& url, const QByteArray& body,
+              Success success, Failure failure, Dropped dropped) const;
 
     QMap<QString, QString> m_headers;
     double m_timeout;

@@ -11,36 +11,42 @@
 
 // The request operations of a client class. Every step is looked up on Client, so a class that
 // hides a hook with its own static function gets its own behaviour from the same template.
+//
+// Every request names its owner, the screen or view that waits for the answer: when the owner
+// is destroyed first, the request is aborted, the overlay it showed goes, and neither callback
+// runs. A null owner stands for the app itself.
 template <class Client> class RequestTemplate {
 public:
-    static void POST(const QString& path, const QVariantMap& parameters, HttpSuccess success,
-                     HttpFailure failure) {
-        Client::POSTWithFullUrl(Client::fullUrlWith(path), parameters, std::move(success),
+    static void POST(QObject* owner, const QString& path, const QVariantMap& parameters,
+                     HttpSuccess success, HttpFailure failure) {
+        Client::POSTWithFullUrl(owner, Client::fullUrlWith(path), parameters, std::move(success),
                                 std::move(failure));
     }
 
-    static void GET(const QString& path, const QVariantMap& parameters, HttpSuccess success,
-                    HttpFailure failure) {
-        Client::GETWithFullUrl(Client::fullUrlWith(path), parameters, std::move(success),
+    static void GET(QObject* owner, const QString& path, const QVariantMap& parameters,
+                    HttpSuccess success, HttpFailure failure) {
+        Client::GETWithFullUrl(owner, Client::fullUrlWith(path), parameters, std::move(success),
                                std::move(failure));
     }
 
-    static void POSTWithFullUrl(const QString& url, const QVariantMap& parameters,
+    static void POSTWithFullUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
                                 HttpSuccess success, HttpFailure failure) {
         std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
         QVariantMap sent = parameters;
         Client::additionalOperatingWithManager(*manager, sent);
         kit::StatusOverlay::showWithStatus(loadingStatus());
-        manager->POST(url, sent, answered(std::move(success)), failed(std::move(failure)));
+        manager->POST(owner, url, sent, answered(std::move(success)), failed(std::move(failure)),
+                      &kit::StatusOverlay::dismiss);
     }
 
-    static void GETWithFullUrl(const QString& url, const QVariantMap& parameters,
+    static void GETWithFullUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
                                HttpSuccess success, HttpFailure failure) {
         kit::StatusOverlay::showWithStatus(loadingStatus());
         std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
         QVariantMap sent = parameters;
         Client::additionalOperatingWithManager(*manager, sent);
-        manager->GET(url, sent, answered(std::move(success)), failed(std::move(failure)));
+        manager->GET(owner, url, sent, answered(std::move(success)), failed(std::move(failure)),
+                     &kit::StatusOverlay::dismiss);
     }
 
 private:

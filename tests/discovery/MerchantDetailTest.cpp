@@ -17,8 +17,10 @@
 #include "ui/TextHelpers.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <limits>
@@ -129,6 +131,26 @@ TEST_F(MerchantDetailTest, AsksForDetailAndThreeCommentsAndShowsEmptyRowsMeanwhi
                                      "暂时没有更多图片"}));
     EXPECT_TRUE(dialled.isEmpty());
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(MerchantDetailTest, AnswersAfterTheScreenIsGoneChangeNothing) {
+    for (const char* path : {"mch/get", "mch/comment"})
+        peer->on(QString::fromLatin1(path), [](const support::ApiPeer::Request&) {
+            support::ApiPeer::Reply reply;
+            reply.body = R"({"code":"0","data":{"code":"M1","data":[]}})";
+            reply.delaySeconds = 0.3;
+            return reply;
+        });
+    QPointer<BussessDetailViewController> opened = open();
+    ASSERT_TRUE(waitForRequests("mch/get", 1));
+    navigation->popViewControllerAnimated(false);
+    advance(0.4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(opened);
+    // The answers would have reached a deleted screen; the sanitizer build catches any that do.
+    support::waitFor([] { return false; }, 500);
+    clock->flush();
+    EXPECT_FALSE(shown().contains("正在加载..."));
 }
 
 TEST_F(MerchantDetailTest, AnswersFillTheRows) {

@@ -2,8 +2,11 @@
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/SilentPeer.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 
 #include <memory>
@@ -38,9 +41,9 @@ std::shared_ptr<Outcome> send(const HttpTransport& transport, const QByteArray& 
         outcome->error = error;
     };
     if (method == "GET")
-        transport.GET(url, parameters, ok, fail);
+        transport.GET(nullptr, url, parameters, ok, fail);
     else
-        transport.POST(url, parameters, ok, fail);
+        transport.POST(nullptr, url, parameters, ok, fail);
     EXPECT_TRUE(support::waitFor([&] { return outcome->successes + outcome->failures > 0; }));
     // Nothing more may arrive for the same request.
     support::waitFor([] { return false; }, 50);
@@ -186,4 +189,33 @@ TEST_F(HttpTransportTest, StatusDescriptions) {
     EXPECT_EQ(HttpTransport::statusDescription(500), "Request failed: internal server error (500)");
     EXPECT_EQ(HttpTransport::statusDescription(418), "Request failed: client error (418)");
     EXPECT_EQ(HttpTransport::statusDescription(599), "Request failed: server error (599)");
+}
+
+TEST_F(HttpTransportTest, AnOwnerThatGoesFirstAbortsItsRequestAndHearsNothing) {
+    support::SilentPeer silent;
+    peer().on("/quick", answer(200, "ok"));
+    HttpTransport transport;
+    int answers = 0;
+    int dropped = 0;
+    auto heard = [&](auto&&...) { ++answers; };
+
+    auto owner = std::make_unique<QObject>();
+    transport.GET(owner.get(), silent.url("held"), {}, heard, heard, [&] { ++dropped; });
+    ASSERT_TRUE(support::waitFor([&] { return silent.received().contains("\r\n\r\n"); }));
+    owner.reset();
+    EXPECT_EQ(dropped, 1);
+    // The server sees the connection go, and no reply is left waiting.
+    EXPECT_TRUE(support::waitFor([&] { return silent.closedByClient() == 1; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(HttpTransport::sharedManager()->findChildren<QNetworkReply*>().isEmpty());
+    EXPECT_EQ(answers, 0);
+
+    // An owner that outlives its answer hears it once; going later changes nothing.
+    owner = std::make_unique<QObject>();
+    transport.POST(owner.get(), peer().url("quick"), {}, heard, heard, [&] { ++dropped; });
+    ASSERT_TRUE(support::waitFor([&] { return answers == 1; }));
+    owner.reset();
+    support::waitFor([] { return false; }, 50);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(dropped, 1);
 }

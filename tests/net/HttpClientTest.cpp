@@ -4,6 +4,7 @@
 #include "kit/StatusOverlay.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
+#include "support/SilentPeer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -195,13 +196,32 @@ TEST_F(NetTest, TheOverlayShowsWhileRequestsRunAndTheFirstAnswerHidesIt) {
     peer->on("fast", answer(200, R"({"code":"0"})"));
     int done = 0;
     HttpSuccess ok = [&](const kit::HttpOperation&, const QJsonValue&) { ++done; };
-    HttpClient::POST("slow", {}, ok, {});
+    HttpClient::POST(nullptr, "slow", {}, ok, {});
     ASSERT_TRUE(kit::StatusOverlay::current());
     EXPECT_TRUE(kit::StatusOverlay::current()->isVisible());
     EXPECT_EQ(shown(), QStringList{"正在加载..."});
-    HttpClient::GET("fast", {}, ok, {});
+    HttpClient::GET(nullptr, "fast", {}, ok, {});
     ASSERT_TRUE(support::waitFor([&] { return done == 1; }));
     EXPECT_FALSE(kit::StatusOverlay::current()->isVisible());
     ASSERT_TRUE(support::waitFor([&] { return done == 2; }));
     EXPECT_FALSE(kit::StatusOverlay::current()->isVisible());
+}
+
+TEST_F(NetTest, AScreenThatGoesBeforeItsAnswerHearsNothingAndTakesTheOverlay) {
+    support::SilentPeer silent;
+    int answers = 0;
+    auto* screen = new QWidget(window.get());
+    HttpClient::POSTWithFullUrl(
+        screen, silent.url("held"), {{"a", 1}},
+        [&](const kit::HttpOperation&, const QJsonValue&) { ++answers; },
+        [&](const kit::HttpOperation&, const kit::HttpError&) { ++answers; });
+    ASSERT_TRUE(support::waitFor([&] { return silent.received().contains("a=1"); }));
+    EXPECT_EQ(shown(), QStringList{"正在加载..."});
+    delete screen;
+    EXPECT_FALSE(kit::StatusOverlay::current()->isVisible());
+    EXPECT_TRUE(support::waitFor([&] { return silent.closedByClient() == 1; }));
+    clock->flush();
+    EXPECT_EQ(answers, 0);
+    // No failure message either: the request was the screen's, and the screen is gone.
+    EXPECT_TRUE(shown().isEmpty());
 }

@@ -61,11 +61,11 @@ protected:
             outcome->error = error;
         };
         if (method == "GET")
-            HttpClient::GET(path, parameters, ok, fail);
+            HttpClient::GET(nullptr, path, parameters, ok, fail);
         else if (path.startsWith(QStringLiteral("http")))
-            HttpClient::POSTWithFullUrl(path, parameters, ok, fail);
+            HttpClient::POSTWithFullUrl(nullptr, path, parameters, ok, fail);
         else
-            HttpClient::POST(path, parameters, ok, fail);
+            HttpClient::POST(nullptr, path, parameters, ok, fail);
         EXPECT_TRUE(support::waitFor([&] { return outcome->total() > 0; }));
         support::waitFor([] { return false; }, 50);
         clock->flush();
