@@ -13,7 +13,6 @@
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -134,29 +133,24 @@ void EditPasswordViewController::sure_btn() {
     kit::StatusOverlay::showWithStatus(QStringLiteral("正在提交请求..."));
     const QString newDigest = passwordDigest(pasword_tf->text());
     m_sending = true;
-    QPointer<EditPasswordViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("user/updatePassword"),
+        this, QStringLiteral("user/updatePassword"),
         {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
          {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
          {QStringLiteral("newPassword"), newDigest}},
-        [self, newDigest](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this, newDigest](const kit::HttpOperation&, const QJsonValue& response) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
-            if (login::hasLeft(self) || !HttpClient::isSuccessResponse(response))
+            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("修改成功"),
                                                            kChangedSeconds);
             LoginSettings::setPasswordDigest(newDigest);
-            if (kit::NavigationController* navigation = self->navigationController())
+            if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this](const kit::HttpOperation&, const kit::HttpError&) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
         });
 }

@@ -6,8 +6,6 @@
 #include "kit/StatusOverlay.h"
 #include "net/HttpClient.h"
 
-#include <QPointer>
-
 ForgetPasswordViewController::ForgetPasswordViewController(QWidget* parent)
     : SmsCodeFormViewController(parent) {
     setObjectName(QStringLiteral("ForgetPasswordViewController"));
@@ -29,31 +27,26 @@ void ForgetPasswordViewController::setLoginConrest() {
 void ForgetPasswordViewController::submit(const QString& phone, const QString& code,
                                           const QString& digest) {
     m_sending = true;
-    QPointer<ForgetPasswordViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("user/findPassword"),
+        this, QStringLiteral("user/findPassword"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        [self, phone](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this, phone](const kit::HttpOperation&, const QJsonValue& response) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
-            if (login::hasLeft(self) || !HttpClient::isSuccessResponse(response))
+            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
             // The stored password of this number is stale now; the automatic login must not
             // keep sending it at every start.
             if (LoginSettings::userName() == phone)
                 LoginSettings::removePassword();
-            if (kit::NavigationController* navigation = self->navigationController())
+            if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
             kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("找回密码成功,请重新登录"));
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this](const kit::HttpOperation&, const kit::HttpError&) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
         });
 }

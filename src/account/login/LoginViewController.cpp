@@ -19,7 +19,6 @@
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -78,7 +77,8 @@ void LoginViewController::viewDidLoad() {
     logoView->setScaledContents(true);
     logoView->setPixmap(ui::imageNamed(QStringLiteral("appDefaltIcon")));
 
-    user_view = new FieldBox(QStringLiteral("icon_login_phone"), QStringLiteral("请输入手机号"), this);
+    user_view =
+        new FieldBox(QStringLiteral("icon_login_phone"), QStringLiteral("请输入手机号"), this);
     user_view->setObjectName(QStringLiteral("user_view"));
     user_tf = user_view->field();
     user_tf->setObjectName(QStringLiteral("user_tf"));
@@ -110,8 +110,8 @@ void LoginViewController::viewDidLoad() {
     login_view->setFillColor(ui::accentColor());
     loginButton = linkButton(QStringLiteral("登录"), Qt::white, login_view);
     loginButton->setObjectName(QStringLiteral("login_btn"));
-    loginButton->setStyleSheet(loginButton->styleSheet().replace(QStringLiteral("14px"),
-                                                                 QStringLiteral("17px")));
+    loginButton->setStyleSheet(
+        loginButton->styleSheet().replace(QStringLiteral("14px"), QStringLiteral("17px")));
     connect(loginButton, &QPushButton::clicked, this, [this] { login_btn(); });
 
     const QString stored = LoginSettings::userName();
@@ -140,8 +140,8 @@ void LoginViewController::layoutViews() {
     const double radius = (w - 80) / 12;
     const double boxWidth = w - 2 * kMargin;
     const double boxHeight = radius * 2;
-    for (RoundedBox* box : {static_cast<RoundedBox*>(user_view),
-                            static_cast<RoundedBox*>(password_view), login_view})
+    for (RoundedBox* box :
+         {static_cast<RoundedBox*>(user_view), static_cast<RoundedBox*>(password_view), login_view})
         box->setCornerRadius(radius);
 
     cancelButton->setGeometry(10, 20, 60, 44);
@@ -185,7 +185,7 @@ bool LoginViewController::emptyTextOfTextField(const QLineEdit* textField) {
 }
 
 bool LoginViewController::valueValidated() {
-    const QString failure = emptyTextOfTextField(user_tf)       ? QStringLiteral("请输入用户名")
+    const QString failure = emptyTextOfTextField(user_tf) ? QStringLiteral("请输入用户名")
                             : emptyTextOfTextField(password_tf) ? QStringLiteral("请输入密码")
                                                                 : QString();
     if (failure.isEmpty())
@@ -204,15 +204,12 @@ void LoginViewController::login_btn() {
     const QString phone = user_tf->text();
     const QString digest = passwordDigest(password_tf->text());
     m_sending = true;
-    QPointer<LoginViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("user/login"), loginParameters(phone, digest),
-        [self, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        this, QStringLiteral("user/login"), loginParameters(phone, digest),
+        [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
-            if (login::hasLeft(self) || !HttpClient::isSuccessResponse(response))
+            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
             const QJsonValue user = response.toObject().value(QStringLiteral("data"));
             // Without a user object there is no session to open.
@@ -223,15 +220,13 @@ void LoginViewController::login_btn() {
             session->setCurrentLogined(true);
             session->setUserinfoWithdic(user.toObject());
             kit::AnalyticsService::shared().signIn(session->userid());
-            self->dismissViewControllerAnimated(true);
+            dismissViewControllerAnimated(true);
             // Shown once the stack is on its way out, since a screen that goes takes the
             // overlay with it.
             kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this](const kit::HttpOperation&, const kit::HttpError&) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
         });
 }

@@ -18,7 +18,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace {
 
@@ -95,23 +94,18 @@ void RegisterViewController::clickProLabel() {
 void RegisterViewController::submit(const QString& phone, const QString& code,
                                     const QString& digest) {
     m_sending = true;
-    QPointer<RegisterViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("user/register"),
+        this, QStringLiteral("user/register"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            self->m_sending = false;
-            if (!login::hasLeft(self) && HttpClient::isSuccessResponse(response))
-                self->autoLogin();
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            m_sending = false;
+            if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
+                autoLogin();
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this](const kit::HttpOperation&, const kit::HttpError&) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
         });
 }
@@ -122,15 +116,12 @@ void RegisterViewController::autoLogin() {
     const QString phone = phone_num_tf->text();
     const QString digest = passwordDigest(password_tf->text());
     m_sending = true;
-    QPointer<RegisterViewController> self(this);
     HttpClient::POST(
-        QStringLiteral("user/login"), LoginViewController::loginParameters(phone, digest),
-        [self, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        this, QStringLiteral("user/login"), LoginViewController::loginParameters(phone, digest),
+        [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
-            if (login::hasLeft(self) || !HttpClient::isSuccessResponse(response))
+            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
             const QJsonValue user = response.toObject().value(QStringLiteral("data"));
             if (!user.isObject())
@@ -141,12 +132,10 @@ void RegisterViewController::autoLogin() {
             QVBUserInfo* session = QVBUserInfo::shareUserInfos();
             session->setCurrentLogined(true);
             session->setUserinfoWithdic(user.toObject());
-            self->dismissViewControllerAnimated(true);
+            dismissViewControllerAnimated(true);
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!self)
-                return;
-            self->m_sending = false;
+        [this](const kit::HttpOperation&, const kit::HttpError&) {
+            m_sending = false;
             kit::StatusOverlay::dismiss();
         });
 }

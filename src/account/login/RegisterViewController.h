@@ -18,7 +18,9 @@ public:
     void clickProLabel();
 
     // The terms line: its own text, with the characters that name the terms in red.
-    static QString protocolText() { return QStringLiteral("注册即表示同意《用户使用条款及服务协议》"); }
+    static QString protocolText() {
+        return QStringLiteral("注册即表示同意《用户使用条款及服务协议》");
+    }
     // The terms line as rich text: the 13 characters from index 7 red, as far as the text goes.
     static QString protocolRichText(const QString& text);
 

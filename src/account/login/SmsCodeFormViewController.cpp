@@ -11,7 +11,6 @@
 #include "ui/SmsCountdownButton.h"
 #include "ui/Verify.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -42,13 +41,11 @@ void SmsCodeFormViewController::viewDidLoad() {
             [this, field](const kit::TextChange& change) { return textField(field, change); });
         return box;
     };
-    phone_num_view =
-        makeBox(QStringLiteral("icon_login_phone"), QStringLiteral("请输入手机号码"),
-                QStringLiteral("phone_num"));
+    phone_num_view = makeBox(QStringLiteral("icon_login_phone"), QStringLiteral("请输入手机号码"),
+                             QStringLiteral("phone_num"));
     phone_num_tf = phone_num_view->field();
-    verifiCode_view =
-        makeBox(QStringLiteral("icon_login_code"), QStringLiteral("请输入验证码"),
-                QStringLiteral("verifi"));
+    verifiCode_view = makeBox(QStringLiteral("icon_login_code"), QStringLiteral("请输入验证码"),
+                              QStringLiteral("verifi"));
     verifiCode_view->setObjectName(QStringLiteral("verifiCode_view"));
     verifi_tf = verifiCode_view->field();
     password_view = makeBox(QStringLiteral("icon_login_password"),
@@ -183,20 +180,14 @@ void SmsCodeFormViewController::verifiBtnTapped() {
         return;
     }
     m_codeSending = true;
-    QPointer<SmsCodeFormViewController> self(this);
     HttpClient::POST(
-        codePath(), {{QStringLiteral("phone"), phone}},
-        [self](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!self)
-                return;
-            self->m_codeSending = false;
-            if (!login::hasLeft(self) && HttpClient::isSuccessResponse(response))
-                self->verifi_btn->start();
+        this, codePath(), {{QStringLiteral("phone"), phone}},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            m_codeSending = false;
+            if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
+                verifi_btn->start();
         },
-        [self](const kit::HttpOperation&, const kit::HttpError&) {
-            if (self)
-                self->m_codeSending = false;
-        });
+        [this](const kit::HttpOperation&, const kit::HttpError&) { m_codeSending = false; });
 }
 
 void SmsCodeFormViewController::login_btn() {
