@@ -1,15 +1,13 @@
 #pragma once
 
-#include "ApiRequest.h"
+#include "ApiRoutes.h"
 
 namespace sandbox {
-
-class DemoStore;
 
 // Sign-in, registration, passwords, profile, invitations and messages.
 class AccountApi {
 public:
-    static void install(ApiRoutes& routes, DemoStore& store);
+    static void install(ApiRoutes& routes);
     static bool isMobileNumber(const QString& text);
     // Upload keys become file names: letters, digits, ".", "_" and "-" only, no leading dot.
     static bool isSafeKey(const QString& key);

@@ -2,6 +2,8 @@
 
 #include "ApiRequest.h"
 
+#include <QJsonDocument>
+
 namespace sandbox {
 
 QJsonObject ApiReply::ok(const QJsonValue& data, const QString& message) {
@@ -30,13 +32,39 @@ QJsonObject ApiReply::page(const QJsonArray& all, int pageNo, int pageSize,
     const qsizetype first = qsizetype(pageNo - 1) * pageSize;
     for (qsizetype i = first; i < all.size() && i < first + pageSize; ++i)
         items.append(all.at(i));
+    return pageOf(items, pageNo, pageSize, all.size(), extra);
+}
+
+QJsonObject ApiReply::pageOf(const QJsonArray& items, int pageNo, int pageSize,
+                             qsizetype totalCount, const QJsonObject& extra) {
     QJsonObject body = extra;
     body.insert("data", items);
     body.insert("pageNo", pageNo);
     body.insert("pageSize", pageSize);
-    body.insert("totalCount", int(all.size()));
-    body.insert("totalPage", int((all.size() + pageSize - 1) / pageSize));
+    body.insert("totalCount", int(totalCount));
+    body.insert("totalPage", int((totalCount + pageSize - 1) / pageSize));
     return ok(body);
+}
+
+QByteArray ApiReply::writtenPage(const QByteArray& items, int pageNo, int pageSize,
+                                 qsizetype totalCount) {
+    static const QByteArray head =
+        R"({"code":"0","message":)" + jsonString(QStringLiteral("成功")) + R"(,"data":{"data":[)";
+    QByteArray json;
+    json.reserve(head.size() + items.size() + 96);
+    json += head;
+    json += items;
+    json += "],\"pageNo\":" + QByteArray::number(pageNo);
+    json += ",\"pageSize\":" + QByteArray::number(pageSize);
+    json += ",\"totalCount\":" + QByteArray::number(totalCount);
+    json += ",\"totalPage\":" + QByteArray::number((totalCount + pageSize - 1) / pageSize);
+    json += "}}";
+    return json;
+}
+
+QByteArray ApiReply::jsonString(const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
 }
 
 std::optional<QJsonObject> ApiRequest::readPage(int defaultSize, int* pageNo, int* pageSize) const {

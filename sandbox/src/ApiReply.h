@@ -20,6 +20,15 @@ public:
     // {"data": items of the page, "pageNo", "pageSize", "totalCount", "totalPage"} plus extra keys.
     static QJsonObject page(const QJsonArray& all, int pageNo, int pageSize,
                             const QJsonObject& extra = {});
+    // The same for a page already cut from a list of `totalCount` items, so that long lists
+    // build the JSON of one page only.
+    static QJsonObject pageOf(const QJsonArray& items, int pageNo, int pageSize,
+                              qsizetype totalCount, const QJsonObject& extra = {});
+    // The same envelope as compact JSON around items already written (comma-separated objects).
+    static QByteArray writtenPage(const QByteArray& items, int pageNo, int pageSize,
+                                  qsizetype totalCount);
+    // A string as a JSON string literal, quotes included.
+    static QByteArray jsonString(const QString& text);
 };
 
 } // namespace sandbox

@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace sandbox {
@@ -26,8 +25,5 @@ public:
     // The first of the keys that is missing or blank, or empty when all are there.
     QString firstMissing(std::initializer_list<const char*> keys) const;
 };
-
-using ApiHandler = std::function<QJsonObject(const ApiRequest&)>;
-using ApiRoutes = QHash<QString, ApiHandler>;
 
 } // namespace sandbox

@@ -54,8 +54,10 @@ bool DemoStore::load(const QString& demoDir, QString* error) {
     if (!readJson(demoDir + "/merchants.json", &doc, error))
         return false;
     m_merchants = doc.array();
-    for (int i = 0; i < m_merchants.size(); ++i)
-        m_merchantIndex.insert(m_merchants.at(i).toObject().value("code").toString(), i);
+    for (int i = 0; i < m_merchants.size(); ++i) {
+        m_merchantRecords.push_back(DemoMerchant::fromJson(m_merchants.at(i).toObject()));
+        m_merchantIndex.insert(m_merchantRecords.back().code, i);
+    }
     if (!readJson(demoDir + "/trades.json", &doc, error))
         return false;
     m_trades = doc.array();
@@ -114,33 +116,58 @@ bool DemoStore::load(const QString& demoDir, QString* error) {
     return true;
 }
 
-void DemoStore::save() const {
-    if (m_config.dataDir.isEmpty())
-        return;
+DemoStore::State DemoStore::currentState() const {
     QJsonArray users;
     for (const DemoUser& u : m_users)
         users.append(u.toJson());
     QJsonObject added;
-    for (auto it = m_userComments.begin(); it != m_userComments.end(); ++it)
-        added.insert(it.key(), it.value());
-    const QJsonObject state{
-        {"nextId", double(m_nextId)}, {"users", users}, {"merchantComments", added}};
+    {
+        std::lock_guard lock(m_commentsMutex);
+        for (auto it = m_userComments.begin(); it != m_userComments.end(); ++it)
+            added.insert(it.key(), it.value());
+    }
+    return State{
+        m_version,
+        QJsonObject{{"nextId", double(m_nextId)}, {"users", users}, {"merchantComments", added}}};
+}
+
+std::optional<DemoStore::State> DemoStore::takeChangedState() {
+    if (!m_changed)
+        return std::nullopt;
+    m_changed = false;
+    ++m_version;
+    return currentState();
+}
+
+void DemoStore::save() {
+    m_changed = false;
+    ++m_version;
+    write(currentState());
+}
+
+void DemoStore::write(const State& state) {
+    if (m_config.dataDir.isEmpty())
+        return;
+    std::lock_guard lock(m_writeMutex);
+    if (state.version <= m_written)
+        return;
     QDir().mkpath(m_config.dataDir);
     QSaveFile f(m_config.dataDir + "/state.json");
     if (!f.open(QIODevice::WriteOnly)) {
         qWarning("sandbox: cannot save state: %s", qPrintable(f.errorString()));
         return;
     }
-    f.write(QJsonDocument(state).toJson(QJsonDocument::Indented));
-    if (!f.commit())
+    f.write(QJsonDocument(state.json).toJson(QJsonDocument::Indented));
+    if (!f.commit()) {
         qWarning("sandbox: cannot save state: %s", qPrintable(f.errorString()));
+        return;
+    }
+    m_written = state.version;
 }
 
-std::optional<QJsonObject> DemoStore::merchant(const QString& code) const {
+const DemoMerchant* DemoStore::merchant(const QString& code) const {
     const auto it = m_merchantIndex.constFind(code);
-    if (it == m_merchantIndex.constEnd())
-        return std::nullopt;
-    return m_merchants.at(*it).toObject();
+    return it == m_merchantIndex.constEnd() ? nullptr : &m_merchantRecords[size_t(*it)];
 }
 
 std::optional<QJsonObject> DemoStore::newsItem(const QString& id) const {
@@ -150,7 +177,13 @@ std::optional<QJsonObject> DemoStore::newsItem(const QString& id) const {
     return m_news.at(*it).toObject();
 }
 
+QJsonArray DemoStore::commentsOf(const QString& mchCode) const {
+    std::lock_guard lock(m_commentsMutex);
+    return m_comments.value(mchCode);
+}
+
 void DemoStore::addMerchantComment(const QString& mchCode, const QJsonObject& comment) {
+    std::lock_guard lock(m_commentsMutex);
     m_comments[mchCode].prepend(comment);
     m_userComments[mchCode].append(comment);
 }

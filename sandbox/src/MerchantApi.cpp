@@ -49,43 +49,65 @@ QJsonArray pictureList(const ApiRequest& req, const QString& code, const QString
     return list;
 }
 
-QJsonObject merchantJson(const ApiRequest& req, const QJsonObject& m, const Point& from,
-                         bool detail) {
-    const QString code = m.value("code").toString();
-    const double lat = m.value("latitude").toDouble();
-    const double lon = m.value("longitude").toDouble();
+// "850m" or "3.2km"; empty when the caller's position is unknown.
+QString distanceText(const Point& from, double metres) {
+    if (!from.known)
+        return {};
+    if (metres < 1000)
+        return QStringLiteral("%1m").arg(qRound(metres));
+    return QStringLiteral("%1km").arg(metres / 1000.0, 0, 'f', 1);
+}
+
+double metresFrom(const Point& from, const DemoMerchant& m) {
+    return from.known ? MerchantApi::metresBetween(from.lat, from.lon, m.latitude, m.longitude)
+                      : 0.0;
+}
+
+QJsonObject merchantJson(const ApiRequest& req, const DemoMerchant& m, const Point& from,
+                         double metres, bool detail) {
+    const QJsonObject& raw = m.json;
     QJsonObject o{
-        {"code", code},
-        {"name", m.value("name")},
-        {"address", m.value("address")},
-        {"desc", m.value("desc")},
-        {"highQuality", m.value("highQuality")},
-        {"recommend", m.value("recommend")},
-        {"keyword", m.value("keyword")},
-        {"trade", m.value("trade")},
-        {"phone", m.value("phone")},
-        {"latitude", QString::number(lat, 'f', 6)},
-        {"longitude", QString::number(lon, 'f', 6)},
-        {"pic", req.url(QStringLiteral("/images/mch-%1-0.png").arg(code))},
-        {"slidePic", pictureList(req, code, QString(), m.value("pictures").toInt())},
-        {"distance",
-         from.known ? MerchantApi::distanceText(from.lat, from.lon, lat, lon) : QString()},
+        {"code", m.code},
+        {"name", raw.value("name")},
+        {"address", raw.value("address")},
+        {"desc", raw.value("desc")},
+        {"highQuality", raw.value("highQuality")},
+        {"recommend", raw.value("recommend")},
+        {"keyword", raw.value("keyword")},
+        {"trade", raw.value("trade")},
+        {"phone", raw.value("phone")},
+        {"latitude", m.latitudeText},
+        {"longitude", m.longitudeText},
+        {"pic", req.url(QStringLiteral("/images/mch-%1-0.png").arg(m.code))},
+        {"slidePic", pictureList(req, m.code, QString(), m.pictures)},
+        {"distance", distanceText(from, metres)},
     };
     if (detail)
-        o.insert("morePic",
-                 pictureList(req, code, QStringLiteral("m"), m.value("morePictures").toInt()));
+        o.insert("morePic", pictureList(req, m.code, QStringLiteral("m"), m.morePictures));
     return o;
 }
 
-bool contains(const QJsonObject& m, const char* key, const QString& text) {
-    return m.value(QLatin1String(key)).toString().contains(text, Qt::CaseInsensitive);
+// One list item, written straight from the pieces made at load time.
+void writeListItem(QByteArray& out, const QByteArray& base, const DemoMerchant& m,
+                   const Point& from, double metres) {
+    const QByteArray pictures = base + "/images/mch-" + m.code.toLatin1() + '-';
+    out += '{';
+    out += m.listFields;
+    out += ",\"pic\":" + pictures + "0.png\"";
+    out += ",\"slidePic\":[";
+    for (int i = 1; i <= m.pictures; ++i) {
+        if (i > 1)
+            out += ',';
+        out += pictures + QByteArray::number(i) + ".png\"";
+    }
+    out += "],\"distance\":\"" + distanceText(from, metres).toLatin1() + "\"}";
 }
 
 // Merchants of a city, nearest first when the caller's position is known; high-quality ones
-// lead when asked to.
-QJsonObject merchantPage(const ApiRequest& req, DemoStore& store, const QString& city,
-                         const std::function<bool(const QJsonObject&)>& accept, bool qualityFirst,
-                         int defaultSize) {
+// lead when asked to. Only the merchants of the page asked for are written.
+template <typename Accept>
+ApiAnswer merchantPage(const ApiRequest& req, const DemoStore& store, const QString& city,
+                       const Accept& accept, bool qualityFirst, int defaultSize) {
     int pageNo = 0, pageSize = 0;
     if (auto error = req.readPage(defaultSize, &pageNo, &pageSize))
         return *error;
@@ -93,33 +115,147 @@ QJsonObject merchantPage(const ApiRequest& req, DemoStore& store, const QString&
     if (auto error = readPoint(req, &from))
         return *error;
     const QString wanted = shortCity(city);
-    std::vector<QJsonObject> found;
-    for (const QJsonValue& v : store.merchants()) {
-        const QJsonObject m = v.toObject();
-        if (!wanted.isEmpty() && m.value("city").toString() != wanted)
-            continue;
-        if (accept(m))
-            found.push_back(m);
-    }
-    auto distance = [&](const QJsonObject& m) {
-        return from.known
-                   ? MerchantApi::metresBetween(from.lat, from.lon, m.value("latitude").toDouble(),
-                                                m.value("longitude").toDouble())
-                   : 0.0;
+    struct Found {
+        const DemoMerchant* merchant;
+        double metres;
     };
-    std::stable_sort(found.begin(), found.end(), [&](const QJsonObject& a, const QJsonObject& b) {
-        if (qualityFirst) {
-            const bool qa = a.value("highQuality").toString() == "1";
-            const bool qb = b.value("highQuality").toString() == "1";
-            if (qa != qb)
-                return qa;
-        }
-        return distance(a) < distance(b);
+    std::vector<Found> found;
+    for (const DemoMerchant& m : store.merchantRecords()) {
+        if ((wanted.isEmpty() || m.city == wanted) && accept(m))
+            found.push_back(Found{&m, metresFrom(from, m)});
+    }
+    std::stable_sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
+        if (qualityFirst && a.merchant->highQuality != b.merchant->highQuality)
+            return a.merchant->highQuality;
+        return a.metres < b.metres;
     });
-    QJsonArray all;
-    for (const QJsonObject& m : found)
-        all.append(merchantJson(req, m, from, false));
-    return ApiReply::page(all, pageNo, pageSize);
+    // The opening quote and the escaped base address, shared by every picture address.
+    QByteArray base = ApiReply::jsonString(req.baseUrl);
+    base.chop(1);
+    QByteArray items;
+    const size_t first = size_t(pageNo - 1) * size_t(pageSize);
+    for (size_t i = first; i < found.size() && i < first + size_t(pageSize); ++i) {
+        if (i > first)
+            items += ',';
+        writeListItem(items, base, *found[i].merchant, from, found[i].metres);
+    }
+    return ApiAnswer::written(
+        ApiReply::writtenPage(items, pageNo, pageSize, qsizetype(found.size())));
+}
+
+ApiAnswer recommended(const DemoStore& store, const ApiRequest& req) {
+    // The banner shows a handful; callers may page through the rest.
+    return merchantPage(
+        req, store, req.value("city"), [](const DemoMerchant& m) { return m.recommend; }, false, 5);
+}
+
+ApiAnswer highQuality(const DemoStore& store, const ApiRequest& req) {
+    return merchantPage(
+        req, store, req.value("city"), [](const DemoMerchant&) { return true; }, true, 20);
+}
+
+ApiAnswer search(const DemoStore& store, const ApiRequest& req) {
+    const QString trade = req.value("trade").trimmed();
+    const QString keyword = req.value("keyword").trimmed();
+    auto has = [&](const QString& text) { return text.contains(keyword, Qt::CaseInsensitive); };
+    return merchantPage(
+        req, store, req.value("mchCity"),
+        [&](const DemoMerchant& m) {
+            if (!trade.isEmpty() && m.trade != trade)
+                return false;
+            return keyword.isEmpty() || has(m.name) || has(m.keyword) || has(m.desc) ||
+                   has(m.address) || has(m.trade);
+        },
+        false, 20);
+}
+
+QJsonObject trades(const DemoStore& store, const ApiRequest& req) {
+    QJsonArray list;
+    for (const QJsonValue& v : store.trades()) {
+        const QJsonObject t = v.toObject();
+        list.append(QJsonObject{
+            {"id", t.value("id")},
+            {"name", t.value("name")},
+            {"icon",
+             req.url(QStringLiteral("/images/trade-%1.png").arg(t.value("id").toString()))}});
+    }
+    return ApiReply::ok(list);
+}
+
+QJsonObject merchantDetail(const DemoStore& store, const ApiRequest& req) {
+    if (req.value("code").trimmed().isEmpty())
+        return ApiReply::missing("code");
+    const DemoMerchant* m = store.merchant(req.value("code").trimmed());
+    if (!m)
+        return ApiReply::fail(QStringLiteral("商家不存在"));
+    Point from;
+    if (auto error = readPoint(req, &from))
+        return *error;
+    return ApiReply::ok(merchantJson(req, *m, from, metresFrom(from, *m), true));
+}
+
+QJsonObject merchantComments(const DemoStore& store, const ApiRequest& req) {
+    const QString code = req.value("mchCode").trimmed();
+    if (code.isEmpty())
+        return ApiReply::missing("mchCode");
+    if (!store.merchant(code))
+        return ApiReply::fail(QStringLiteral("商家不存在"));
+    int pageNo = 0, pageSize = 0;
+    if (auto error = req.readPage(10, &pageNo, &pageSize))
+        return *error;
+    const QJsonArray all = store.commentsOf(code);
+    const QString pic = req.url(QStringLiteral("/images/mch-%1-0.png").arg(code));
+    QJsonArray items;
+    const qsizetype first = qsizetype(pageNo - 1) * pageSize;
+    for (qsizetype i = first; i < all.size() && i < first + pageSize; ++i) {
+        QJsonObject c = all.at(i).toObject();
+        c.insert("commentId", c.take("id"));
+        c.insert("pic", pic);
+        items.append(c);
+    }
+    return ApiReply::pageOf(items, pageNo, pageSize, all.size());
+}
+
+QJsonObject newsJson(const ApiRequest& req, const QJsonObject& n) {
+    const QString id = n.value("id").toString();
+    return QJsonObject{{"id", id},
+                       {"title", n.value("title")},
+                       {"createTime", n.value("createTime")},
+                       {"mark", n.value("mark")},
+                       {"cover", req.url(QStringLiteral("/images/news-%1.png").arg(id))},
+                       {"detailUrl", req.url(QStringLiteral("/html5/news/%1.html").arg(id))}};
+}
+
+QJsonObject bannerNews(const DemoStore& store, const ApiRequest& req) {
+    QJsonArray list;
+    for (const QJsonValue& v : store.news()) {
+        if (v.toObject().value("top").toBool())
+            list.append(newsJson(req, v.toObject()));
+    }
+    return ApiReply::ok(list);
+}
+
+// The app ignores this answer; it exists so the request never meets a 404.
+QJsonObject newsTitles(const DemoStore& store, const ApiRequest&) {
+    QJsonArray titles;
+    for (const QJsonValue& v : store.news()) {
+        if (v.toObject().value("top").toBool())
+            titles.append(QJsonObject{{"id", v.toObject().value("id")},
+                                      {"title", v.toObject().value("title")}});
+    }
+    return ApiReply::ok(titles);
+}
+
+QJsonObject news(const DemoStore& store, const ApiRequest& req) {
+    int pageNo = 0, pageSize = 0;
+    if (auto error = req.readPage(20, &pageNo, &pageSize))
+        return *error;
+    const QJsonArray& all = store.news();
+    QJsonArray items;
+    const qsizetype first = qsizetype(pageNo - 1) * pageSize;
+    for (qsizetype i = first; i < all.size() && i < first + pageSize; ++i)
+        items.append(newsJson(req, all.at(i).toObject()));
+    return ApiReply::pageOf(items, pageNo, pageSize, all.size());
 }
 
 } // namespace
@@ -135,118 +271,16 @@ double MerchantApi::metresBetween(double lat1, double lon1, double lat2, double 
     return 2 * earthRadius * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
-QString MerchantApi::distanceText(double fromLat, double fromLon, double lat, double lon) {
-    if (fromLat == 0 && fromLon == 0)
-        return {};
-    const double m = metresBetween(fromLat, fromLon, lat, lon);
-    if (m < 1000)
-        return QStringLiteral("%1m").arg(qRound(m));
-    return QStringLiteral("%1km").arg(m / 1000.0, 0, 'f', 1);
-}
-
-void MerchantApi::install(ApiRoutes& routes, DemoStore& store) {
-    routes.insert("mch/recommend", [&store](const ApiRequest& req) {
-        // The banner shows a handful; callers may page through the rest.
-        return merchantPage(
-            req, store, req.value("city"),
-            [](const QJsonObject& m) { return m.value("recommend").toString() == "1"; }, false, 5);
-    });
-    routes.insert("mch/highQuality", [&store](const ApiRequest& req) {
-        return merchantPage(
-            req, store, req.value("city"), [](const QJsonObject&) { return true; }, true, 20);
-    });
-    routes.insert("mch/search", [&store](const ApiRequest& req) {
-        const QString trade = req.value("trade").trimmed();
-        const QString keyword = req.value("keyword").trimmed();
-        return merchantPage(
-            req, store, req.value("mchCity"),
-            [&](const QJsonObject& m) {
-                if (!trade.isEmpty() && m.value("trade").toString() != trade)
-                    return false;
-                return keyword.isEmpty() || contains(m, "name", keyword) ||
-                       contains(m, "keyword", keyword) || contains(m, "desc", keyword) ||
-                       contains(m, "address", keyword) || contains(m, "trade", keyword);
-            },
-            false, 20);
-    });
-    routes.insert("mch/trades", [&store](const ApiRequest& req) {
-        QJsonArray list;
-        for (const QJsonValue& v : store.trades()) {
-            const QJsonObject t = v.toObject();
-            list.append(QJsonObject{
-                {"id", t.value("id")},
-                {"name", t.value("name")},
-                {"icon",
-                 req.url(QStringLiteral("/images/trade-%1.png").arg(t.value("id").toString()))}});
-        }
-        return ApiReply::ok(list);
-    });
-    routes.insert("mch/get", [&store](const ApiRequest& req) {
-        if (req.value("code").trimmed().isEmpty())
-            return ApiReply::missing("code");
-        const auto m = store.merchant(req.value("code").trimmed());
-        if (!m)
-            return ApiReply::fail(QStringLiteral("商家不存在"));
-        Point from;
-        if (auto error = readPoint(req, &from))
-            return *error;
-        return ApiReply::ok(merchantJson(req, *m, from, true));
-    });
-    routes.insert("mch/comment", [&store](const ApiRequest& req) {
-        const QString code = req.value("mchCode").trimmed();
-        if (code.isEmpty())
-            return ApiReply::missing("mchCode");
-        if (!store.merchant(code))
-            return ApiReply::fail(QStringLiteral("商家不存在"));
-        int pageNo = 0, pageSize = 0;
-        if (auto error = req.readPage(10, &pageNo, &pageSize))
-            return *error;
-        QJsonArray all;
-        for (const QJsonValue& v : store.commentsOf(code)) {
-            QJsonObject c = v.toObject();
-            c.insert("commentId", c.take("id"));
-            c.insert("pic", req.url(QStringLiteral("/images/mch-%1-0.png").arg(code)));
-            all.append(c);
-        }
-        return ApiReply::page(all, pageNo, pageSize);
-    });
-
-    auto newsJson = [](const ApiRequest& req, const QJsonObject& n) {
-        const QString id = n.value("id").toString();
-        return QJsonObject{{"id", id},
-                           {"title", n.value("title")},
-                           {"createTime", n.value("createTime")},
-                           {"mark", n.value("mark")},
-                           {"cover", req.url(QStringLiteral("/images/news-%1.png").arg(id))},
-                           {"detailUrl", req.url(QStringLiteral("/html5/news/%1.html").arg(id))}};
-    };
-    routes.insert("user/information/topInfo/get", [&store, newsJson](const ApiRequest& req) {
-        QJsonArray list;
-        for (const QJsonValue& v : store.news()) {
-            if (v.toObject().value("top").toBool())
-                list.append(newsJson(req, v.toObject()));
-        }
-        return ApiReply::ok(list);
-    });
-    // The app ignores this answer; it exists so the request never meets a 404.
-    routes.insert("user/information/title/get", [&store](const ApiRequest&) {
-        QJsonArray titles;
-        for (const QJsonValue& v : store.news()) {
-            if (v.toObject().value("top").toBool())
-                titles.append(QJsonObject{{"id", v.toObject().value("id")},
-                                          {"title", v.toObject().value("title")}});
-        }
-        return ApiReply::ok(titles);
-    });
-    routes.insert("user/information/get", [&store, newsJson](const ApiRequest& req) {
-        int pageNo = 0, pageSize = 0;
-        if (auto error = req.readPage(20, &pageNo, &pageSize))
-            return *error;
-        QJsonArray all;
-        for (const QJsonValue& v : store.news())
-            all.append(newsJson(req, v.toObject()));
-        return ApiReply::page(all, pageNo, pageSize);
-    });
+void MerchantApi::install(ApiRoutes& routes) {
+    routes.catalogue("mch/recommend", recommended);
+    routes.catalogue("mch/highQuality", highQuality);
+    routes.catalogue("mch/search", search);
+    routes.catalogue("mch/trades", trades);
+    routes.catalogue("mch/get", merchantDetail);
+    routes.catalogue("mch/comment", merchantComments);
+    routes.catalogue("user/information/topInfo/get", bannerNews);
+    routes.catalogue("user/information/title/get", newsTitles);
+    routes.catalogue("user/information/get", news);
 }
 
 } // namespace sandbox

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "ApiRequest.h"
+#include "ApiRoutes.h"
 
 namespace sandbox {
-
-class DemoStore;
 
 // Orders with payment confirmation and cancelling, comments on consumptions, and shipping
 // addresses.
 class OrderApi {
 public:
-    static void install(ApiRoutes& routes, DemoStore& store);
+    static void install(ApiRoutes& routes);
     static constexpr int maxAddresses = 5;
 };
 

@@ -3,7 +3,9 @@
 #include "AccountApi.h"
 #include "ApiReply.h"
 #include "ApiRequest.h"
+#include "ApiRoutes.h"
 #include "DemoStore.h"
+#include "HttpServer.h"
 #include "MerchantApi.h"
 #include "OrderApi.h"
 #include "PictureMaker.h"
@@ -33,7 +35,6 @@ namespace {
 constexpr const char* jsonType = "application/json; charset=utf-8";
 constexpr const char* htmlType = "text/html; charset=utf-8";
 constexpr size_t maxUploadBytes = 8 * 1024 * 1024;
-constexpr size_t kWorkerThreads = 32;
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -62,7 +63,7 @@ struct SandboxServer::Private {
     SandboxConfig config;
     DemoStore store;
     ApiRoutes routes;
-    httplib::Server http;
+    HttpServer http;
     std::thread thread;
     int port = 0;
     std::mutex picturesMutex;
@@ -89,8 +90,7 @@ struct SandboxServer::Private {
             sendHtml(res, WebPages::activityList());
             return;
         }
-        const auto route = routes.constFind(path);
-        if (route == routes.constEnd()) {
+        if (!routes.contains(path)) {
             sendJson(res, ApiReply::fail(QStringLiteral("接口不存在：%1").arg(path), "404"), 404);
             return;
         }
@@ -111,12 +111,7 @@ struct SandboxServer::Private {
             sendJson(res, ApiReply::badSignature());
             return;
         }
-        QJsonObject answer;
-        {
-            std::lock_guard lock(store.mutex());
-            answer = (*route)(request);
-        }
-        sendJson(res, answer);
+        res.set_content(routes.call(path, store, request)->toJson().toStdString(), jsonType);
     }
 
     std::optional<Picture> drawPicture(const QString& name) {
@@ -125,22 +120,20 @@ struct SandboxServer::Private {
         static const QRegularExpression itemPattern(QStringLiteral("^(news|trade)-(\\d{1,6})$"));
         QString title, caption;
         int width = 0, height = 0;
+        // The catalogue never changes after loading: no lock.
         if (const auto m = mchPattern.match(name); m.hasMatch()) {
-            std::lock_guard lock(store.mutex());
-            const auto merchant = store.merchant(m.captured(1));
+            const DemoMerchant* merchant = store.merchant(m.captured(1));
             if (!merchant)
                 return std::nullopt;
             const int index = m.captured(3).toInt();
-            const int count =
-                merchant->value(m.captured(2).isEmpty() ? "pictures" : "morePictures").toInt();
+            const int count = m.captured(2).isEmpty() ? merchant->pictures : merchant->morePictures;
             if (index > count || (index == 0 && !m.captured(2).isEmpty()))
                 return std::nullopt;
-            title = merchant->value("name").toString();
+            title = merchant->name;
             caption = index == 0 ? QString() : title;
             width = m.captured(2).isEmpty() ? (index == 0 ? 300 : 750) : 600;
             height = m.captured(2).isEmpty() ? (index == 0 ? 225 : 394) : 600;
         } else if (const auto n = itemPattern.match(name); n.hasMatch()) {
-            std::lock_guard lock(store.mutex());
             if (n.captured(1) == "news") {
                 const auto item = store.newsItem(n.captured(2));
                 if (!item)
@@ -278,16 +271,12 @@ struct SandboxServer::Private {
     }
 
     void install() {
-        MerchantApi::install(routes, store);
-        AccountApi::install(routes, store);
-        WalletApi::install(routes, store);
-        OrderApi::install(routes, store);
+        MerchantApi::install(routes);
+        AccountApi::install(routes);
+        WalletApi::install(routes);
+        OrderApi::install(routes);
 
         http.set_payload_max_length(maxUploadBytes);
-        // Each kept-alive connection holds a worker. The app keeps up to six per host for its
-        // requests and as many again for pictures and pages; with fewer workers the next request
-        // waits for a keep-alive to time out, and pictures arrive seconds late.
-        http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
         auto api = [this](const httplib::Request& req, httplib::Response& res) {
             handleApi(req, res);
         };
@@ -307,11 +296,7 @@ struct SandboxServer::Private {
         });
         http.Get(R"(/html5/news/(\d{1,6})\.html)",
                  [this](const httplib::Request& req, httplib::Response& res) {
-                     std::optional<QJsonObject> item;
-                     {
-                         std::lock_guard lock(store.mutex());
-                         item = store.newsItem(qs(req.matches[1]));
-                     }
+                     const std::optional<QJsonObject> item = store.newsItem(qs(req.matches[1]));
                      if (!item) {
                          res.status = 404;
                          sendHtml(res, QStringLiteral("<p>资讯不存在</p>"));
@@ -364,9 +349,9 @@ bool SandboxServer::start(QString* error, const QString& demoDir) {
     d->install();
     const std::string host = ss(d->config.host);
     if (d->config.port == 0) {
-        d->port = d->http.bind_to_any_port(host);
+        d->port = d->http.bindToAnyPort(host);
     } else {
-        d->port = d->http.bind_to_port(host, d->config.port) ? d->config.port : -1;
+        d->port = d->http.bindToPort(host, d->config.port) ? d->config.port : -1;
     }
     if (d->port <= 0) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(d->config.host).arg(d->config.port);
@@ -382,7 +367,7 @@ bool SandboxServer::start(QString* error, const QString& demoDir) {
 void SandboxServer::stop() {
     if (!d->thread.joinable())
         return;
-    d->http.stop();
+    d->http.stopServing();
     d->thread.join();
 }
 

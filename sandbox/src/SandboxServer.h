@@ -12,7 +12,7 @@ namespace sandbox {
 class DemoStore;
 
 // The stand-in API server: signed form requests under "/qvb-api/1.1.1/", drawn pictures,
-// uploads, web pages and the driving-route service, served by a thread pool until stop().
+// uploads, web pages and the driving-route service, served until stop().
 class SandboxServer {
 public:
     explicit SandboxServer(const SandboxConfig& config);

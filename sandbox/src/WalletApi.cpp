@@ -18,105 +18,106 @@ double amountOf(const QJsonObject& o, const char* key) {
     return o.value(QLatin1String(key)).toVariant().toString().toDouble();
 }
 
-ApiHandler records(DemoStore& store, QJsonArray DemoUser::*list, bool withPictures) {
-    return [&store, list, withPictures](const ApiRequest& req) {
-        DemoUser* user = store.userForToken(req.value("token"));
-        if (!user)
-            return ApiReply::expired();
-        int pageNo = 0, pageSize = 0;
-        if (auto error = req.readPage(10, &pageNo, &pageSize))
-            return *error;
-        QJsonArray all = user->*list;
-        if (withPictures) {
-            for (auto&& v : all) {
-                QJsonObject r = v.toObject();
-                r.insert(
-                    "pic",
-                    req.url(
-                        QStringLiteral("/images/mch-%1-0.png").arg(r.value("mchCode").toString())));
-                v = r;
-            }
-        }
-        return ApiReply::page(all, pageNo, pageSize);
-    };
+QJsonObject records(const ApiRequest& req, const QJsonArray& list, bool withPictures) {
+    int pageNo = 0, pageSize = 0;
+    if (auto error = req.readPage(10, &pageNo, &pageSize))
+        return *error;
+    QJsonArray items;
+    const qsizetype first = qsizetype(pageNo - 1) * pageSize;
+    for (qsizetype i = first; i < list.size() && i < first + pageSize; ++i) {
+        QJsonObject r = list.at(i).toObject();
+        if (withPictures)
+            r.insert(
+                "pic",
+                req.url(QStringLiteral("/images/mch-%1-0.png").arg(r.value("mchCode").toString())));
+        items.append(r);
+    }
+    return ApiReply::pageOf(items, pageNo, pageSize, list.size());
+}
+
+QJsonObject feedbackRecords(DemoStore&, const ApiRequest& req, DemoUser& user) {
+    return records(req, user.feedback, false);
+}
+
+QJsonObject consumptionRecords(DemoStore&, const ApiRequest& req, DemoUser& user) {
+    return records(req, user.consumption, true);
+}
+
+QJsonObject withdrawalRecords(DemoStore&, const ApiRequest& req, DemoUser& user) {
+    return records(req, user.withdrawals, false);
+}
+
+QJsonObject sendWithdrawalCode(DemoStore& store, const ApiRequest&, DemoUser& user) {
+    if (user.profile.value("bindingFlag").toString() != "1")
+        return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
+    store.codeSent("withdraw", user.phone);
+    QTextStream(stdout) << "sandbox: SMS code " << store.config().smsCode << " sent to "
+                        << user.phone << Qt::endl;
+    return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
+}
+
+QJsonObject withdraw(DemoStore& store, const ApiRequest& req, DemoUser& user) {
+    if (const QString key = req.firstMissing({"verifyCode", "withdrawAmount"}); !key.isEmpty())
+        return ApiReply::missing(key);
+    if (user.profile.value("bindingFlag").toString() != "1")
+        return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
+    bool ok = false;
+    const double amount = req.value("withdrawAmount").trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(amount) || amount <= 0)
+        return ApiReply::fail(QStringLiteral("请输入正确的提现金额"));
+    if (amount != std::floor(amount) || std::fmod(amount, 10) != 0)
+        return ApiReply::fail(QStringLiteral("您的提现金额必须是10的整数倍"));
+    if (amount < 100 || amount > 1000)
+        return ApiReply::fail(QStringLiteral("您的提现金额不能小于100，并且不能超过1000"));
+    const double balance = amountOf(user.profile, "aviableBalance");
+    if (amount > balance + 1e-9)
+        return ApiReply::fail(QStringLiteral("您的可提现余额不足，请重新输入"));
+    if (!store.takeCode("withdraw", user.phone, req.value("verifyCode")))
+        return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
+    user.profile.insert("aviableBalance", WalletApi::money(balance - amount));
+    user.withdrawals.prepend(
+        QJsonObject{{"id", store.newId("T")},
+                    {"withdrawAmout", WalletApi::money(amount)},
+                    {"successTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")},
+                    {"state", "0"}});
+    store.markChanged();
+    return ApiReply::ok(QJsonObject{{"aviableBalance", user.profile.value("aviableBalance")}},
+                        QStringLiteral("提现申请已提交"));
+}
+
+QJsonObject bindBankCard(DemoStore& store, const ApiRequest& req, DemoUser& user) {
+    if (const QString key = req.firstMissing(
+            {"bankId", "bankAccount", "realName", "bankPhone", "bankAccountPro", "identity"});
+        !key.isEmpty())
+        return ApiReply::missing(key);
+    QString account = req.value("bankAccount");
+    account.remove(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression cardPattern(QStringLiteral("^\\d{12,19}$"));
+    if (!cardPattern.match(account).hasMatch())
+        return ApiReply::fail(QStringLiteral("请输入正确的银行卡号"));
+    if (!AccountApi::isMobileNumber(req.value("bankPhone").trimmed()))
+        return ApiReply::fail(QStringLiteral("请输入正确的手机号"));
+    static const QRegularExpression idPattern(QStringLiteral("^(\\d{15}|\\d{17}[\\dXx])$"));
+    if (!idPattern.match(req.value("identity").trimmed()).hasMatch())
+        return ApiReply::fail(QStringLiteral("请输入正确的身份证号"));
+    user.profile.insert("bindingFlag", "1");
+    user.profile.insert("bankAccount", account);
+    user.profile.insert("bankAccountRealName", req.value("realName").trimmed());
+    user.profile.insert("bankId", req.value("bankId").trimmed());
+    user.profile.insert("bankAccountPro", req.value("bankAccountPro").trimmed());
+    store.markChanged();
+    return ApiReply::ok(QJsonValue::Null, QStringLiteral("绑定成功"));
 }
 
 } // namespace
 
-void WalletApi::install(ApiRoutes& routes, DemoStore& store) {
-    routes.insert("user/wallet/feedback/get", records(store, &DemoUser::feedback, false));
-    routes.insert("user/wallet/consumRecord/get", records(store, &DemoUser::consumption, true));
-    routes.insert("user/wallet/withdraw/get", records(store, &DemoUser::withdrawals, false));
-
-    routes.insert("user/withdraw/sendVerifyCode", [&store](const ApiRequest& req) {
-        DemoUser* user = store.userForToken(req.value("token"));
-        if (!user)
-            return ApiReply::expired();
-        if (user->profile.value("bindingFlag").toString() != "1")
-            return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
-        store.codeSent("withdraw", user->phone);
-        QTextStream(stdout) << "sandbox: SMS code " << store.config().smsCode << " sent to "
-                            << user->phone << Qt::endl;
-        return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
-    });
-    routes.insert("user/withdraw/add", [&store](const ApiRequest& req) {
-        DemoUser* user = store.userForToken(req.value("token"));
-        if (!user)
-            return ApiReply::expired();
-        if (const QString key = req.firstMissing({"verifyCode", "withdrawAmount"}); !key.isEmpty())
-            return ApiReply::missing(key);
-        if (user->profile.value("bindingFlag").toString() != "1")
-            return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
-        bool ok = false;
-        const double amount = req.value("withdrawAmount").trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(amount) || amount <= 0)
-            return ApiReply::fail(QStringLiteral("请输入正确的提现金额"));
-        if (amount != std::floor(amount) || std::fmod(amount, 10) != 0)
-            return ApiReply::fail(QStringLiteral("您的提现金额必须是10的整数倍"));
-        if (amount < 100 || amount > 1000)
-            return ApiReply::fail(QStringLiteral("您的提现金额不能小于100，并且不能超过1000"));
-        const double balance = amountOf(user->profile, "aviableBalance");
-        if (amount > balance + 1e-9)
-            return ApiReply::fail(QStringLiteral("您的可提现余额不足，请重新输入"));
-        if (!store.takeCode("withdraw", user->phone, req.value("verifyCode")))
-            return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
-        user->profile.insert("aviableBalance", money(balance - amount));
-        user->withdrawals.prepend(QJsonObject{
-            {"id", store.newId("T")},
-            {"withdrawAmout", money(amount)},
-            {"successTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")},
-            {"state", "0"}});
-        store.save();
-        return ApiReply::ok(QJsonObject{{"aviableBalance", user->profile.value("aviableBalance")}},
-                            QStringLiteral("提现申请已提交"));
-    });
-
-    routes.insert("user/withdraw/bindBankcard/add", [&store](const ApiRequest& req) {
-        DemoUser* user = store.userForToken(req.value("token"));
-        if (!user)
-            return ApiReply::expired();
-        if (const QString key = req.firstMissing(
-                {"bankId", "bankAccount", "realName", "bankPhone", "bankAccountPro", "identity"});
-            !key.isEmpty())
-            return ApiReply::missing(key);
-        QString account = req.value("bankAccount");
-        account.remove(QRegularExpression(QStringLiteral("\\s")));
-        static const QRegularExpression cardPattern(QStringLiteral("^\\d{12,19}$"));
-        if (!cardPattern.match(account).hasMatch())
-            return ApiReply::fail(QStringLiteral("请输入正确的银行卡号"));
-        if (!AccountApi::isMobileNumber(req.value("bankPhone").trimmed()))
-            return ApiReply::fail(QStringLiteral("请输入正确的手机号"));
-        static const QRegularExpression idPattern(QStringLiteral("^(\\d{15}|\\d{17}[\\dXx])$"));
-        if (!idPattern.match(req.value("identity").trimmed()).hasMatch())
-            return ApiReply::fail(QStringLiteral("请输入正确的身份证号"));
-        user->profile.insert("bindingFlag", "1");
-        user->profile.insert("bankAccount", account);
-        user->profile.insert("bankAccountRealName", req.value("realName").trimmed());
-        user->profile.insert("bankId", req.value("bankId").trimmed());
-        user->profile.insert("bankAccountPro", req.value("bankAccountPro").trimmed());
-        store.save();
-        return ApiReply::ok(QJsonValue::Null, QStringLiteral("绑定成功"));
-    });
+void WalletApi::install(ApiRoutes& routes) {
+    routes.user("user/wallet/feedback/get", feedbackRecords);
+    routes.user("user/wallet/consumRecord/get", consumptionRecords);
+    routes.user("user/wallet/withdraw/get", withdrawalRecords);
+    routes.user("user/withdraw/sendVerifyCode", sendWithdrawalCode);
+    routes.user("user/withdraw/add", withdraw);
+    routes.user("user/withdraw/bindBankcard/add", bindBankCard);
 }
 
 } // namespace sandbox

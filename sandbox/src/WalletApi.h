@@ -1,15 +1,13 @@
 #pragma once
 
-#include "ApiRequest.h"
+#include "ApiRoutes.h"
 
 namespace sandbox {
-
-class DemoStore;
 
 // Wallet records, withdrawals and the bound bank card.
 class WalletApi {
 public:
-    static void install(ApiRoutes& routes, DemoStore& store);
+    static void install(ApiRoutes& routes);
     static QString money(double amount) { return QString::number(amount, 'f', 2); }
 };
 

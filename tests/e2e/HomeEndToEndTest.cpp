@@ -57,8 +57,10 @@ protected:
     // Waits for the first page of the city's list as the location service placed the customer.
     void waitForFirstPage() {
         ASSERT_TRUE(until([&] {
+            // A page asked for before the location fix came has no distances; the fix reloads.
             return home->dataSouceArray().size() == 20 && !home->bannerArray()->isEmpty() &&
-                   home->currentCity() == QStringLiteral("成都");
+                   home->currentCity() == QStringLiteral("成都") &&
+                   !home->dataSouceArray().first()->distance.isEmpty();
         })) << home->dataSouceArray().size()
             << " " << shownList().toStdString();
     }

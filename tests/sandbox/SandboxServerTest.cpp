@@ -247,6 +247,39 @@ TEST_F(SandboxServerTest, DefaultListPagesThroughTheCityWithDistances) {
     }
 }
 
+TEST_F(SandboxServerTest, ListItemsCarryWhatTheDetailCarries) {
+    const Params where{{"latitude", "30.657420"}, {"longitude", "104.065840"}};
+    for (const char* path : {"mch/highQuality", "mch/recommend", "mch/search"}) {
+        Params params = where;
+        params[path == QLatin1String("mch/search") ? "mchCity" : "city"] = "成都市";
+        const QJsonObject page = call("POST", path, params);
+        ASSERT_EQ(page.value("code").toString(), "0") << path;
+        const QJsonArray items = page.value("data").toObject().value("data").toArray();
+        ASSERT_FALSE(items.isEmpty()) << path;
+        for (const QJsonValue& v : items) {
+            const QJsonObject item = v.toObject();
+            Params detailParams = where;
+            detailParams["code"] = item.value("code").toString();
+            QJsonObject detail = call("POST", "mch/get", detailParams).value("data").toObject();
+            ASSERT_TRUE(detail.contains("morePic")) << path;
+            detail.remove("morePic");
+            EXPECT_EQ(item, detail) << path << ' ' << item.value("code").toString().toStdString();
+        }
+    }
+}
+
+TEST_F(SandboxServerTest, ChangesMadeThroughTheApiSurviveARestart) {
+    const QString token = loginToken();
+    ASSERT_EQ(call("POST", "user/userInfo/update", {{"token", token}, {"realName", "新名字"}})
+                  .value("code")
+                  .toString(),
+              "0");
+    startServer(7 * 24 * 3600);
+    const QJsonObject user =
+        call("POST", "user/userBaseInfo/get", {{"token", loginToken()}}).value("data").toObject();
+    EXPECT_EQ(user.value("nickName").toString(), QStringLiteral("新名字"));
+}
+
 TEST_F(SandboxServerTest, RegistrationNeedsTheSmsCode) {
     const QString phone = QStringLiteral("13912345678");
     const Params form{{"phone", phone}, {"verifyCode", "123456"}, {"password", digest("abcdef")}};

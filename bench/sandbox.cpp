@@ -1,0 +1,366 @@
+// Load on the sandbox beside a bare cpp-httplib server that answers the same bytes without doing
+// any work: one kept-alive connection, 16 connections, 100 kept-alive connections, a new
+// connection while many idle ones stay open, and how long a stop takes with idle connections.
+// Every request is the signed first page of the home list ("mch/highQuality" in 成都 with a
+// position), so the sandbox checks the signature, sorts the city and builds the page.
+//
+//   bench_sandbox [--seconds S]      (2 seconds per measurement by default)
+#include "SandboxServer.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One kept-alive HTTP/1.1 client connection, blocking, as light as a load generator must be.
+class Connection {
+public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { close(); }
+
+    bool open(int port) {
+        close();
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return false;
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_buffer.clear();
+    }
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    bool send(const std::string& request) {
+        for (size_t sent = 0; sent < request.size();) {
+            const ssize_t n =
+                ::send(m_fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += size_t(n);
+        }
+        return true;
+    }
+
+    // Reads one answer; false on an error, a time-out or a status other than 200. An answer
+    // that closes the connection is read whole, and the connection is closed after it.
+    bool readAnswer(Clock::time_point deadline) {
+        size_t headerEnd;
+        while ((headerEnd = m_buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (!receive(deadline))
+                return false;
+        }
+        std::string head = m_buffer.substr(0, headerEnd);
+        const bool ok = head.compare(0, 12, "HTTP/1.1 200") == 0;
+        std::transform(head.begin(), head.end(), head.begin(), ::tolower);
+        size_t length = 0;
+        if (const size_t at = head.find("\r\ncontent-length:"); at != std::string::npos)
+            length = std::stoul(head.substr(at + 17));
+        while (m_buffer.size() < headerEnd + 4 + length) {
+            if (!receive(deadline))
+                return false;
+        }
+        m_body = m_buffer.substr(headerEnd + 4, length);
+        m_buffer.erase(0, headerEnd + 4 + length);
+        if (head.find("\r\nconnection: close") != std::string::npos)
+            close();
+        return ok;
+    }
+
+    bool roundTrip(const std::string& request, std::chrono::milliseconds timeout) {
+        return send(request) && readAnswer(Clock::now() + timeout);
+    }
+
+    const std::string& body() const { return m_body; }
+
+private:
+    bool receive(Clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{m_fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
+            return false;
+        char chunk[65536];
+        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+        if (n <= 0)
+            return false;
+        m_buffer.append(chunk, size_t(n));
+        return true;
+    }
+
+    int m_fd = -1;
+    std::string m_buffer;
+    std::string m_body;
+};
+
+struct Figures {
+    double perSecond = 0;
+    double median = 0; // seconds
+    double p99 = 0;
+    double worst = 0;
+    int timeouts = 0;
+    int failures = 0;
+};
+
+// `connections` clients, each sending the next request as soon as its answer is in.
+Figures load(int port, const std::string& request, int connections, double seconds) {
+    constexpr auto timeout = std::chrono::milliseconds(2000);
+    const size_t n = size_t(connections);
+    std::vector<std::vector<double>> times(n);
+    std::vector<int> timeouts(n, 0), failures(n, 0);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    const auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (int i = 0; i < connections; ++i) {
+        threads.emplace_back([&, i] {
+            Connection c;
+            while (!go)
+                std::this_thread::yield();
+            while (Clock::now() < end) {
+                if (!c.isOpen() && !c.open(port)) {
+                    ++failures[size_t(i)];
+                    continue;
+                }
+                const auto t0 = Clock::now();
+                const bool ok = c.roundTrip(request, timeout);
+                const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+                if (ok) {
+                    times[size_t(i)].push_back(took);
+                } else {
+                    ++(took >= 2.0 ? timeouts : failures)[size_t(i)];
+                    c.close();
+                }
+            }
+        });
+    }
+    go = true;
+    for (auto& t : threads)
+        t.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    Figures f;
+    std::vector<double> all;
+    for (size_t i = 0; i < times.size(); ++i) {
+        all.insert(all.end(), times[i].begin(), times[i].end());
+        f.timeouts += timeouts[i];
+        f.failures += failures[i];
+    }
+    std::sort(all.begin(), all.end());
+    if (!all.empty()) {
+        f.perSecond = double(all.size()) / elapsed;
+        f.median = all[all.size() / 2];
+        f.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        f.worst = all.back();
+    }
+    return f;
+}
+
+// Opens `count` connections, sends one request on each and reads what is answered within a
+// short while: what the app leaves behind when its screens are done, kept-alive and quiet.
+void openIdle(int port, const std::string& request, int count,
+              std::vector<std::unique_ptr<Connection>>* into) {
+    for (int i = 0; i < count; ++i) {
+        auto c = std::make_unique<Connection>();
+        if (c->open(port) && c->send(request))
+            into->push_back(std::move(c));
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(300);
+    for (auto& c : *into)
+        c->readAnswer(deadline);
+}
+
+// With `idle` quiet connections open, the time a new connection takes to get its first answer
+// (the worst of a few tries); -1 when there was none within 10 seconds.
+double newAmongIdle(int port, const std::string& request, int idle) {
+    std::vector<std::unique_ptr<Connection>> quiet;
+    openIdle(port, request, idle, &quiet);
+    double worst = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto t0 = Clock::now();
+        Connection fresh;
+        if (!fresh.open(port) || !fresh.roundTrip(request, std::chrono::milliseconds(10000)))
+            return -1;
+        worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return worst;
+}
+
+// The plain server: no signature, no data, the same answer already made.
+class BareServer {
+public:
+    explicit BareServer(std::string answer) {
+        m_server.Post(".*", [answer](const httplib::Request&, httplib::Response& res) {
+            res.set_content(answer, "application/json; charset=utf-8");
+        });
+        m_server.set_tcp_nodelay(true);
+        m_server.set_keep_alive_max_count(1000000);
+        // Enough workers for the 100 connections of the largest measurement.
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(128); };
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~BareServer() { stop(); }
+    void stop() {
+        if (!m_thread.joinable())
+            return;
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+sandbox::SandboxConfig sandboxConfig() {
+    sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
+    config.port = 0;
+    config.logRequests = false;
+    return config;
+}
+
+std::string signedPageRequest(const sandbox::SandboxConfig& config, int port) {
+    const QHash<QString, QString> params{{"city", QStringLiteral("成都市")},
+                                         {"latitude", "30.657420"},
+                                         {"longitude", "104.065840"},
+                                         {"pageNo", "1"},
+                                         {"pageSize", "20"}};
+    QByteArray body;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
+    }
+    const QString sign = sandbox::SandboxServer::sign(params, config.appKey, config.appSecret);
+    std::string request = "POST /qvb-api/1.1.1/mch/highQuality HTTP/1.1\r\n";
+    request += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    request += "appkey: " + config.appKey.toStdString() + "\r\n";
+    request += "sign: " + sign.toStdString() + "\r\n";
+    request += "Content-Type: application/x-www-form-urlencoded\r\n";
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    request += body.toStdString();
+    return request;
+}
+
+void printRow(const char* what, const char* side, const Figures& f) {
+    std::printf("%-34s %-8s %9.0f/s  median %8.0f us  p99 %8.0f us  worst %8.0f us  "
+                "time-outs %d  failures %d\n",
+                what, side, f.perSecond, f.median * 1e6, f.p99 * 1e6, f.worst * 1e6, f.timeouts,
+                f.failures);
+}
+
+void compare(const char* what, int sandboxPort, int barePort, const std::string& request,
+             int connections, double seconds) {
+    const Figures s = load(sandboxPort, request, connections, seconds);
+    const Figures b = load(barePort, request, connections, seconds);
+    printRow(what, "sandbox", s);
+    printRow(what, "bare", b);
+    std::printf("%-34s ratio    requests/s %.2f  median %.2f  p99 %.2f\n", what,
+                b.perSecond > 0 ? s.perSecond / b.perSecond : 0,
+                b.median > 0 ? s.median / b.median : 0, b.p99 > 0 ? s.p99 / b.p99 : 0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    double seconds = 2;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::max(0.2, std::atof(argv[i + 1]));
+    }
+
+    const sandbox::SandboxConfig config = sandboxConfig();
+    sandbox::SandboxServer server(config);
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "bench_sandbox: %s\n", qPrintable(error));
+        return 1;
+    }
+    const std::string request = signedPageRequest(config, server.port());
+    Connection probe;
+    if (!probe.open(server.port()) || !probe.roundTrip(request, std::chrono::milliseconds(10000)) ||
+        probe.body().find("\"code\":\"0\"") == std::string::npos) {
+        std::fprintf(stderr, "bench_sandbox: the sandbox did not answer the page: %s\n",
+                     probe.body().c_str());
+        return 1;
+    }
+    const std::string answer = probe.body();
+    probe.close();
+    std::printf("a signed merchant page: %zu bytes of request, %zu bytes of answer\n\n",
+                request.size(), answer.size());
+    BareServer bare(answer);
+
+    compare("1 kept-alive connection", server.port(), bare.port(), request, 1, seconds);
+    compare("16 connections", server.port(), bare.port(), request, 16, seconds);
+    compare("100 kept-alive connections", server.port(), bare.port(), request, 100, seconds);
+
+    constexpr int idle = 100;
+    const double sandboxNew = newAmongIdle(server.port(), request, idle);
+    const double bareNew = newAmongIdle(bare.port(), request, idle);
+    std::printf("%-34s sandbox  %8.0f us   bare %8.0f us   (a new connection's first answer, "
+                "worst of 5; -1: no answer in 10 s)\n",
+                "100 idle connections open", sandboxNew * 1e6, bareNew * 1e6);
+    std::fflush(stdout);
+
+    // A stop must not wait for idle kept-alive connections to time out.
+    auto timedStop = [&](auto&& stop) {
+        const auto t0 = Clock::now();
+        stop();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    std::vector<std::unique_ptr<Connection>> quiet;
+    openIdle(server.port(), request, 50, &quiet);
+    std::vector<std::unique_ptr<Connection>> quietBare;
+    openIdle(bare.port(), request, 50, &quietBare);
+    const double sandboxStop = timedStop([&] { server.stop(); });
+    const double bareStop = timedStop([&] { bare.stop(); });
+    std::printf("%-34s sandbox  %8.0f us   bare %8.0f us\n", "stop with 50 idle connections",
+                sandboxStop * 1e6, bareStop * 1e6);
+    return 0;
+}

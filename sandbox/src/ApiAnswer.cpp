@@ -1,0 +1,18 @@
+#include "ApiAnswer.h"
+
+#include <QJsonDocument>
+
+namespace sandbox {
+
+ApiAnswer ApiAnswer::written(QByteArray compactJson) {
+    ApiAnswer answer;
+    answer.m_written = std::move(compactJson);
+    answer.m_isWritten = true;
+    return answer;
+}
+
+QByteArray ApiAnswer::toJson() const {
+    return m_isWritten ? m_written : QJsonDocument(m_json).toJson(QJsonDocument::Compact);
+}
+
+} // namespace sandbox

@@ -1,0 +1,79 @@
+#include "HttpServer.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace sandbox {
+
+namespace {
+
+constexpr int kReadTimeoutMs = 5000;
+constexpr int kWriteTimeoutMs = 5000;
+
+// Handing a new connection to the loop takes a moment, so the accepting thread does it itself.
+class AcceptedAtOnce : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
+
+} // namespace
+
+HttpServer::HttpServer()
+    : HttpServer(Limits{}) {}
+
+HttpServer::HttpServer(const Limits& limits)
+    : m_backlog(limits.backlog)
+    , m_loop(
+          [this](SocketStream& stream) {
+              bool closeAfter = false;
+              const bool ok = process_request(stream, m_stopping, closeAfter, nullptr);
+              return stream.flush() && ok && !closeAfter;
+          },
+          limits.connections) {
+    new_task_queue = [] { return new AcceptedAtOnce; };
+    set_tcp_nodelay(true);
+    // Only announced in the "Keep-Alive" header: the loop never counts requests.
+    set_keep_alive_max_count(1000000);
+    set_keep_alive_timeout(limits.connections.idleTime.count());
+}
+
+HttpServer::~HttpServer() {
+    stopServing();
+}
+
+void HttpServer::widenBacklog() {
+    // cpp-httplib listens with a queue of 5: in a burst of new connections the rest would wait
+    // a second for their SYN to be sent again. Listening again on a bound socket resizes it.
+    if (svr_sock_ != INVALID_SOCKET)
+        ::listen(svr_sock_, m_backlog);
+}
+
+int HttpServer::bindToAnyPort(const std::string& host) {
+    const int port = bind_to_any_port(host);
+    widenBacklog();
+    return port;
+}
+
+bool HttpServer::bindToPort(const std::string& host, int port) {
+    const bool ok = bind_to_port(host, port);
+    widenBacklog();
+    return ok;
+}
+
+void HttpServer::stopServing() {
+    if (m_stopping.exchange(true))
+        return;
+    stop();
+    m_loop.stop();
+}
+
+bool HttpServer::process_and_close_socket(socket_t sock) {
+    const int one = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_loop.add(std::make_unique<SocketStream>(sock, kReadTimeoutMs, kWriteTimeoutMs));
+    return true;
+}
+
+} // namespace sandbox

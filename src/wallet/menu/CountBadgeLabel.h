@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+// A count on an accent pill: white text centred on a rounded accent background whose corner
+// radius is half the badge's height. It paints itself, so its colours hold inside any list.
+class CountBadgeLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit CountBadgeLabel(QWidget* parent = nullptr);
+    ~CountBadgeLabel() override;
+
+    // The badge's corner radius; 8 points.
+    static constexpr qreal kCornerRadius = 8;
+    // Wide enough for the text, never narrower than it is high.
+    int widthFor(int height) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,141 @@
+#include "wallet/records/MyWallectCollectionViewCell.h"
+
+#include "kit/Money.h"
+#include "session/QVBUserInfo.h"
+#include "ui/Colors.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QString amount(const QString& text) {
+    return kit::Money::fromText(text).toString();
+}
+
+void setTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+}
+
+QColor failedColor() {
+    return QColor(237, 238, 234);
+}
+
+} // namespace
+
+MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIdentifier,
+                                                         QWidget* parent)
+    : BaseCollectionViewCell(reuseIdentifier, parent) {
+    name_label = new QLabel(contentView());
+    name_label->setObjectName(QStringLiteral("name_label"));
+    QFont nameFont = name_label->font();
+    nameFont.setPixelSize(15);
+    name_label->setFont(nameFont);
+    stauts_label = new QLabel(contentView());
+    stauts_label->setObjectName(QStringLiteral("stauts_label"));
+    stauts_label->setAlignment(Qt::AlignCenter);
+    QFont statusFont = stauts_label->font();
+    statusFont.setPixelSize(22);
+    statusFont.setBold(true);
+    stauts_label->setFont(statusFont);
+    detail_label = new QLabel(contentView());
+    detail_label->setObjectName(QStringLiteral("detail_label"));
+    detail_label->setWordWrap(true);
+    detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont detailFont = detail_label->font();
+    detailFont.setPixelSize(12);
+    detail_label->setFont(detailFont);
+}
+
+MyWallectCollectionViewCell::~MyWallectCollectionViewCell() = default;
+
+void MyWallectCollectionViewCell::awakeFromNib() {
+    setTextColor(name_label, ui::colorWithHexText(QStringLiteral("#5a5a5a")));
+    setTextColor(detail_label, ui::colorWithHexText(QStringLiteral("#afb9c1")));
+    setTextColor(stauts_label, ui::accentColor());
+}
+
+void MyWallectCollectionViewCell::setXiaofeiDataModel(std::shared_ptr<XiaofeiModel> model) {
+    m_xiaofeiDataModel = std::move(model);
+    if (!m_xiaofeiDataModel)
+        return;
+    const XiaofeiModel& record = *m_xiaofeiDataModel;
+    show(record.mchName, u'-' + amount(record.totalAmount), ui::accentColor(),
+         QStringLiteral("%1\n订单金额%2元(账户扣除%3元+%4元现金)")
+             .arg(record.tranTime, amount(record.totalAmount), amount(record.balanceAmount),
+                  amount(record.cashAmount)));
+}
+
+void MyWallectCollectionViewCell::setRuzAzirDataModel(std::shared_ptr<RuzAzirModel> model) {
+    m_ruzAzirDataModel = std::move(model);
+    if (!m_ruzAzirDataModel)
+        return;
+    const RuzAzirModel& record = *m_ruzAzirDataModel;
+    show(QStringLiteral("平台返现"), u'+' + amount(record.amount), ui::accentColor(),
+         QStringLiteral("%1\n返现%2元").arg(record.tranTime, amount(record.amount)));
+}
+
+void MyWallectCollectionViewCell::setTixianDataModel(std::shared_ptr<TixianModel> model) {
+    m_tixianDataModel = std::move(model);
+    if (!m_tixianDataModel)
+        return;
+    const TixianModel& record = *m_tixianDataModel;
+    const WithdrawalStatus status = withdrawalStatus(record);
+    show(QStringLiteral("账户提现"), status.text, status.color,
+         QStringLiteral("%1\n提现%2元").arg(record.successTime, amount(record.withdrawAmout)));
+}
+
+void MyWallectCollectionViewCell::setInviteDataModel(std::shared_ptr<InnitationModel> model) {
+    m_inviteDataModel = std::move(model);
+    if (!m_inviteDataModel)
+        return;
+    const InnitationModel& record = *m_inviteDataModel;
+    show(record.mchName, u'+' + amount(record.tranAmount), ui::accentColor(),
+         QStringLiteral("%1商家营业额\n%2元 收益%3元")
+             .arg(record.tranTime, amount(record.totalAmount), amount(record.tranAmount)));
+}
+
+MyWallectCollectionViewCell::WithdrawalStatus
+MyWallectCollectionViewCell::withdrawalStatus(const TixianModel& model) {
+    switch (QVBUserInfo::leadingInteger(model.state)) {
+    case 0:
+        return {QStringLiteral("待审核"), ui::accentColor()};
+    case 1:
+        return {QStringLiteral("审核通过"), ui::accentColor()};
+    case 2:
+        return {QStringLiteral("提现中"), ui::accentColor()};
+    case 3:
+        return {u'+' + amount(model.withdrawAmout), ui::accentColor()};
+    case 4:
+        return {QStringLiteral("提现失败"), failedColor()};
+    default:
+        return {QStringLiteral("状态未知"), ui::secondaryTextColor()};
+    }
+}
+
+void MyWallectCollectionViewCell::show(const QString& name, const QString& status,
+                                       const QColor& statusColor, const QString& detail) {
+    name_label->setText(name);
+    stauts_label->setText(status);
+    setTextColor(stauts_label, statusColor);
+    detail_label->setText(detail);
+}
+
+void MyWallectCollectionViewCell::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::white);
+}
+
+// Name on top, the status large in the middle, the detail in the lower part of the card.
+void MyWallectCollectionViewCell::resizeEvent(QResizeEvent* event) {
+    BaseCollectionViewCell::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    constexpr int margin = 12;
+    name_label->setGeometry(margin, margin, std::max(0, w - 2 * margin), 22);
+    stauts_label->setGeometry(margin, h * 0.22, std::max(0, w - 2 * margin), h * 0.26);
+    detail_label->setGeometry(margin, h * 0.55, std::max(0, w - 2 * margin),
+                              std::max(0, int(h * 0.45) - margin));
+}
