@@ -74,27 +74,32 @@ bool DemoStore::load(const QString& demoDir, QString* error) {
     }
     if (!readJson(demoDir + "/account.json", &doc, error))
         return false;
-    const QJsonObject account = doc.object();
-    DemoUser demo;
-    demo.phone = account.value("phone").toString();
-    demo.passwordDigest = passwordDigest(account.value("password").toString());
-    for (const char* key :
-         {"id", "nickName", "avatar", "province", "city", "zone", "aviableBalance",
-          "totalConsumeAmount", "totalExpectAmount", "waitJoinAmount", "grade", "integral",
-          "identityFlag", "notConsumeDays", "bindingFlag", "bankAccount", "bankAccountRealName"})
-        demo.profile.insert(QLatin1String(key), account.value(QLatin1String(key)));
-    demo.unread = account.value("unread").toObject();
-    demo.feedback = account.value("feedback").toArray();
-    demo.consumption = account.value("consumption").toArray();
-    demo.withdrawals = account.value("withdrawals").toArray();
-    demo.orders = account.value("orders").toArray();
-    demo.messages = account.value("messages").toArray();
-    demo.recommendMerchants = account.value("recommendMerchants").toArray();
-    demo.profits = account.value("profits").toArray();
-    demo.waitingComments = account.value("waitingComments").toArray();
-    demo.comments = account.value("comments").toArray();
-    demo.addresses = account.value("addresses").toArray();
-    m_users.insert(demo.phone, demo);
+    // One demo account, or a list of them.
+    const QJsonArray accounts = doc.isArray() ? doc.array() : QJsonArray{QJsonValue(doc.object())};
+    for (const QJsonValue& entry : accounts) {
+        const QJsonObject account = entry.toObject();
+        DemoUser demo;
+        demo.phone = account.value("phone").toString();
+        demo.passwordDigest = passwordDigest(account.value("password").toString());
+        for (const char* key :
+             {"id", "nickName", "avatar", "province", "city", "zone", "aviableBalance",
+              "totalConsumeAmount", "totalExpectAmount", "waitJoinAmount", "grade", "integral",
+              "identityFlag", "notConsumeDays", "bindingFlag", "bankAccount",
+              "bankAccountRealName"})
+            demo.profile.insert(QLatin1String(key), account.value(QLatin1String(key)));
+        demo.unread = account.value("unread").toObject();
+        demo.feedback = account.value("feedback").toArray();
+        demo.consumption = account.value("consumption").toArray();
+        demo.withdrawals = account.value("withdrawals").toArray();
+        demo.orders = account.value("orders").toArray();
+        demo.messages = account.value("messages").toArray();
+        demo.recommendMerchants = account.value("recommendMerchants").toArray();
+        demo.profits = account.value("profits").toArray();
+        demo.waitingComments = account.value("waitingComments").toArray();
+        demo.comments = account.value("comments").toArray();
+        demo.addresses = account.value("addresses").toArray();
+        m_users.insert(demo.phone, demo);
+    }
 
     // What users changed in an earlier run replaces the demo account as shipped.
     if (m_config.dataDir.isEmpty() || !QFile::exists(m_config.dataDir + "/state.json"))

@@ -128,6 +128,32 @@ for a in account["addresses"]:
     a["addressDetail"] = a["province"] + a["city"] + a["zone"] + a["address"]
     a["createTime"] = a["modifyTime"] = "2016-08-01 10:00:00"
 
+# The wallet records carry every form an amount takes on the wire: text with two decimals, with
+# one, with none, a JSON number with a fraction and a whole JSON number; a withdrawal without a
+# state and one in a state the app does not know.
+account["feedback"][1]["amount"] = 4.75
+account["feedback"][2]["amount"] = "6"
+account["feedback"][3]["amount"] = "7.2"
+account["feedback"][4]["amount"] = 8
+account["consumption"][1]["totalAmount"] = 134
+account["consumption"][1]["cashAmount"] = 107.2
+account["withdrawals"][6]["withdrawAmout"] = 200
+del account["withdrawals"][7]["state"]
+account["withdrawals"][8]["state"] = "7"
+
+# A second account, in 重庆 (where a withdrawal shows the amount that arrives), with a card bound.
+chongqing = {
+    "id": "10002", "phone": "13900139000", "password": "123456", "nickName": "重庆会员", "avatar": "",
+    "province": "重庆市", "city": "重庆市", "zone": "渝中区",
+    "aviableBalance": "1250.00", "totalConsumeAmount": "980.40", "totalExpectAmount": "0.00", "waitJoinAmount": "18.80",
+    "grade": "1", "integral": "320", "identityFlag": "0", "notConsumeDays": 1,
+    "bindingFlag": "1", "bankAccount": "6222021234567890123", "bankAccountRealName": "王五",
+    "unread": {"messageCount": 0, "withdrawCount": 0, "feedbackCount": 1, "orderCount": 0},
+    "feedback": [{"id": "1", "tranTime": "2016-08-20 10:00:00", "amount": "18.80"}],
+    "consumption": [], "withdrawals": [], "orders": [], "messages": [], "recommendMerchants": [], "profits": [],
+    "waitingComments": [], "comments": [], "addresses": [],
+}
+
 def write(name, value):
     with open(os.path.join(here, name), "w", encoding="utf-8") as f:
         json.dump(value, f, ensure_ascii=False, indent=1)
@@ -137,4 +163,4 @@ write("merchants.json", merchants)
 write("trades.json", industries)
 write("comments.json", comments)
 write("news.json", news)
-write("account.json", account)
+write("account.json", [account, chongqing])

@@ -454,3 +454,29 @@ TEST_F(SandboxServerTest, WebPagesAreServed) {
 }
 
 } // namespace
+
+TEST_F(SandboxServerTest, TheChongqingAccountHasACardAndWithdrawsWithItsCode) {
+    const QString token = loginToken("13900139000");
+    ASSERT_FALSE(token.isEmpty());
+    const QJsonObject user =
+        call("POST", "user/userBaseInfo/get", {{"token", token}}).value("data").toObject();
+    EXPECT_TRUE(user.value("province").toString().contains(QStringLiteral("重庆")));
+    EXPECT_EQ(user.value("bindingFlag").toString(), "1");
+
+    EXPECT_EQ(
+        call("POST", "user/withdraw/sendVerifyCode", {{"token", token}}).value("code").toString(),
+        "0");
+    const QJsonObject added =
+        call("POST", "user/withdraw/add",
+             {{"token", token}, {"verifyCode", "123456"}, {"withdrawAmount", "100"}});
+    EXPECT_EQ(added.value("code").toString(), "0")
+        << added.value("message").toString().toStdString();
+    const QJsonArray records = call("POST", "user/wallet/withdraw/get",
+                                    {{"token", token}, {"pageNo", "1"}, {"pageSize", "10"}})
+                                   .value("data")
+                                   .toObject()
+                                   .value("data")
+                                   .toArray();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.at(0).toObject().value("state").toString(), "0");
+}

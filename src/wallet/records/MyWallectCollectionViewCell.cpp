@@ -124,8 +124,9 @@ void MyWallectCollectionViewCell::show(const QString& name, const QString& statu
     detail_label->setText(detail);
 }
 
+// The card leaves a one-point seam at its bottom, the grid's line between rows of cards.
 void MyWallectCollectionViewCell::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Qt::white);
+    QPainter(this).fillRect(rect().adjusted(0, 0, 0, -1), Qt::white);
 }
 
 // Name on top, the status large in the middle, the detail in the lower part of the card.

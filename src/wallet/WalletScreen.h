@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSize>
+
+namespace wallet {
+
+// The phone screen's size in points: the key window's, else the default window size. The
+// wallet's layout formulas are given in terms of it.
+QSize screenSize();
+
+} // namespace wallet
+
+class QWidget;
+class QColor;
+
+namespace wallet {
+
+// Sets the colour a label or field draws its text in, whichever role its list gives it.
+void setTextColor(QWidget* widget, const QColor& color);
+
+} // namespace wallet
