@@ -16,6 +16,7 @@ constexpr int kGap = 8;
 
 FieldBox::FieldBox(const QString& iconName, const QString& placeholder, QWidget* parent)
     : RoundedBox(parent) {
+    setFillColor(Qt::white);
     m_icon = new QLabel(this);
     m_icon->setScaledContents(true);
     m_icon->setPixmap(ui::imageNamed(iconName));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/login/RoundedBox.h"
+#include "wallet/RoundedBox.h"
 
 class QLabel;
 
