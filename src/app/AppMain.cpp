@@ -1,17 +1,19 @@
 #include "app/AppMain.h"
 
 #include "app/AppDelegate.h"
-#include "app/ScriptDriver.h"
 #include "app/RootViewController.h"
+#include "app/ScriptDriver.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
 #include "kit/Window.h"
-#include "net/HttpClient.h"
+#include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
+#include "net/HttpClient.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPixmap>
@@ -109,8 +111,12 @@ int run(int argc, char** argv) {
         QStringLiteral("tour-dir"),
         QStringLiteral("Folder of the screenshots a script takes (default: the current folder)."),
         QStringLiteral("DIR"));
+    const QCommandLineOption photoOption(
+        QStringLiteral("photo"),
+        QStringLiteral("The picture the photo picker chooses when it first opens."),
+        QStringLiteral("FILE"));
     parser.addOptions({configOption, dataOption, screenOption, pushOption, launchOption,
-                       screenshotOption, scriptOption, tourDirOption});
+                       screenshotOption, scriptOption, tourDirOption, photoOption});
     parser.process(*application);
     if (parser.isSet(scriptOption) && parser.isSet(screenshotOption)) {
         printError(QStringLiteral("--script takes its own screenshots; leave out --screenshot"));
@@ -172,6 +178,15 @@ int run(int argc, char** argv) {
         launchOptions.insert(AppDelegate::kRemoteNotificationKey,
                              doc.isObject() ? QVariant(doc.object().toVariantMap())
                                             : QVariant(doc.array().toVariantList()));
+    }
+
+    if (parser.isSet(photoOption)) {
+        const QFileInfo photo(parser.value(photoOption));
+        if (!photo.isFile()) {
+            printError(QStringLiteral("--photo: no picture file %1").arg(photo.filePath()));
+            return 2;
+        }
+        kit::PhotoPicker::setPendingChoice(photo.absoluteFilePath());
     }
 
     // Reachability is watched from the start, before any screen can send a request.

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "kit/Clock.h"
+#include "kit/services/PhotoPicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -239,6 +240,8 @@ bool parseLine(const QString& line, ScriptStep* step, QString* error) {
         return needsText(Kind::Screenshot, "a file name");
     if (word == QLatin1String("push"))
         return needsText(Kind::Push, "a file or a JSON object");
+    if (word == QLatin1String("photo"))
+        return needsText(Kind::Photo, "a picture file");
     if (word == QLatin1String("tap-at") || word == QLatin1String("drag")) {
         const bool isTap = word == QLatin1String("tap-at");
         QList<int> numbers;
@@ -297,7 +300,7 @@ bool parseLine(const QString& line, ScriptStep* step, QString* error) {
         return true;
     }
     *error = QStringLiteral("unknown step \"%1\" (tap, tap-at, type, wait, wait-for, expect, "
-                            "screenshot, push, drag, back)")
+                            "screenshot, push, drag, back, photo)")
                  .arg(word);
     return false;
 }
@@ -413,6 +416,8 @@ bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
         return screenshot(step.text, missing);
     case Kind::Push:
         return push(step.text, missing);
+    case Kind::Photo:
+        return photo(step.text, missing);
     case Kind::Drag:
         drag(step.from, step.to);
         return true;
@@ -588,6 +593,24 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
 void ScriptDriver::wait(double seconds) {
     if (m_waiter)
         m_waiter(seconds);
+}
+
+} // namespace app
+
+namespace app {
+
+bool ScriptDriver::photo(const QString& file, QString* missing) {
+    const QString path = QDir::cleanPath(QFileInfo(m_fileName).absoluteDir().filePath(file));
+    if (!QFileInfo(path).isFile()) {
+        *missing = QStringLiteral("no picture file %1").arg(path);
+        return false;
+    }
+    if (kit::PhotoPicker* picker = kit::PhotoPicker::current())
+        picker->choose(path);
+    else
+        kit::PhotoPicker::setPendingChoice(path);
+    wait(0);
+    return true;
 }
 
 } // namespace app

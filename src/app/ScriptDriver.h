@@ -37,8 +37,22 @@ namespace app {
 //   drag X1 Y1 X2 Y2          presses, moves and releases the mouse (swipes, pulls)
 //   back                      taps the visible back button (object name "back_btn"); fails when
 //                             there is none
+//   photo FILE                chooses the picture FILE (relative to the script's folder) in the
+//                             photo picker on screen, or in the next one that opens
 struct ScriptStep {
-    enum class Kind { Tap, TapAt, Type, Wait, WaitFor, Expect, Screenshot, Push, Drag, Back };
+    enum class Kind {
+        Tap,
+        TapAt,
+        Type,
+        Wait,
+        WaitFor,
+        Expect,
+        Screenshot,
+        Push,
+        Drag,
+        Back,
+        Photo
+    };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -97,6 +111,7 @@ private:
     bool waitFor(const QString& text, double limitSeconds, QString* missing);
     bool screenshot(const QString& file, QString* missing);
     bool push(const QString& argument, QString* missing);
+    bool photo(const QString& file, QString* missing);
     void tapAt(QPoint windowPos);
     void drag(QPoint from, QPoint to);
     bool isShowing(const QString& text) const;

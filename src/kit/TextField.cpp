@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QValidator>
 
 namespace kit {
@@ -31,7 +32,9 @@ TextField::TextField(QWidget* parent)
     });
 }
 
-TextField::~TextField() = default;
+TextField::~TextField() {
+    delete m_inputView;
+}
 
 void TextField::setText(const QString& text) {
     m_programmatic = true;
@@ -47,6 +50,8 @@ void TextField::clear() {
 bool TextField::validate(QString& text, int& caret) {
     if (m_programmatic || text == m_current)
         return true;
+    if (m_inputView)
+        return false;
     // The text a rewrite asked for comes back once more as the field takes it.
     if (!m_rewrite.isNull() && text == m_rewrite) {
         m_rewrite = QString();
@@ -85,6 +90,74 @@ void TextField::contextMenuEvent(QContextMenuEvent* event) {
             menu->removeAction(action);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+} // namespace kit
+
+namespace kit {
+
+void TextField::setInputView(QWidget* view) {
+    if (view == m_inputView)
+        return;
+    delete m_inputView;
+    m_inputView = view;
+    if (!view)
+        return;
+    view->hide();
+    if (hasFocus() && isVisible())
+        slideInputView(true);
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    slideInputView(true);
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    slideInputView(false);
+}
+
+void TextField::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    slideInputView(false);
+}
+
+void TextField::slideInputView(bool in) {
+    QWidget* view = m_inputView;
+    if (!view)
+        return;
+    // The panel takes the bottom of the window the field is in, as the keyboard would.
+    QWidget* host = window();
+    if (in && (!host || host == this || host == view))
+        return;
+    if (m_slide)
+        m_slide->stop();
+    const int height = view->height() > 0 ? view->height() : view->sizeHint().height();
+    if (in) {
+        if (view->parentWidget() != host) {
+            view->setParent(host);
+            // Above the screens, like the keyboard, and raised again when they change.
+            view->setProperty("kitOverlay", true);
+        }
+        if (!view->isVisible())
+            view->setGeometry(0, host->height(), host->width(), height);
+        view->show();
+        view->raise();
+    } else if (!view->isVisible()) {
+        return;
+    }
+    const QWidget* parent = view->parentWidget();
+    const int bottom = parent ? parent->height() : 0;
+    auto* slide = new QPropertyAnimation(view, "pos", view);
+    slide->setDuration(kInputViewSlideMs);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setStartValue(view->pos());
+    slide->setEndValue(QPoint(0, in ? bottom - height : bottom));
+    if (!in)
+        connect(slide, &QPropertyAnimation::finished, view, &QWidget::hide);
+    m_slide = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace kit

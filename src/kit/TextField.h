@@ -3,8 +3,11 @@
 #include "kit/TextChange.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
+
+class QPropertyAnimation;
 
 namespace kit {
 
@@ -26,6 +29,14 @@ public:
 
     void setShouldChange(ShouldChange hook) { m_shouldChange = std::move(hook); }
 
+    // A panel in the keyboard's place (a PickerView, say): it slides in at the bottom of the
+    // window when the field takes the focus and slides away when the field gives it up. The
+    // field takes the view. While it has one, nothing is typed into the field: the screen shows
+    // the panel's choice in it.
+    void setInputView(QWidget* view);
+    QWidget* inputView() const { return m_inputView; }
+    static constexpr int kInputViewSlideMs = 250;
+
     // Replace QLineEdit's, so that the program's own changes pass without asking.
     void setText(const QString& text);
     void clear();
@@ -37,16 +48,22 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class Gate;
     friend class Gate;
     bool validate(QString& text, int& caret);
+    void slideInputView(bool in);
 
     ShouldChange m_shouldChange;
     QString m_current;
     QString m_rewrite;
     bool m_programmatic = false;
+    QPointer<QWidget> m_inputView;
+    QPointer<QPropertyAnimation> m_slide;
 };
 
 } // namespace kit

@@ -10,24 +10,33 @@ QPointer<Window> g_keyWindow;
 QSize g_defaultSize(375, 667);
 } // namespace
 
-Window::Window(QSize size, QWidget* parent) : QWidget(parent)
-{
+Window::Window(QSize size, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("window"));
     setFixedSize(size);
     setAutoFillBackground(true);
     g_keyWindow = this;
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    // Widgets that go with the window may still ask for it while QWidget tears it down.
+    if (g_keyWindow == this)
+        g_keyWindow = nullptr;
+}
 
-Window* Window::keyWindow() { return g_keyWindow; }
+Window* Window::keyWindow() {
+    return g_keyWindow;
+}
 
-QSize Window::defaultSize() { return g_defaultSize; }
+QSize Window::defaultSize() {
+    return g_defaultSize;
+}
 
-void Window::setDefaultSize(QSize size) { g_defaultSize = size; }
+void Window::setDefaultSize(QSize size) {
+    g_defaultSize = size;
+}
 
-void Window::setContent(QWidget* content)
-{
+void Window::setContent(QWidget* content) {
     if (m_content == content)
         return;
     if (m_content)
@@ -41,8 +50,7 @@ void Window::setContent(QWidget* content)
     }
 }
 
-void Window::raiseOverlays()
-{
+void Window::raiseOverlays() {
     for (QObject* child : children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget != m_content && widget->property("kitOverlay").toBool())
@@ -50,8 +58,7 @@ void Window::raiseOverlays()
     }
 }
 
-void Window::resizeEvent(QResizeEvent* event)
-{
+void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_content)
         m_content->setGeometry(rect());

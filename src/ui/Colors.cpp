@@ -39,5 +39,8 @@ QColor secondaryTextColor() {
 QColor screenBackgroundColor() {
     return QColor(237, 238, 234);
 }
+QColor systemOrangeColor() {
+    return QColor(255, 128, 0);
+}
 
 } // namespace ui

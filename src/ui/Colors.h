@@ -15,5 +15,6 @@ QColor accentColor();           // 246, 105, 74
 QColor textColor();             // "#5a5a5a"
 QColor secondaryTextColor();    // "#afb9c1"
 QColor screenBackgroundColor(); // 237, 238, 234
+QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "kit/Clock.h"
 #include "kit/NotificationCenter.h"
 #include "kit/Window.h"
+#include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 #include "support/Harness.h"
 
@@ -367,6 +368,40 @@ TEST_F(ScriptRunTest, dragPressesMovesAndReleasesOnThePressedWidget) {
         lastY = pos.y();
     }
     EXPECT_GE(moves, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptRunTest, photoChoosesAPictureInThePickerOnScreenOrTheNextOne) {
+    QTemporaryDir scripts;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(scripts.filePath(QStringLiteral("avatar.png"))));
+    auto* screen = new kit::ViewController;
+    window->setContent(screen);
+    QList<QSize> chosen;
+    const auto remember = [&chosen](const QImage& image, const QString&) {
+        chosen.append(image.size());
+    };
+
+    driver->setScript(scripts.filePath(QStringLiteral("tour.qvbscript")),
+                      parsed(QStringLiteral("photo avatar.png")));
+    EXPECT_TRUE(driver->run()) << driver->failure().toStdString();
+    EXPECT_EQ(kit::PhotoPicker::pendingChoice(), scripts.filePath(QStringLiteral("avatar.png")));
+    kit::PhotoPicker::presentOver(screen, remember, false);
+    clock->flush();
+    EXPECT_EQ(chosen, QList<QSize>{QSize(40, 30)});
+
+    kit::PhotoPicker::presentOver(screen, remember, false);
+    ASSERT_NE(kit::PhotoPicker::current(), nullptr);
+    EXPECT_TRUE(driver->run()) << driver->failure().toStdString();
+    EXPECT_EQ(chosen.size(), 2);
+    EXPECT_EQ(kit::PhotoPicker::current(), nullptr);
+
+    EXPECT_FALSE(runScript(QStringLiteral("photo nowhere.png")));
+    EXPECT_TRUE(driver->failure().contains(QStringLiteral("nowhere.png")));
 }
 
 } // namespace

@@ -202,11 +202,25 @@ TEST_F(TextFieldTest, aTextViewGatesItsEditsAndShowsItsHintWhileEmpty) {
     view.setHint(QStringLiteral("说点什么吧"));
     view.setShouldChange([](const kit::TextChange& c) { return c.fitsLimit(5); });
     QLineEdit other(&window);
+    other.setGeometry(0, 150, 100, 30);
     view.show();
     other.show();
     QApplication::setActiveWindow(&window);
     other.setFocus();
     EXPECT_TRUE(view.hintLabel()->isVisible());
+    // The hint is drawn where the text would start, paler than the text.
+    const auto inkIn = [&view](QRect area) {
+        const QImage image = view.grab().toImage();
+        int darkest = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    const QRect firstLine(2, 2, 120, 24);
+    const int hint = inkIn(firstLine);
+    EXPECT_LT(hint, 220);
+    EXPECT_GT(hint, 60);
 
     QSignalSpy changed(&view, &QPlainTextEdit::textChanged);
     type(&view, QStringLiteral("abc"));
@@ -230,6 +244,7 @@ TEST_F(TextFieldTest, aTextViewGatesItsEditsAndShowsItsHintWhileEmpty) {
     EXPECT_TRUE(view.hintLabel()->isVisible());
     view.setPlainText(QStringLiteral("set by the app"));
     EXPECT_FALSE(view.hintLabel()->isVisible());
+    EXPECT_LT(inkIn(firstLine), 60);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLabel>
+
+namespace kit {
+
+// A one-line label whose font shrinks, down to a smallest size, so that its text fits its width
+// (a phone label's adjustsFontSizeToFitWidth). What still does not fit at the smallest size ends
+// in an ellipsis.
+class ShrinkToFitLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ShrinkToFitLabel(QWidget* parent = nullptr);
+    explicit ShrinkToFitLabel(const QString& text, QWidget* parent = nullptr);
+
+    // The smallest size as a share of the label's font size (0.5 by default).
+    void setMinimumScaleFactor(qreal factor) { m_minimumScale = factor; }
+    // The font the text is drawn in at the label's present width.
+    QFont fittedFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_minimumScale = 0.5;
+};
+
+} // namespace kit
