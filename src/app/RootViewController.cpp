@@ -5,6 +5,7 @@
 #include "discovery/InformationViewController.h"
 #include "kit/TabBarController.h"
 #include "ui/Images.h"
+#include "ui/ScreenHooks.h"
 
 #include <QIcon>
 
@@ -36,8 +37,10 @@ RootViewController::RootViewController(QWidget* parent)
 RootViewController::~RootViewController() = default;
 
 void RootViewController::alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) {
-    Q_UNUSED(alertView);
-    Q_UNUSED(buttonIndex);
-    // "确定" on the session-expired alert leads to the login screen, which comes with the account
-    // screens; until then both buttons only close the alert.
+    if (buttonIndex != 1 || !alertView)
+        return;
+    // The notification alerts have tags of their own; the session-expired alert has none.
+    if (alertView->tag() == kNotificationAlertTag || alertView->tag() == kNoticeAlertTag)
+        return;
+    ScreenHooks::presentLoginController(this);
 }

@@ -22,6 +22,10 @@ public:
     QString turnType() const { return m_turnType; }
     void setTurnType(const QString& turnType) { m_turnType = turnType; }
 
+    // The tags of the alerts that push notifications bring, one with a page to open, one without.
+    static constexpr int kNotificationAlertTag = 10;
+    static constexpr int kNoticeAlertTag = 20;
+
     void alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) override;
 
 private:

@@ -1,14 +1,8 @@
 #include "discovery/BussessAllCommentViewController.h"
 
 #include "discovery/BussesscommentDetailTableViewCell.h"
-#include "kit/PullRefreshControl.h"
-#include "net/HttpClient.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/NoDataSouce.h"
 #include "ui/TextHelpers.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <limits>
 
@@ -40,62 +34,29 @@ void BussessAllCommentViewController::viewDidLoad() {
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     table->setDataSource(this);
     table->setDelegate(this);
-    kit::PullRefreshControl::addHeader(table, [this] {
-        m_page = 1;
-        commentReqest(true);
-    });
-    kit::PullRefreshControl::addFooter(table, [this] { commentReqest(false); });
-    kit::PullRefreshControl::header(table)->beginRefreshing();
-    NoDataSouce::addNoDatasouceWithCallback(
-        table,
-        [this] {
-            if (auto* header = kit::PullRefreshControl::header(m_tableView))
-                header->beginRefreshing();
-        },
-        QStringLiteral("暂无历史记录"), QStringLiteral("pic_2"), true);
+    PagedRecordList::Request request;
+    request.path = QStringLiteral("mch/comment");
+    request.pageSize = kPageSize;
+    request.method = PagedRecordList::Method::Get;
+    request.parameters = [this] { return QVariantMap{{QStringLiteral("mchCode"), m_code}}; };
+    PagedRecordList::Placeholder placeholder;
+    placeholder.emptyText = QStringLiteral("暂无历史记录");
+    placeholder.failureText = QStringLiteral("网络连接不好");
+    m_list = new PagedRecordList(table, std::move(request),
+                                 PagedRecordList::modelsOf<BussessComment>(), placeholder);
+    m_list->beginRefreshing();
 }
 
-void BussessAllCommentViewController::commentReqest(bool isHeader) {
-    const QVariantMap parameters{{QStringLiteral("mchCode"), m_code},
-                                 {QStringLiteral("pageNo"), m_page},
-                                 {QStringLiteral("pageSize"), kPageSize}};
-    HttpClient::GET(
-        this, QStringLiteral("mch/comment"), parameters,
-        [this, isHeader](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!HttpClient::isSuccessResponse(response)) {
-                endRefreshing(isHeader);
-                return;
-            }
-            if (isHeader) {
-                m_dataSouceArray.clear();
-                endRefreshing(true);
-            }
-            endRefreshing(false);
-            const QJsonArray comments = response.toObject()
-                                            .value(QStringLiteral("data"))
-                                            .toObject()
-                                            .value(QStringLiteral("data"))
-                                            .toArray();
-            if (!comments.isEmpty())
-                ++m_page;
-            for (const QJsonValue& element : comments) {
-                if (element.isObject())
-                    m_dataSouceArray.append(BussessComment::modelWithDic(element.toObject()));
-            }
-            NoDataSouce::judgeIsHaveDataSouce(m_tableView, m_dataSouceArray);
-            m_tableView->reloadData();
-        },
-        [this, isHeader](const kit::HttpOperation&, const kit::HttpError&) {
-            NoDataSouce::showRereshBtnwithALerString(m_tableView, QStringLiteral("网络连接不好"));
-            endRefreshing(isHeader);
-        });
+BussessCommentList BussessAllCommentViewController::dataSouceArray() const {
+    BussessCommentList comments;
+    if (m_list)
+        for (qsizetype i = 0; i < m_list->count(); ++i)
+            comments << m_list->itemAt<BussessComment>(i);
+    return comments;
 }
 
-void BussessAllCommentViewController::endRefreshing(bool isHeader) {
-    auto* control = isHeader ? kit::PullRefreshControl::header(m_tableView)
-                             : kit::PullRefreshControl::footer(m_tableView);
-    if (control)
-        control->endRefreshing();
+std::shared_ptr<BussessComment> BussessAllCommentViewController::commentAt(int row) const {
+    return m_list ? m_list->itemAt<BussessComment>(row) : nullptr;
 }
 
 qreal BussessAllCommentViewController::rowHeightForContent(const QString& content,
@@ -109,7 +70,7 @@ qreal BussessAllCommentViewController::rowHeightForContent(const QString& conten
 }
 
 int BussessAllCommentViewController::numberOfRowsInSection(kit::TableView*, int) {
-    return int(m_dataSouceArray.size());
+    return m_list ? int(m_list->count()) : 0;
 }
 
 kit::TableViewCell*
@@ -119,18 +80,16 @@ BussessAllCommentViewController::cellForRowAtIndexPath(kit::TableView* table,
         table->dequeueReusableCellWithIdentifier(BussesscommentDetailTableViewCell::indentify()));
     if (!cell)
         cell = BussesscommentDetailTableViewCell::newCell();
-    const int row = indexPath.row;
-    cell->setDataModel(row >= 0 && row < m_dataSouceArray.size() ? m_dataSouceArray.at(row)
-                                                                 : nullptr);
+    cell->setDataModel(commentAt(indexPath.row));
     return cell;
 }
 
 qreal BussessAllCommentViewController::heightForRowAtIndexPath(kit::TableView*,
                                                                const kit::IndexPath& indexPath) {
-    const int row = indexPath.row;
-    if (row < 0 || row >= m_dataSouceArray.size())
+    const std::shared_ptr<BussessComment> comment = commentAt(indexPath.row);
+    if (!comment)
         return BussesscommentDetailTableViewCell::kTextMargins;
-    return rowHeightForContent(m_dataSouceArray.at(row)->content, width());
+    return rowHeightForContent(comment->content, width());
 }
 
 void BussessAllCommentViewController::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "discovery/BussessComment.h"
 #include "kit/TableView.h"
 #include "ui/BaseViewController.h"
+#include "ui/PagedRecordList.h"
 
 #include <memory>
 
@@ -19,12 +20,11 @@ public:
 
     QString code() const { return m_code; }
     void setCode(const QString& code) { m_code = code; }
-    int page() const { return m_page; }
-    const BussessCommentList& dataSouceArray() const { return m_dataSouceArray; }
+    int page() const { return m_list ? m_list->page() : 1; }
+    BussessCommentList dataSouceArray() const;
     kit::TableView* tableView();
 
     void viewDidLoad() override;
-    void commentReqest(bool isHeader);
 
     // The height of a comment's row: its text wrapped to the screen's width less the margins.
     static qreal rowHeightForContent(const QString& content, qreal screenWidth);
@@ -39,10 +39,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void endRefreshing(bool isHeader);
+    std::shared_ptr<BussessComment> commentAt(int row) const;
 
     QString m_code;
-    int m_page = 1;
-    BussessCommentList m_dataSouceArray;
+    PagedRecordList* m_list = nullptr;
     kit::TableView* m_tableView = nullptr;
 };

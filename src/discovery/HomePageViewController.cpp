@@ -23,6 +23,7 @@
 #include "ui/Images.h"
 #include "ui/LocationManager.h"
 #include "ui/NoDataSouce.h"
+#include "ui/ScreenHooks.h"
 
 #include <QEvent>
 #include <QJsonArray>
@@ -394,7 +395,7 @@ bool HomePageViewController::shouldSelectViewController(kit::TabBarController*,
 }
 
 void HomePageViewController::loginController() {
-    // The login screen is not part of the app yet; the tab stays refused without it.
+    ScreenHooks::presentLoginController(this);
 }
 
 // ---- The list ----

@@ -1,5 +1,7 @@
 #include "kit/Application.h"
 
+#include "kit/OwnerOnlyFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -9,47 +11,53 @@ namespace kit {
 
 namespace {
 
-QString& dataDirectoryPath()
-{
+QString& dataDirectoryPath() {
     static QString path;
     return path;
 }
 
-QJsonObject builtInDefaults()
-{
+QJsonObject builtInDefaults() {
     QFile file(QStringLiteral(":/config/defaults.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-QJsonObject& configurationObject()
-{
+QJsonObject& configurationObject() {
     static QJsonObject values = builtInDefaults();
     return values;
 }
 
 } // namespace
 
-QString Application::dataDirectory()
-{
+QString Application::dataDirectory() {
     QString& path = dataDirectoryPath();
     if (path.isEmpty())
         path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(path);
+    // Made owner-only once per folder, even when it was there before with wider rights.
+    static QString made;
+    if (made != path && OwnerOnlyFiles::makeFolder(path))
+        made = path;
     return path;
 }
 
-void Application::setDataDirectory(const QString& path) { dataDirectoryPath() = QDir(path).absolutePath(); }
+void Application::setDataDirectory(const QString& path) {
+    dataDirectoryPath() = QDir(path).absolutePath();
+}
 
-QString Application::dataFile(const QString& name) { return QDir(dataDirectory()).filePath(name); }
+QString Application::dataFile(const QString& name) {
+    return QDir(dataDirectory()).filePath(name);
+}
 
-const QJsonObject& Application::configuration() { return configurationObject(); }
+const QJsonObject& Application::configuration() {
+    return configurationObject();
+}
 
-void Application::setConfiguration(const QJsonObject& values) { configurationObject() = values; }
+void Application::setConfiguration(const QJsonObject& values) {
+    configurationObject() = values;
+}
 
-bool Application::loadConfiguration(const QString& path, QString* error)
-{
+bool Application::loadConfiguration(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -71,8 +79,7 @@ bool Application::loadConfiguration(const QString& path, QString* error)
     return true;
 }
 
-QString Application::setting(const QString& key)
-{
+QString Application::setting(const QString& key) {
     const QJsonValue value = configuration().value(key);
     if (value.isDouble())
         return QString::number(value.toDouble(), 'g', 17);

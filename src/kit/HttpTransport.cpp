@@ -183,6 +183,13 @@ QString HttpTransport::statusDescription(int statusCode) {
     return QStringLiteral("Request failed: %1 (%2)").arg(reasonText(statusCode)).arg(statusCode);
 }
 
+std::optional<HttpError> HttpTransport::errorOf(QNetworkReply* reply, const QByteArray& body) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+        return std::nullopt;
+    return errorFor(reply->error(), reply->errorString(), body, status);
+}
+
 QString HttpTransport::defaultAcceptLanguage() {
     QStringList languages = QLocale::system().uiLanguages();
     if (languages.isEmpty())
@@ -287,16 +294,13 @@ void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& u
                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->isOpen())
                 operation.responseData = reply->readAll();
-            const bool statusOk = operation.statusCode >= 200 && operation.statusCode <= 299;
-            if (reply->error() == QNetworkReply::NoError && statusOk) {
-                if (success)
-                    success(operation, operation.responseData);
+            if (const std::optional<HttpError> error = errorOf(reply, operation.responseData)) {
+                if (failure)
+                    failure(operation, *error);
                 return;
             }
-            const HttpError error = errorFor(reply->error(), reply->errorString(),
-                                             operation.responseData, operation.statusCode);
-            if (failure)
-                failure(operation, error);
+            if (success)
+                success(operation, operation.responseData);
         },
         std::move(dropped));
 }

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -90,6 +91,8 @@ public:
     static QString textForm(const QVariant& value);
     // "Request failed: not found (404)" and the like.
     static QString statusDescription(int statusCode);
+    // The error a finished reply reports, or none (a default error) when it succeeded.
+    static std::optional<HttpError> errorOf(QNetworkReply* reply, const QByteArray& body);
 
     static QString defaultAcceptLanguage();
     static QString defaultUserAgent();

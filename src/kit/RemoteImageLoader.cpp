@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Clock.h"
+#include "kit/OwnerOnlyFiles.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -28,6 +29,7 @@ RemoteImageLoader::RemoteImageLoader(const QString& cacheDirectory, QObject* par
     , m_network(new QNetworkAccessManager(this))
     , m_diskCache(new QNetworkDiskCache(this)) {
     // The disk cache names its files by a hash of the address, never by the address itself.
+    OwnerOnlyFiles::makeFolder(cacheDirectory);
     m_diskCache->setCacheDirectory(cacheDirectory);
     m_diskCache->setMaximumCacheSize(kDiskCacheBytes);
     m_network->setCache(m_diskCache);

@@ -1,50 +1,53 @@
 #include "kit/UserDefaults.h"
 
 #include "kit/Application.h"
+#include "kit/OwnerOnlyFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace kit {
 
-UserDefaults& UserDefaults::standardUserDefaults()
-{
+UserDefaults& UserDefaults::standardUserDefaults() {
     static UserDefaults defaults;
     return defaults;
 }
 
-UserDefaults::UserDefaults() { reload(); }
+UserDefaults::UserDefaults() {
+    reload();
+}
 
-QString UserDefaults::path() const { return Application::dataFile(QStringLiteral("defaults.json")); }
+QString UserDefaults::path() const {
+    return Application::dataFile(QStringLiteral("defaults.json"));
+}
 
-void UserDefaults::reload()
-{
+void UserDefaults::reload() {
     m_values.clear();
     QFile file(path());
     if (file.open(QIODevice::ReadOnly))
         m_values = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
 }
 
-QVariant UserDefaults::objectForKey(const QString& key) const { return m_values.value(key); }
+QVariant UserDefaults::objectForKey(const QString& key) const {
+    return m_values.value(key);
+}
 
-QString UserDefaults::stringForKey(const QString& key) const
-{
+QString UserDefaults::stringForKey(const QString& key) const {
     const QVariant value = m_values.value(key);
     return value.canConvert<QString>() ? value.toString() : QString();
 }
 
-bool UserDefaults::boolForKey(const QString& key) const { return m_values.value(key).toBool(); }
+bool UserDefaults::boolForKey(const QString& key) const {
+    return m_values.value(key).toBool();
+}
 
-QVariantList UserDefaults::arrayForKey(const QString& key) const
-{
+QVariantList UserDefaults::arrayForKey(const QString& key) const {
     const QVariant value = m_values.value(key);
     return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }
 
-void UserDefaults::setObject(const QVariant& value, const QString& key)
-{
+void UserDefaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) {
         removeObjectForKey(key);
         return;
@@ -53,19 +56,15 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
     synchronize();
 }
 
-void UserDefaults::removeObjectForKey(const QString& key)
-{
+void UserDefaults::removeObjectForKey(const QString& key) {
     if (m_values.remove(key))
         synchronize();
 }
 
-bool UserDefaults::synchronize()
-{
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson(QJsonDocument::Compact));
-    return file.commit();
+bool UserDefaults::synchronize() {
+    return OwnerOnlyFiles::write(
+        path(),
+        QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace kit

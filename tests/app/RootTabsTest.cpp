@@ -2,12 +2,14 @@
 #include "app/RootViewController.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/InformationViewController.h"
+#include "kit/AlertView.h"
 #include "kit/TabBarController.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "support/Harness.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/ScreenHooks.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -63,6 +65,39 @@ TEST_F(RootTabsTest, TheMinePlaceIsAnEmptyScreenTitledMine) {
     mine.loadViewIfNeeded();
     EXPECT_EQ(mine.title(), "我的");
     EXPECT_EQ(mine.naviBar()->title(), "我的");
+}
+
+TEST_F(RootTabsTest, ConfirmingTheExpiredSessionOpensTheLoginScreen) {
+    kit::Window window(QSize(375, 667));
+    auto* root = new RootViewController;
+    window.setContent(root);
+    window.show();
+    clock->flush();
+    auto tapOn = [&](int tag, const QString& button) {
+        auto* alert = new kit::AlertView(QStringLiteral("提醒"), QStringLiteral("文字"), root,
+                                         QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->setTag(tag);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->show();
+        support::tap(support::findByText(&window, button));
+        advance(1);
+    };
+
+    tapOn(0, QStringLiteral("确定")); // no login screen to show yet
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+
+    ScreenHooks::setLoginController([] {
+        auto* login = new kit::ViewController;
+        login->setObjectName(QStringLiteral("Login"));
+        return login;
+    });
+    tapOn(0, QStringLiteral("取消"));
+    tapOn(RootViewController::kNoticeAlertTag, QStringLiteral("确定"));
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    tapOn(0, QStringLiteral("确定"));
+    ASSERT_TRUE(root->presentedViewController());
+    EXPECT_EQ(root->presentedViewController()->objectName(), "Login");
+    ScreenHooks::setLoginController({});
 }
 
 } // namespace

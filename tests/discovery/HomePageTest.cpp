@@ -23,6 +23,7 @@
 #include "ui/BaseNavigationBar.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
+#include "ui/ScreenHooks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -530,6 +531,21 @@ TEST_F(HomePageTest, TheMineTabNeedsALogin) {
     EXPECT_EQ(tabs->tabButton(2)->text(), "我的");
     support::tap(tabs->tabButton(2));
     EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(home->presentedViewController(), nullptr); // no login screen to show
+
+    ScreenHooks::setLoginController([] {
+        auto* login = new kit::ViewController;
+        login->setObjectName(QStringLiteral("Login"));
+        return login;
+    });
+    support::tap(tabs->tabButton(2));
+    advance(0.5);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    ASSERT_TRUE(home->presentedViewController());
+    EXPECT_EQ(home->presentedViewController()->objectName(), "Login");
+    home->presentedViewController()->dismissViewControllerAnimated(false);
+    ScreenHooks::setLoginController({});
+    advance(0.5);
     support::tap(tabs->tabButton(1));
     EXPECT_EQ(tabs->selectedIndex(), 1);
     QVBUserInfo::shareUserInfos()->setCurrentLogined(true);

@@ -1,9 +1,9 @@
 #include "kit/services/AnalyticsService.h"
 
 #include "kit/Application.h"
+#include "kit/OwnerOnlyFiles.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -37,19 +37,16 @@ void AnalyticsService::signOff() {
 }
 
 void AnalyticsService::append(const QString& event, const QString& detail) {
-    QFile file(logPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        // Reports are best effort: a lost line must never disturb the user.
-        qWarning("analytics: cannot write %s: %s", qPrintable(file.fileName()),
-                 qPrintable(file.errorString()));
-        return;
-    }
     QJsonObject line{
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {QStringLiteral("event"), event}};
     if (!detail.isEmpty())
         line.insert(QStringLiteral("detail"), detail);
-    file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    QString error;
+    // Reports are best effort: a lost line must never disturb the user.
+    if (!OwnerOnlyFiles::append(logPath(),
+                                QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n', &error))
+        qWarning("analytics: cannot write %s: %s", qPrintable(logPath()), qPrintable(error));
 }
 
 } // namespace kit

@@ -1,6 +1,9 @@
 #include "kit/services/DataStore.h"
 
+#include "kit/OwnerOnlyFiles.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -34,6 +37,14 @@ bool DataStore::addSqliteStore(const QString& path, QString* error) {
         return fail(QStringLiteral("a store is already open"));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("cannot create the folder of %1").arg(path));
+    // SQLite would create the file with the umask's rights; its journals follow the file's.
+    {
+        QFile file(path);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly))
+            return fail(file.errorString());
+    }
+    if (!OwnerOnlyFiles::restrictFile(path))
+        return fail(QStringLiteral("cannot make %1 owner-only").arg(path));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);

@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Clock.h"
+#include "kit/OwnerOnlyFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -115,15 +115,18 @@ QByteArray PushService::installToken(QString* error) {
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly)) {
         const QByteArray token = QByteArray::fromHex(existing.readAll().trimmed());
-        if (token.size() == 32)
+        if (token.size() == 32) {
+            // A token kept by an older build may still be readable by others.
+            OwnerOnlyFiles::restrictFile(path);
             return token;
+        }
     }
     QByteArray token(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(token.data()), 8);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(token.toHex()) < 0 || !file.commit()) {
+    QString reason;
+    if (!OwnerOnlyFiles::write(path, token.toHex(), &reason)) {
         if (error)
-            *error = QStringLiteral("cannot keep the device token: %1").arg(file.errorString());
+            *error = QStringLiteral("cannot keep the device token: %1").arg(reason);
         return {};
     }
     return token;

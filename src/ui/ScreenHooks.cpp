@@ -1,0 +1,59 @@
+#include "ui/ScreenHooks.h"
+
+#include "kit/NavigationController.h"
+#include "kit/ViewController.h"
+
+namespace {
+
+ScreenHooks::Factory& loginFactory() {
+    static ScreenHooks::Factory factory;
+    return factory;
+}
+
+ScreenHooks::Factory& invitationFactory() {
+    static ScreenHooks::Factory factory;
+    return factory;
+}
+
+kit::ViewController* make(const ScreenHooks::Factory& factory) {
+    return factory ? factory() : nullptr;
+}
+
+} // namespace
+
+void ScreenHooks::setLoginController(Factory factory) {
+    loginFactory() = std::move(factory);
+}
+
+void ScreenHooks::setInvitationController(Factory factory) {
+    invitationFactory() = std::move(factory);
+}
+
+kit::ViewController* ScreenHooks::loginController() {
+    return make(loginFactory());
+}
+
+kit::ViewController* ScreenHooks::invitationController() {
+    return make(invitationFactory());
+}
+
+bool ScreenHooks::presentLoginController(kit::ViewController* from) {
+    if (!from)
+        return false;
+    kit::ViewController* login = loginController();
+    if (!login)
+        return false;
+    from->presentViewController(login, true);
+    return true;
+}
+
+bool ScreenHooks::pushInvitationController(kit::ViewController* from) {
+    kit::NavigationController* navigation = from ? from->navigationController() : nullptr;
+    if (!navigation)
+        return false;
+    kit::ViewController* invitation = invitationController();
+    if (!invitation)
+        return false;
+    navigation->pushViewController(invitation, true);
+    return true;
+}

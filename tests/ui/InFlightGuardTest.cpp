@@ -1,0 +1,118 @@
+#include "ui/InFlightGuard.h"
+
+#include "kit/Window.h"
+#include "net/HttpClient.h"
+#include "support/ApiPeer.h"
+#include "support/Harness.h"
+
+#include <QPushButton>
+
+namespace {
+
+// A screen with one money-moving button: each tap that gets through sends "user/withdraw/add".
+class WithdrawScreen : public QWidget {
+public:
+    explicit WithdrawScreen(bool disablesButton) {
+        button = new QPushButton(QStringLiteral("确认提现"), this);
+        button->setGeometry(20, 100, 200, 44);
+        guard = new InFlightGuard(this);
+        if (disablesButton)
+            guard->setButton(button);
+        connect(button, &QPushButton::clicked, this, [this] { send(); });
+    }
+    void send() {
+        QObject* owner = requestOwner ? requestOwner : this;
+        if (!guard->begin(owner))
+            return;
+        HttpClient::POST(
+            owner, QStringLiteral("user/withdraw/add"), {{"amount", "100.00"}},
+            guard->success([this](const kit::HttpOperation&, const QJsonValue&) { ++answers; }),
+            guard->failure(
+                [this](const kit::HttpOperation&, const kit::HttpError&) { ++answers; }));
+    }
+
+    QPushButton* button = nullptr;
+    InFlightGuard* guard = nullptr;
+    QObject* requestOwner = nullptr;
+    int answers = 0;
+};
+
+class InFlightGuardTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        peer = std::make_unique<support::ApiPeer>();
+        peer->useAsApiServer();
+        window = std::make_unique<kit::Window>();
+        window->show();
+    }
+    void TearDown() override {
+        advance(5);
+        window.reset();
+        peer.reset();
+        ClockTest::TearDown();
+    }
+    void answerWith(int status, double delay) {
+        peer->on(kPath, [status, delay](const support::ApiPeer::Request&) {
+            support::ApiPeer::Reply reply;
+            reply.status = status;
+            reply.body = R"({"code":"0"})";
+            reply.delaySeconds = delay;
+            return reply;
+        });
+    }
+    WithdrawScreen* open(bool disablesButton) {
+        auto* screen = new WithdrawScreen(disablesButton);
+        window->setContent(screen);
+        clock->flush();
+        return screen;
+    }
+    size_t sent() const { return peer->requestsTo(kPath).size(); }
+
+    const QString kPath = QStringLiteral("user/withdraw/add");
+    std::unique_ptr<support::ApiPeer> peer;
+    std::unique_ptr<kit::Window> window;
+};
+
+TEST_F(InFlightGuardTest, ADoubleTapSendsOnceAndTheAnswerOrFailureOpensItAgain) {
+    for (bool disablesButton : {false, true}) {
+        SCOPED_TRACE(disablesButton ? "button disabled in flight" : "button left alone");
+        peer->clearRequests();
+        WithdrawScreen* screen = open(disablesButton);
+        for (int status : {200, 500}) {
+            answerWith(status, 0.2);
+            const size_t before = sent();
+            support::tap(screen->button);
+            support::tap(screen->button);
+            EXPECT_TRUE(screen->guard->isInFlight());
+            EXPECT_EQ(screen->button->isEnabled(), !disablesButton);
+            ASSERT_TRUE(support::waitFor([&] { return screen->answers == int(before) + 1; }));
+            support::waitFor([] { return false; }, 300);
+            EXPECT_EQ(sent(), before + 1);
+            EXPECT_FALSE(screen->guard->isInFlight());
+            EXPECT_TRUE(screen->button->isEnabled());
+            advance(2); // the failure's message goes
+        }
+    }
+}
+
+TEST_F(InFlightGuardTest, ARequestWhoseOwnerGoesOpensTheGuard) {
+    WithdrawScreen* screen = open(true);
+    answerWith(200, 0.3);
+    auto* panel = new QObject;
+    screen->requestOwner = panel;
+    support::tap(screen->button);
+    ASSERT_TRUE(support::waitFor([&] { return sent() == 1; }));
+    EXPECT_FALSE(screen->button->isEnabled());
+    delete panel;
+    EXPECT_FALSE(screen->guard->isInFlight());
+    EXPECT_TRUE(screen->button->isEnabled());
+
+    screen->requestOwner = nullptr;
+    answerWith(200, 0);
+    support::tap(screen->button);
+    ASSERT_TRUE(support::waitFor([&] { return screen->answers == 1; }));
+    EXPECT_EQ(sent(), 2u);
+}
+
+} // namespace
