@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
 
 RoundedBox::RoundedBox(QWidget* parent)
     : QWidget(parent) {}
@@ -11,7 +10,6 @@ RoundedBox::~RoundedBox() = default;
 
 void RoundedBox::setCornerRadius(qreal radius) {
     m_cornerRadius = radius;
-    updateMask();
     update();
 }
 
@@ -40,21 +38,4 @@ void RoundedBox::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(m_borderColor, m_borderWidth));
         painter.drawPath(path);
     }
-}
-
-void RoundedBox::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateMask();
-}
-
-// Children are clipped to the rounded shape; the painted edge itself stays antialiased.
-void RoundedBox::updateMask() {
-    if (m_cornerRadius <= 0 || width() <= 0 || height() <= 0) {
-        clearMask();
-        return;
-    }
-    QPainterPath path;
-    const qreal radius = std::min(m_cornerRadius, std::min(width(), height()) / 2.0);
-    path.addRoundedRect(QRectF(rect()).adjusted(-0.5, -0.5, 0.5, 0.5), radius, radius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }

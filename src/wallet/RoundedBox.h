@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
-// A box with rounded corners that clip what it holds: a fill colour (none by default), a corner
-// radius and an optional border. It paints itself, so its look holds inside lists too.
+// A box with rounded corners: a fill colour (none by default), a corner radius and an optional
+// border, antialiased. It paints itself, so its look holds inside lists too. What it holds is
+// placed clear of the corners, or draws its own rounded shape.
 class RoundedBox : public QWidget {
     Q_OBJECT
 public:
@@ -19,11 +20,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateMask();
-
     qreal m_cornerRadius = 0;
     QColor m_fillColor = Qt::transparent;
     qreal m_borderWidth = 0;

@@ -1,0 +1,90 @@
+#include "wallet/withdrawal/WithDrawalResultView.h"
+
+#include "kit/NavigationController.h"
+#include "kit/ViewController.h"
+#include "ui/Colors.h"
+#include "ui/ViewHelpers.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
+#include "wallet/WalletScreen.h"
+#include "wallet/result/MoView.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+qreal sureSide() {
+    return wallet::screenSize().width() * 0.2535059331175836;
+}
+
+} // namespace
+
+WithDrawalResultView::WithDrawalResultView(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("WithDrawalResultView"));
+    moView = new QWidget(this);
+    moView->setObjectName(QStringLiteral("moView"));
+    anmintionView = new MoView(QRect(), moView);
+    anmintionView->setObjectName(QStringLiteral("anmintionView"));
+    anmintionView->setBackgroundColor(discColor());
+    anmintionView->setCornerRadius(anmintionView->height() / 2.0);
+
+    alerLabel = new QLabel(QStringLiteral("提现申请已提交，请等待审核"), this);
+    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel->setAlignment(Qt::AlignCenter);
+    alerLabel->setWordWrap(true);
+    QFont font = alerLabel->font();
+    font.setPixelSize(16);
+    alerLabel->setFont(font);
+    wallet::setTextColor(alerLabel, ui::textColor());
+
+    sureView = new RoundedBox(this);
+    sureView->setObjectName(QStringLiteral("sureView"));
+    sureView->setCornerRadius(sureSide() * 0.5);
+    sure_btn = new WalletButton(QStringLiteral("完成"), sureView);
+    sure_btn->setObjectName(QStringLiteral("sureBtn"));
+    sure_btn->setFillColor(ui::accentColor());
+    sure_btn->setTitleColor(Qt::white);
+    sure_btn->setCornerRadius(sureSide() * 0.5);
+    QFont buttonFont = sure_btn->font();
+    buttonFont.setPixelSize(18);
+    sure_btn->setFont(buttonFont);
+    connect(sure_btn, &QPushButton::clicked, this, &WithDrawalResultView::sureBtn);
+
+    buttonAction();
+}
+
+WithDrawalResultView::~WithDrawalResultView() = default;
+
+QColor WithDrawalResultView::discColor() {
+    return QColor(255, 149, 0);
+}
+
+void WithDrawalResultView::buttonAction() {
+    anmintionView->startLoading();
+    anmintionView->success([] {});
+}
+
+void WithDrawalResultView::sureBtn() {
+    kit::ViewController* form = ui::owningViewController(this);
+    kit::NavigationController* navigation = form ? form->navigationController() : nullptr;
+    if (navigation && navigation->topViewController() == form)
+        navigation->popViewControllerAnimated(true);
+}
+
+void WithDrawalResultView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), ui::screenBackgroundColor());
+}
+
+void WithDrawalResultView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    moView->setGeometry(0, 40, w, 120);
+    anmintionView->move((moView->width() - anmintionView->width()) / 2,
+                        (moView->height() - anmintionView->height()) / 2);
+    alerLabel->setGeometry(20, moView->geometry().bottom() + 10, w - 40, 40);
+    const int side = int(sureSide() + 0.5);
+    sureView->setGeometry((w - side) / 2, alerLabel->geometry().bottom() + 40, side, side);
+    sure_btn->setGeometry(sureView->rect());
+}

@@ -1,0 +1,325 @@
+#include "wallet/withdrawal/WithDrawalViewController.h"
+
+#include "kit/Application.h"
+#include "kit/NavigationController.h"
+#include "kit/TextField.h"
+#include "net/HttpClient.h"
+#include "net/JAlertViewHelper.h"
+#include "session/QVBUserInfo.h"
+#include "ui/BaseHtmlViewController.h"
+#include "ui/Colors.h"
+#include "ui/InFlightGuard.h"
+#include "ui/SmsCountdownButton.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
+#include "wallet/WalletScreen.h"
+#include "wallet/withdrawal/WithDrawalResultView.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+void toast(const QString& text, double seconds) {
+    JAlertViewHelper::shareAlterHelper()->showTint(text, seconds);
+}
+
+kit::Money sessionBalance() {
+    return kit::Money::fromText(QVBUserInfo::shareUserInfos()->aviableBalance());
+}
+
+// The amount as a whole number of yuan: digits only, an optional minus; none for anything else
+// ("100.5", "abc", "1e3") or beyond what a withdrawal could be.
+std::optional<qint64> wholeAmount(const QString& text) {
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,15}$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch())
+        return std::nullopt;
+    return trimmed.toLongLong();
+}
+
+QFont pixelFont(int pixels, bool bold = false) {
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+WithDrawalViewController::WithDrawalViewController(QWidget* parent)
+    : BaseViewController(parent) {
+    setObjectName(QStringLiteral("WithDrawalViewController"));
+    setTitle(QStringLiteral("提现"));
+    m_codeGuard = new InFlightGuard(this);
+    m_withdrawGuard = new InFlightGuard(this);
+}
+
+WithDrawalViewController::~WithDrawalViewController() = default;
+
+void WithDrawalViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    naviBar()->setTitle(QStringLiteral("提现"));
+    naviBar()->setDetailTitle(QStringLiteral("提现说明"));
+    naviBar()->setHiddenDetailBtn(false);
+    naviBar()->setDelegate(this);
+
+    showMoneyView = new QWidget(this);
+    showMoneyView->setObjectName(QStringLiteral("showMoneyView"));
+    auto* caption = new QLabel(QStringLiteral("可提现金额(元)"), showMoneyView);
+    caption->setObjectName(QStringLiteral("balanceCaption"));
+    caption->setFont(pixelFont(14));
+    caption->setAlignment(Qt::AlignCenter);
+    wallet::setTextColor(caption, Qt::white);
+    caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
+    moneyLabel = new QLabel(showMoneyView);
+    moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
+    moneyLabel->setFont(pixelFont(36, true));
+    moneyLabel->setAlignment(Qt::AlignCenter);
+    wallet::setTextColor(moneyLabel, Qt::white);
+    moneyLabel->setText(sessionBalance().toString());
+
+    editView = new RoundedBox(this);
+    editView->setObjectName(QStringLiteral("editView"));
+    editView->setCornerRadius(8);
+    editView->setFillColor(Qt::white);
+    auto* amountCaption = new QLabel(QStringLiteral("提现金额"), editView);
+    amountCaption->setObjectName(QStringLiteral("amountCaption"));
+    amountCaption->setFont(pixelFont(15));
+    wallet::setTextColor(amountCaption, ui::textColor());
+    amountCaption->setGeometry(15, 0, 75, kRowHeight);
+    editMoneyTF = new kit::TextField(editView);
+    editMoneyTF->setObjectName(QStringLiteral("editMoneyTF"));
+    editMoneyTF->setPlaceholderText(QStringLiteral("100至1000元，10的整数倍"));
+    codeTF = new kit::TextField(editView);
+    codeTF->setObjectName(QStringLiteral("codeTF"));
+    codeTF->setPlaceholderText(QStringLiteral("请输入验证码"));
+    for (kit::TextField* field : {editMoneyTF, codeTF}) {
+        field->setFrame(false);
+        field->setFont(pixelFont(15));
+        wallet::setTextColor(field, ui::textColor());
+    }
+    sendCodeView = new RoundedBox(editView);
+    sendCodeView->setObjectName(QStringLiteral("sendCodeView"));
+    sendCodeView->setCornerRadius(5);
+    sendCodeView->setBorder(1, QColor(237, 238, 234));
+    send_code_btn = new SmsCountdownButton(QStringLiteral("获取验证码"), sendCodeView);
+    send_code_btn->setObjectName(QStringLiteral("sendCodeBtn"));
+    send_code_btn->setFlat(true);
+    send_code_btn->setFont(pixelFont(13));
+    wallet::setTextColor(send_code_btn, ui::accentColor());
+    connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
+    actualView = new QWidget(editView);
+    actualView->setObjectName(QStringLiteral("actualView"));
+    actualLabel = new QLabel(actualView);
+    actualLabel->setObjectName(QStringLiteral("actualLabel"));
+    actualLabel->setFont(pixelFont(15));
+    wallet::setTextColor(actualLabel, ui::accentColor());
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new RoundedBox(editView);
+        line->setFillColor(ui::screenBackgroundColor());
+        m_separators.append(line);
+    }
+    alerLabel = new QLabel(QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
+    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel->setFont(pixelFont(12));
+    alerLabel->setWordWrap(true);
+    wallet::setTextColor(alerLabel, ui::secondaryTextColor());
+
+    sureView = new RoundedBox(this);
+    sureView->setObjectName(QStringLiteral("sureView"));
+    const qreal pill = (wallet::screenSize().width() - 80) / 6.0;
+    sureView->setCornerRadius(pill * 0.5);
+    sure_btn = new WalletButton(QStringLiteral("确认提现"), sureView);
+    sure_btn->setObjectName(QStringLiteral("sureBtn"));
+    sure_btn->setFont(pixelFont(17));
+    sure_btn->setFillColor(ui::accentColor(), ui::whitegrayColor());
+    sure_btn->setTitleColor(Qt::white);
+    sure_btn->setCornerRadius(pill * 0.5);
+    connect(sure_btn, &QPushButton::clicked, this, &WithDrawalViewController::commentBtn);
+
+    // The arrival line follows the amount for as long as the form lives.
+    connect(editMoneyTF, &QLineEdit::textChanged, this,
+            &WithDrawalViewController::textFieldChanged);
+    setIsBlowCongqing();
+    textFieldChanged();
+    layoutForm();
+    QVBUserInfo::setjianpianColorwithView(showMoneyView, wallet::screenSize().width(), kBandHeight);
+}
+
+void WithDrawalViewController::detailBtnClick() {
+    auto* page = new BaseHtmlViewController;
+    page->setHtmlTitle(QStringLiteral("提现说明"));
+    page->setHtmlUrl(kit::Application::setting(QStringLiteral("webHost")) +
+                     QStringLiteral("html5/forapp/getMoney-notice.html"));
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(page, true);
+    else
+        delete page;
+}
+
+bool WithDrawalViewController::emptyTextOfTextField(const kit::TextField* field) {
+    return !field || field->text().isEmpty();
+}
+
+bool WithDrawalViewController::myContainsString(const QString& text, const QString& part) {
+    return text.contains(part);
+}
+
+void WithDrawalViewController::setIsBlowCongqing() {
+    const bool chongqing =
+        myContainsString(QVBUserInfo::shareUserInfos()->province(), QStringLiteral("重庆"));
+    actualView->setVisible(chongqing);
+    alerLabel->setVisible(chongqing);
+    actualViewHeight = chongqing ? 50 : 0;
+    editViewHeight = chongqing ? 152 : 101;
+    layoutForm();
+}
+
+void WithDrawalViewController::textFieldChanged() {
+    const kit::Money arrives = kit::Money::fromText(editMoneyTF->text()).times(95, 100);
+    actualLabel->setText(QStringLiteral("实际到账金额:%1元").arg(arrives.toString()));
+}
+
+WithDrawalViewController::AmountFault WithDrawalViewController::amountFault(const QString& text,
+                                                                            kit::Money balance) {
+    if (text.isEmpty())
+        return AmountFault::Empty;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const std::optional<kit::Money> amount = kit::Money::parse(text);
+    // Digits too many to be read as money are more than any balance.
+    if ((amount && *amount > balance) || (!amount && digits.match(text.trimmed()).hasMatch()))
+        return AmountFault::OverBalance;
+    const std::optional<qint64> whole = wholeAmount(text);
+    if (!whole || *whole % 10 != 0)
+        return AmountFault::NotMultipleOfTen;
+    if (*whole < 100 || *whole > 1000)
+        return AmountFault::OutOfRange;
+    return AmountFault::None;
+}
+
+QString WithDrawalViewController::faultMessage(AmountFault fault) {
+    switch (fault) {
+    case AmountFault::Empty:
+        return QStringLiteral("请输入提现金额");
+    case AmountFault::OverBalance:
+        return QStringLiteral("您的可提现余额不足，请重新输入");
+    case AmountFault::NotMultipleOfTen:
+        return QStringLiteral("您的提现金额必须是10的整数倍");
+    case AmountFault::OutOfRange:
+        return QStringLiteral("您的提现金额不能小于100，并且不能超过1000");
+    case AmountFault::None:
+        break;
+    }
+    return {};
+}
+
+double WithDrawalViewController::faultSeconds(AmountFault fault) {
+    return fault == AmountFault::OutOfRange ? 1.5 : 1.0;
+}
+
+std::optional<qint64> WithDrawalViewController::checkedAmount() {
+    const QString text = editMoneyTF->text();
+    const AmountFault fault = amountFault(text, sessionBalance());
+    if (fault != AmountFault::None) {
+        toast(faultMessage(fault), faultSeconds(fault));
+        return std::nullopt;
+    }
+    return wholeAmount(text);
+}
+
+void WithDrawalViewController::sendCodeBtn() {
+    if (m_withdrawn || !checkedAmount() || !m_codeGuard->begin(this))
+        return;
+    HttpClient::POST(
+        this, QStringLiteral("user/withdraw/sendVerifyCode"),
+        {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}},
+        m_codeGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (HttpClient::isSuccessResponse(response) && !m_withdrawn)
+                send_code_btn->start();
+        }),
+        m_codeGuard->failure({}));
+}
+
+void WithDrawalViewController::commentBtn() {
+    editMoneyTF->clearFocus();
+    codeTF->clearFocus();
+    if (m_withdrawn)
+        return;
+    if (emptyTextOfTextField(editMoneyTF)) {
+        toast(faultMessage(AmountFault::Empty), 1.0);
+        return;
+    }
+    if (emptyTextOfTextField(codeTF)) {
+        toast(QStringLiteral("请输入验证码"), 1.0);
+        return;
+    }
+    const std::optional<qint64> amount = checkedAmount();
+    if (!amount || !m_withdrawGuard->begin(this))
+        return;
+    const QVariantMap parameters = {
+        {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
+        {QStringLiteral("verifyCode"), codeTF->text()},
+        {QStringLiteral("withdrawAmount"), QString::number(*amount)},
+    };
+    HttpClient::POST(
+        this, QStringLiteral("user/withdraw/add"), parameters,
+        m_withdrawGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (HttpClient::isSuccessResponse(response))
+                withDrawalSuccess();
+        }),
+        m_withdrawGuard->failure({}));
+}
+
+// The money has moved: nothing on the form may send again.
+void WithDrawalViewController::withDrawalSuccess() {
+    m_withdrawn = true;
+    sure_btn->setEnabled(false);
+    send_code_btn->stop();
+    send_code_btn->setEnabled(false);
+    if (!m_resultView)
+        m_resultView = new WithDrawalResultView(this);
+    m_resultView->setGeometry(0, BaseNavigationBar::kHeight, width(),
+                              height() - BaseNavigationBar::kHeight);
+    m_resultView->show();
+    m_resultView->raise();
+}
+
+void WithDrawalViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    layoutForm();
+    if (m_resultView)
+        m_resultView->setGeometry(0, BaseNavigationBar::kHeight, width(),
+                                  height() - BaseNavigationBar::kHeight);
+}
+
+void WithDrawalViewController::layoutForm() {
+    if (!editView)
+        return;
+    const int w = width();
+    showMoneyView->setGeometry(0, BaseNavigationBar::kHeight, w, kBandHeight);
+    moneyLabel->setGeometry(0, 48, w, 50);
+    editView->setGeometry(10, showMoneyView->geometry().bottom() + 1 + 15, w - 20, editViewHeight);
+    const int inner = editView->width();
+    editMoneyTF->setGeometry(90, 0, inner - 105, kRowHeight);
+    m_separators.at(0)->setGeometry(15, kRowHeight, inner - 15, 1);
+    codeTF->setGeometry(15, kRowHeight + 1, inner - 130, kRowHeight);
+    sendCodeView->setGeometry(inner - 110, kRowHeight + 1 + 10, 95, 30);
+    send_code_btn->setGeometry(sendCodeView->rect());
+    m_separators.at(1)->setGeometry(15, 2 * kRowHeight + 1, inner - 15, 1);
+    m_separators.at(1)->setVisible(actualViewHeight > 0);
+    actualView->setGeometry(0, 2 * kRowHeight + 2, inner, actualViewHeight);
+    actualLabel->setGeometry(15, 0, inner - 30, actualViewHeight);
+    int below = editView->geometry().bottom() + 1;
+    if (alerLabel->isVisibleTo(this)) {
+        alerLabel->setGeometry(15, below + 8, w - 30, 18);
+        below = alerLabel->geometry().bottom() + 1;
+    }
+    const int pill = int((wallet::screenSize().width() - 80) / 6.0 + 0.5);
+    sureView->setGeometry(40, below + 30, w - 80, pill);
+    sure_btn->setGeometry(sureView->rect());
+}
+
+WithDrawalResultView* WithDrawalViewController::resultView() const {
+    return m_resultView;
+}
