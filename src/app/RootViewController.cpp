@@ -1,5 +1,6 @@
 #include "app/RootViewController.h"
 
+#include "account/login/LoginViewController.h"
 #include "app/MineViewController.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/InformationViewController.h"
@@ -20,6 +21,8 @@ QIcon tabImage(const QString& name) {
 RootViewController::RootViewController(QWidget* parent)
     : kit::NavigationController(new kit::TabBarController, parent) {
     setObjectName(QStringLiteral("RootViewController"));
+    // The account's screens that the home tab and the request layer open without knowing them.
+    ScreenHooks::setLoginController([] { return LoginViewController::controller(); });
     m_tabBar = static_cast<kit::TabBarController*>(viewControllers().constFirst());
 
     kit::ViewController* news = new InformationViewController;

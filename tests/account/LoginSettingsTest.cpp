@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "kit/CredentialStore.h"
 #include "kit/TextField.h"
 
 #include <QPushButton>
@@ -17,6 +18,8 @@ TEST_F(LoginSettingsTest, APlainPasswordLeftByAnOlderVersionIsDigestedOnceAndEra
     EXPECT_EQ(LoginSettings::userName(), "13800138000");
     EXPECT_EQ(LoginSettings::passwordDigest(), digestOf("plain-Secret-9"));
     EXPECT_FALSE(defaults.objectForKey(LoginSettings::kPasswordKey).isValid());
+    EXPECT_EQ(kit::CredentialStore::shared().secretForKey(LoginSettings::kPasswordKey),
+              digestOf("plain-Secret-9"));
     EXPECT_FALSE(dataFolderBytes().contains("plain-Secret-9"));
     // Read again, the digest is not digested a second time.
     EXPECT_EQ(LoginSettings::passwordDigest(), digestOf("plain-Secret-9"));
@@ -38,6 +41,14 @@ TEST_F(LoginSettingsTest, TheTypedPasswordNeverReachesTheDataFolder) {
     EXPECT_TRUE(files.contains("13800138000"));
     EXPECT_FALSE(files.contains("Typed-Pass-77"));
     EXPECT_EQ(LoginSettings::passwordDigest(), digestOf("Typed-Pass-77"));
+    // The digest is a secret too: it lives in the credential store, not in the user defaults.
+    QFile credentials(kit::CredentialStore::shared().path());
+    ASSERT_TRUE(credentials.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(credentials.readAll().contains(digestOf("Typed-Pass-77").toUtf8()));
+    EXPECT_FALSE(kit::UserDefaults::standardUserDefaults()
+                     .objectForKey(LoginSettings::kPasswordKey)
+                     .isValid());
+    EXPECT_EQ(files.count(digestOf("Typed-Pass-77").toUtf8()), 1);
 }
 
 } // namespace

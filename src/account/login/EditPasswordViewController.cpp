@@ -12,6 +12,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/InFlightGuard.h"
 
 #include <QPushButton>
 
@@ -66,6 +67,8 @@ void EditPasswordViewController::viewDidLoad() {
         QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
                        " font-size: 17px; }"));
     connect(sureButton, &QPushButton::clicked, this, [this] { sure_btn(); });
+    m_sendGuard = new InFlightGuard(this);
+    m_sendGuard->setButton(sureButton);
     layoutViews();
 }
 
@@ -128,29 +131,27 @@ bool EditPasswordViewController::valueValidated() {
 }
 
 void EditPasswordViewController::sure_btn() {
-    if (m_sending || !valueValidated())
+    if (m_sendGuard->isInFlight() || !valueValidated())
         return;
     kit::StatusOverlay::showWithStatus(QStringLiteral("正在提交请求..."));
     const QString newDigest = passwordDigest(pasword_tf->text());
-    m_sending = true;
-    HttpClient::POST(
-        this, QStringLiteral("user/updatePassword"),
-        {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
-         {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-         {QStringLiteral("newPassword"), newDigest}},
-        [this, newDigest](const kit::HttpOperation&, const QJsonValue& response) {
-            m_sending = false;
-            kit::StatusOverlay::dismiss();
-            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                return;
-            JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("修改成功"),
-                                                           kChangedSeconds);
-            LoginSettings::setPasswordDigest(newDigest);
-            if (kit::NavigationController* navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) {
-            m_sending = false;
-            kit::StatusOverlay::dismiss();
-        });
+    m_sendGuard->begin(this);
+    HttpClient::POST(this, QStringLiteral("user/updatePassword"),
+                     {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
+                      {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
+                      {QStringLiteral("newPassword"), newDigest}},
+                     m_sendGuard->success([this, newDigest](const kit::HttpOperation&,
+                                                            const QJsonValue& response) {
+                         kit::StatusOverlay::dismiss();
+                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
+                             return;
+                         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("修改成功"),
+                                                                        kChangedSeconds);
+                         LoginSettings::setPasswordDigest(newDigest);
+                         if (kit::NavigationController* navigation = navigationController())
+                             navigation->popViewControllerAnimated(true);
+                     }),
+                     m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+                         kit::StatusOverlay::dismiss();
+                     }));
 }

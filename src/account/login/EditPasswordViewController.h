@@ -3,6 +3,7 @@
 #include "ui/BaseViewController.h"
 
 class FieldBox;
+class InFlightGuard;
 class QLineEdit;
 class QPushButton;
 class RoundedBox;
@@ -45,5 +46,5 @@ protected:
 
 private:
     void layoutViews();
-    bool m_sending = false;
+    InFlightGuard* m_sendGuard = nullptr;
 };

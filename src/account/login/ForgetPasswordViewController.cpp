@@ -5,6 +5,7 @@
 #include "kit/NavigationController.h"
 #include "kit/StatusOverlay.h"
 #include "net/HttpClient.h"
+#include "ui/InFlightGuard.h"
 
 ForgetPasswordViewController::ForgetPasswordViewController(QWidget* parent)
     : SmsCodeFormViewController(parent) {
@@ -26,14 +27,13 @@ void ForgetPasswordViewController::setLoginConrest() {
 
 void ForgetPasswordViewController::submit(const QString& phone, const QString& code,
                                           const QString& digest) {
-    m_sending = true;
+    m_sendGuard->begin(this);
     HttpClient::POST(
         this, QStringLiteral("user/findPassword"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        [this, phone](const kit::HttpOperation&, const QJsonValue& response) {
-            m_sending = false;
+        m_sendGuard->success([this, phone](const kit::HttpOperation&, const QJsonValue& response) {
             kit::StatusOverlay::dismiss();
             if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
@@ -44,9 +44,8 @@ void ForgetPasswordViewController::submit(const QString& phone, const QString& c
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
             kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("找回密码成功,请重新登录"));
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) {
-            m_sending = false;
+        }),
+        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
             kit::StatusOverlay::dismiss();
-        });
+        }));
 }

@@ -18,6 +18,9 @@ protected:
     QString screenTitle() const override { return QStringLiteral("找回密码"); }
     QString codePath() const override { return QStringLiteral("sms/sendForgetPwdCode"); }
     QString sureTitle() const override { return QStringLiteral("确定"); }
+    QString passwordPlaceholder() const override {
+        return QStringLiteral("请输入新密码(不少于6位)");
+    }
     QString repeatPlaceholder() const override { return QStringLiteral("请重复新密码"); }
     QString repeatEmptyText() const override { return QStringLiteral("请重复新密码"); }
     double sureSpacing() const override { return sureBtnheight; }

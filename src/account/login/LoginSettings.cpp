@@ -1,5 +1,6 @@
 #include "account/login/LoginSettings.h"
 
+#include "kit/CredentialStore.h"
 #include "kit/UserDefaults.h"
 #include "net/TextDigest.h"
 
@@ -9,8 +10,9 @@ kit::UserDefaults& defaults() {
     return kit::UserDefaults::standardUserDefaults();
 }
 
-// Provisional: the digest sits beside the name until the credential store is there.
-const QString kDigestKey = QStringLiteral("LoginUserPasswordDigest");
+kit::CredentialStore& secrets() {
+    return kit::CredentialStore::shared();
+}
 
 } // namespace
 
@@ -22,13 +24,14 @@ QString LoginSettings::userName() {
 QString LoginSettings::passwordDigest() {
     const QVariant plain = defaults().objectForKey(kPasswordKey);
     if (plain.isValid()) {
-        // An older version kept the typed password here.
-        setPasswordDigest(::passwordDigest(plain.toString()));
+        // An older version kept the typed password here, where the automatic login digested it
+        // at every send. A digest already in the credential store is the newer of the two.
+        if (secrets().secretForKey(kPasswordKey).isNull())
+            setPasswordDigest(::passwordDigest(plain.toString()));
         defaults().removeObjectForKey(kPasswordKey);
         defaults().synchronize();
     }
-    const QVariant digest = defaults().objectForKey(kDigestKey);
-    return digest.isValid() ? digest.toString() : QString();
+    return secrets().secretForKey(kPasswordKey);
 }
 
 void LoginSettings::store(const QString& userName, const QString& passwordDigest) {
@@ -38,12 +41,13 @@ void LoginSettings::store(const QString& userName, const QString& passwordDigest
 }
 
 void LoginSettings::setPasswordDigest(const QString& passwordDigest) {
-    defaults().setObject(passwordDigest, kDigestKey);
-    defaults().synchronize();
+    secrets().setSecret(passwordDigest, kPasswordKey);
 }
 
 void LoginSettings::removePassword() {
-    defaults().removeObjectForKey(kDigestKey);
-    defaults().removeObjectForKey(kPasswordKey);
-    defaults().synchronize();
+    secrets().removeSecretForKey(kPasswordKey);
+    if (defaults().objectForKey(kPasswordKey).isValid()) {
+        defaults().removeObjectForKey(kPasswordKey);
+        defaults().synchronize();
+    }
 }

@@ -16,6 +16,7 @@
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
+#include "ui/InFlightGuard.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -113,6 +114,8 @@ void LoginViewController::viewDidLoad() {
     loginButton->setStyleSheet(
         loginButton->styleSheet().replace(QStringLiteral("14px"), QStringLiteral("17px")));
     connect(loginButton, &QPushButton::clicked, this, [this] { login_btn(); });
+    m_loginGuard = new InFlightGuard(this);
+    m_loginGuard->setButton(loginButton);
 
     const QString stored = LoginSettings::userName();
     if (!stored.isNull())
@@ -196,39 +199,37 @@ bool LoginViewController::valueValidated() {
 
 void LoginViewController::login_btn() {
     endEditing();
-    if (m_sending || !valueValidated())
+    if (m_loginGuard->isInFlight() || !valueValidated())
         return;
     kit::StatusOverlay::showWithStatus(QStringLiteral("正在登录..."));
     // What is kept after a success is what this request carried, whatever the fields hold by
     // the time the answer comes.
     const QString phone = user_tf->text();
     const QString digest = passwordDigest(password_tf->text());
-    m_sending = true;
-    HttpClient::POST(
-        this, QStringLiteral("user/login"), loginParameters(phone, digest),
-        [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
-            m_sending = false;
-            kit::StatusOverlay::dismiss();
-            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                return;
-            const QJsonValue user = response.toObject().value(QStringLiteral("data"));
-            // Without a user object there is no session to open.
-            if (!user.isObject())
-                return;
-            LoginSettings::store(phone, digest);
-            QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-            session->setCurrentLogined(true);
-            session->setUserinfoWithdic(user.toObject());
-            kit::AnalyticsService::shared().signIn(session->userid());
-            dismissViewControllerAnimated(true);
-            // Shown once the stack is on its way out, since a screen that goes takes the
-            // overlay with it.
-            kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) {
-            m_sending = false;
-            kit::StatusOverlay::dismiss();
-        });
+    m_loginGuard->begin(this);
+    HttpClient::POST(this, QStringLiteral("user/login"), loginParameters(phone, digest),
+                     m_loginGuard->success([this, phone, digest](const kit::HttpOperation&,
+                                                                 const QJsonValue& response) {
+                         kit::StatusOverlay::dismiss();
+                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
+                             return;
+                         const QJsonValue user = response.toObject().value(QStringLiteral("data"));
+                         // Without a user object there is no session to open.
+                         if (!user.isObject())
+                             return;
+                         LoginSettings::store(phone, digest);
+                         QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+                         session->setCurrentLogined(true);
+                         session->setUserinfoWithdic(user.toObject());
+                         kit::AnalyticsService::shared().signIn(session->userid());
+                         dismissViewControllerAnimated(true);
+                         // Shown once the stack is on its way out, since a screen that goes takes
+                         // the overlay with it.
+                         kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
+                     }),
+                     m_loginGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+                         kit::StatusOverlay::dismiss();
+                     }));
 }
 
 void LoginViewController::cancelLogin() {

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 class FieldBox;
+class InFlightGuard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,5 +66,5 @@ private:
     void layoutViews();
     void endEditing();
 
-    bool m_sending = false;
+    InFlightGuard* m_loginGuard = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
+#include "ui/InFlightGuard.h"
 
 #include <QEvent>
 #include <QJsonObject>
@@ -93,49 +94,45 @@ void RegisterViewController::clickProLabel() {
 
 void RegisterViewController::submit(const QString& phone, const QString& code,
                                     const QString& digest) {
-    m_sending = true;
+    m_sendGuard->begin(this);
     HttpClient::POST(
         this, QStringLiteral("user/register"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        [this](const kit::HttpOperation&, const QJsonValue& response) {
-            m_sending = false;
+        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
                 autoLogin();
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) {
-            m_sending = false;
+        }),
+        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
             kit::StatusOverlay::dismiss();
-        });
+        }));
 }
 
 void RegisterViewController::autoLogin() {
-    if (m_sending || !valueValidated())
+    if (!valueValidated() || !m_sendGuard->begin(this))
         return;
     const QString phone = phone_num_tf->text();
     const QString digest = passwordDigest(password_tf->text());
-    m_sending = true;
-    HttpClient::POST(
-        this, QStringLiteral("user/login"), LoginViewController::loginParameters(phone, digest),
-        [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
-            m_sending = false;
-            kit::StatusOverlay::dismiss();
-            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                return;
-            const QJsonValue user = response.toObject().value(QStringLiteral("data"));
-            if (!user.isObject())
-                return;
-            JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("注册成功"),
-                                                           kRegisteredSeconds);
-            LoginSettings::store(phone, digest);
-            QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-            session->setCurrentLogined(true);
-            session->setUserinfoWithdic(user.toObject());
-            dismissViewControllerAnimated(true);
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) {
-            m_sending = false;
-            kit::StatusOverlay::dismiss();
-        });
+    HttpClient::POST(this, QStringLiteral("user/login"),
+                     LoginViewController::loginParameters(phone, digest),
+                     m_sendGuard->success([this, phone, digest](const kit::HttpOperation&,
+                                                                const QJsonValue& response) {
+                         kit::StatusOverlay::dismiss();
+                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
+                             return;
+                         const QJsonValue user = response.toObject().value(QStringLiteral("data"));
+                         if (!user.isObject())
+                             return;
+                         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("注册成功"),
+                                                                        kRegisteredSeconds);
+                         LoginSettings::store(phone, digest);
+                         QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+                         session->setCurrentLogined(true);
+                         session->setUserinfoWithdic(user.toObject());
+                         dismissViewControllerAnimated(true);
+                     }),
+                     m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+                         kit::StatusOverlay::dismiss();
+                     }));
 }

@@ -31,6 +31,7 @@ protected:
     QString screenTitle() const override { return QStringLiteral("注册"); }
     QString codePath() const override { return QStringLiteral("sms/sendCommonCode"); }
     QString sureTitle() const override { return QStringLiteral("注册"); }
+    QString passwordPlaceholder() const override { return QStringLiteral("请输入密码(不少于6位)"); }
     QString repeatPlaceholder() const override { return QStringLiteral("请确认密码"); }
     QString repeatEmptyText() const override { return QStringLiteral("请确认密码"); }
     double sureSpacing() const override { return sureBtnHeight; }

@@ -8,6 +8,7 @@
 #include "net/TextDigest.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/InFlightGuard.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/Verify.h"
 
@@ -48,8 +49,8 @@ void SmsCodeFormViewController::viewDidLoad() {
                               QStringLiteral("verifi"));
     verifiCode_view->setObjectName(QStringLiteral("verifiCode_view"));
     verifi_tf = verifiCode_view->field();
-    password_view = makeBox(QStringLiteral("icon_login_password"),
-                            QStringLiteral("请输入密码(不少于6位)"), QStringLiteral("password"));
+    password_view = makeBox(QStringLiteral("icon_login_password"), passwordPlaceholder(),
+                            QStringLiteral("password"));
     password_tf = password_view->field();
     password_tf->setEchoMode(QLineEdit::Password);
     surePassword_view = makeBox(QStringLiteral("icon_login_password"), repeatPlaceholder(),
@@ -81,6 +82,11 @@ void SmsCodeFormViewController::viewDidLoad() {
         QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
                        " font-size: 17px; }"));
     connect(sureButton, &QPushButton::clicked, this, [this] { login_btn(); });
+    m_sendGuard = new InFlightGuard(this);
+    m_sendGuard->setButton(sureButton);
+    // The countdown decides when the get-code button is enabled; the guard only keeps a second
+    // request from going out.
+    m_codeGuard = new InFlightGuard(this);
 
     setLoginConrest();
     layoutViews();
@@ -171,7 +177,7 @@ bool SmsCodeFormViewController::valueValidated() {
 }
 
 void SmsCodeFormViewController::verifiBtnTapped() {
-    if (m_codeSending || verifi_btn->isCounting())
+    if (m_codeGuard->isInFlight() || verifi_btn->isCounting())
         return;
     const QString phone = phone_num_tf->text();
     if (!Verify().verifyPhoneNumber(phone)) {
@@ -179,20 +185,19 @@ void SmsCodeFormViewController::verifiBtnTapped() {
                                                        kPhoneCheckSeconds);
         return;
     }
-    m_codeSending = true;
+    m_codeGuard->begin(this);
     HttpClient::POST(
         this, codePath(), {{QStringLiteral("phone"), phone}},
-        [this](const kit::HttpOperation&, const QJsonValue& response) {
-            m_codeSending = false;
+        m_codeGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
                 verifi_btn->start();
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) { m_codeSending = false; });
+        }),
+        m_codeGuard->failure({}));
 }
 
 void SmsCodeFormViewController::login_btn() {
     endEditing();
-    if (m_sending || !valueValidated())
+    if (m_sendGuard->isInFlight() || !valueValidated())
         return;
     submit(phone_num_tf->text(), verifi_tf->text(), passwordDigest(password_tf->text()));
 }

@@ -3,6 +3,7 @@
 #include "ui/BaseViewController.h"
 
 class FieldBox;
+class InFlightGuard;
 class QLineEdit;
 class QPushButton;
 class RoundedBox;
@@ -59,6 +60,7 @@ protected:
     virtual QString screenTitle() const = 0;
     virtual QString codePath() const = 0;
     virtual QString sureTitle() const = 0;
+    virtual QString passwordPlaceholder() const = 0;
     virtual QString repeatPlaceholder() const = 0;
     // The text of an empty repeated password.
     virtual QString repeatEmptyText() const = 0;
@@ -72,10 +74,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void endEditing();
-    // Whether the send action is waiting for the server (its button then does nothing).
-    bool m_sending = false;
+    // One send per intent; registration keeps it closed from its request through the login
+    // that follows.
+    InFlightGuard* m_sendGuard = nullptr;
 
 private:
     void layoutViews();
-    bool m_codeSending = false;
+    InFlightGuard* m_codeGuard = nullptr;
 };
