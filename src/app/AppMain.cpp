@@ -9,6 +9,7 @@
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 #include "net/HttpClient.h"
+#include "ui/StyleSheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -188,6 +189,8 @@ int run(int argc, char** argv) {
         }
         kit::PhotoPicker::setPendingChoice(photo.absoluteFilePath());
     }
+
+    ui::installStyleSheet();
 
     // Reachability is watched from the start, before any screen can send a request.
     HttpClient::load();

@@ -1,6 +1,7 @@
 #include "discovery/BussessAllCommentViewController.h"
 
 #include "discovery/BussesscommentDetailTableViewCell.h"
+#include "kit/View.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/TextHelpers.h"
 
@@ -45,6 +46,7 @@ void BussessAllCommentViewController::viewDidLoad() {
     m_list = new PagedRecordList(table, std::move(request),
                                  PagedRecordList::modelsOf<BussessComment>(), placeholder);
     m_list->beginRefreshing();
+    kit::setCornerRadius(table, 8);
 }
 
 BussessCommentList BussessAllCommentViewController::dataSouceArray() const {
@@ -62,7 +64,7 @@ std::shared_ptr<BussessComment> BussessAllCommentViewController::commentAt(int r
 qreal BussessAllCommentViewController::rowHeightForContent(const QString& content,
                                                            qreal screenWidth) {
     QFont font;
-    font.setPointSizeF(BussesscommentDetailTableViewCell::kTextPointSize);
+    font.setPixelSize(BussesscommentDetailTableViewCell::kTextSize);
     const QSizeF bounds(screenWidth - 2 * BussesscommentDetailTableViewCell::kSideMargin,
                         std::numeric_limits<qreal>::max());
     return ui::boundingRectWithSize(content, bounds, font).height() +

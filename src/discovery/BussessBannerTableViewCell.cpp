@@ -69,10 +69,10 @@ void BussessBannerTableViewCell::awakeFromNib() {
     setSelectionStyle(SelectionStyle::None);
     swipeView->setDelegate(this);
     swipeView->setDataSource(this);
-    name_label->setStyleSheet(QStringLiteral("color: %1; background: rgba(255, 255, 255, 200);"
-                                             " padding-left: 10px;")
-                                  .arg(ui::colorWithHexText(QStringLiteral("#5a5a5a")).name()));
     page_view->setHidden(true);
+    // The dots lie on the light strip of the name: the one in view in the accent.
+    page_view->setPageIndicatorTintColor(ui::pageIndicatorColor());
+    page_view->setCurrentPageIndicatorTintColor(ui::accentColor());
 }
 
 void BussessBannerTableViewCell::setDataModel(std::shared_ptr<BussessDetailModel> dataModel) {
@@ -80,6 +80,8 @@ void BussessBannerTableViewCell::setDataModel(std::shared_ptr<BussessDetailModel
     const QStringList photos = m_dataModel ? m_dataModel->slidePic : QStringList();
     page_view->setNumberOfPages(int(photos.size()));
     page_view->setHidden(photos.isEmpty());
+    // The control is as wide as its dots, which it has only now.
+    placePageControl();
     // The stand-in picture lives in the row, not in the merchant: the screen fills its rows again
     // after each answer, and a merchant changed here would then look as if it had one photo.
     m_pictures = !m_dataModel       ? QStringList()
@@ -165,6 +167,10 @@ void BussessBannerTableViewCell::resizeEvent(QResizeEvent* event) {
     BaseTableViewCell::resizeEvent(event);
     swipeView->setGeometry(0, 0, width(), height());
     name_label->setGeometry(0, height() - kNameHeight, width(), kNameHeight);
+    placePageControl();
+}
+
+void BussessBannerTableViewCell::placePageControl() {
     const QSize dots = page_view->sizeHint();
     page_view->setGeometry(width() - dots.width() - 10, height() - kNameHeight, dots.width(),
                            kNameHeight);

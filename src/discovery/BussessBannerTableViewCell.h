@@ -49,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placePageControl();
+
     std::shared_ptr<BussessDetailModel> m_dataModel;
     // What the carousel shows: the merchant's photos, or the service's default picture.
     QStringList m_pictures;

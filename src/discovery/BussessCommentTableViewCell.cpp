@@ -42,10 +42,6 @@ BussessCommentTableViewCell::~BussessCommentTableViewCell() {
 void BussessCommentTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    show_view->setStyleSheet(
-        QStringLiteral("#show_view { background: white; border-radius: 8px; }"));
-    titleLabel->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
-    allCommentLabel->setStyleSheet(QStringLiteral("color: rgb(246, 105, 74);"));
     tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     tableView->setAllowsSelection(false);
     tableView->setDataSource(this);

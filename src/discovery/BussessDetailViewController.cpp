@@ -61,6 +61,8 @@ void BussessDetailViewController::viewDidLoad() {
     m_tableView->setObjectName(QStringLiteral("detailTable"));
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     m_tableView->setAllowsSelection(false);
+    // The rows' white panels lie on the screen's own background.
+    m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);
@@ -112,7 +114,7 @@ void BussessDetailViewController::requestComments() {
 
 qreal BussessDetailViewController::cellHeight(const QString& desc, qreal screenWidth) {
     QFont font;
-    font.setPointSizeF(BussessinfoDetailTableViewCell::kTextPointSize);
+    font.setPixelSize(BussessinfoDetailTableViewCell::kTextSize);
     const QString text =
         desc.isEmpty() ? BussessinfoDetailTableViewCell::emptyDescriptionText() : desc;
     const QSizeF bounds(screenWidth - BussessinfoDetailTableViewCell::kTextSideInsets,

@@ -36,9 +36,6 @@ BussessInfoTableViewCell::~BussessInfoTableViewCell() = default;
 void BussessInfoTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    show_view->setStyleSheet(
-        QStringLiteral("#show_view { background: white; border-radius: 8px; }"));
-    address_label->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
 }
 
 void BussessInfoTableViewCell::setDataModel(std::shared_ptr<BussessDetailModel> dataModel) {

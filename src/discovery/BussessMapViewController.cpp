@@ -118,22 +118,17 @@ void BussessMapViewController::viewDidLoad() {
 void BussessMapViewController::buildPanel() {
     naviView = new QWidget(this);
     naviView->setObjectName(QStringLiteral("naviView"));
-    naviView->setAutoFillBackground(true);
-    QPalette palette = naviView->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    naviView->setPalette(palette);
+    naviView->setAttribute(Qt::WA_StyledBackground);
 
     name_label = new QLabel(naviView);
     name_label->setObjectName(QStringLiteral("name_label"));
     name_label->setTextFormat(Qt::PlainText);
-    name_label->setStyleSheet(QStringLiteral("color: #333333; font-size: 16px;"));
 
     address_label = new QLabel(naviView);
     address_label->setObjectName(QStringLiteral("address_label"));
     address_label->setTextFormat(Qt::PlainText);
     address_label->setWordWrap(true);
     address_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    address_label->setStyleSheet(QStringLiteral("color: #8f8f8f; font-size: 13px;"));
 
     naviBtn_view = new QWidget(naviView);
     naviBtn_view->setObjectName(QStringLiteral("naviBtn_view"));
@@ -142,8 +137,6 @@ void BussessMapViewController::buildPanel() {
     naviBtn_button->setObjectName(QStringLiteral("naviBtn"));
     naviBtn_button->setFlat(true);
     naviBtn_button->setCursor(Qt::PointingHandCursor);
-    naviBtn_button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; font-size: 15px; background: transparent; border: none; }"));
     naviBtn_button->setGeometry(naviBtn_view->rect());
     connect(naviBtn_button, &QPushButton::clicked, this, [this] { naviBtn(); });
 
@@ -154,8 +147,6 @@ void BussessMapViewController::buildPanel() {
     location_button->setIconSize(QSize(22, 22));
     location_button->setFixedSize(40, 40);
     location_button->setCursor(Qt::PointingHandCursor);
-    location_button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgba(0, 0, 0, 140); border: none; border-radius: 20px; }"));
     connect(location_button, &QPushButton::clicked, this, [this] { location_btn(); });
 }
 

@@ -26,18 +26,6 @@ BussesscommentDetailTableViewCell::~BussesscommentDetailTableViewCell() = defaul
 void BussesscommentDetailTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    QFont nameFont = user_name->font();
-    nameFont.setPointSizeF(14);
-    user_name->setFont(nameFont);
-    user_name->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
-    QFont timeFont = time_label->font();
-    timeFont.setPointSizeF(12);
-    time_label->setFont(timeFont);
-    time_label->setStyleSheet(QStringLiteral("color: #afb9c1;"));
-    QFont textFont = detail_label->font();
-    textFont.setPointSizeF(kTextPointSize);
-    detail_label->setFont(textFont);
-    detail_label->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
 }
 
 void BussesscommentDetailTableViewCell::prepareForReuse() {
@@ -74,6 +62,9 @@ void BussesscommentDetailTableViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void BussesscommentDetailTableViewCell::layoutLabels() {
+    // The fonts measured here are the style sheet's.
+    time_label->ensurePolished();
+    detail_label->ensurePolished();
     const int w = width();
     // The time takes the width its text needs and the name the rest; only a time wider than the
     // whole row is shortened, and then visibly.
@@ -85,9 +76,9 @@ void BussesscommentDetailTableViewCell::layoutLabels() {
     time_label->setText(room > 0 && metrics.horizontalAdvance(time) + 2 > room
                             ? metrics.elidedText(time, Qt::ElideRight, room)
                             : time);
-    time_label->setGeometry(w - kSideMargin - timeWidth, 8, timeWidth, 22);
-    user_name->setGeometry(kSideMargin, 8, std::max(0, room - timeWidth - kNameGap), 22);
-    int textHeight = std::max(0, height() - kTextTop - 6);
+    time_label->setGeometry(w - kSideMargin - timeWidth, 6, timeWidth, 22);
+    user_name->setGeometry(kSideMargin, 6, std::max(0, room - timeWidth - kNameGap), 22);
+    int textHeight = std::max(0, height() - kTextTop - 4);
     if (m_numberOfLines > 0) {
         // A label has no line limit of its own: it is cut to the height of that many lines.
         const qreal lines = QFontMetricsF(detail_label->font()).lineSpacing() * m_numberOfLines;

@@ -33,9 +33,10 @@ public:
 
     // The text's top and side margins; the row's height is the text's height plus kTextMargins.
     static constexpr int kSideMargin = 20;
-    static constexpr int kTextTop = 34;
+    static constexpr int kTextTop = 30;
     static constexpr int kTextMargins = 48;
-    static constexpr int kTextPointSize = 13;
+    // The text's font size in pixels as the style sheet gives it; rows are measured in it.
+    static constexpr int kTextSize = 13;
     // The least space between the name and the time.
     static constexpr int kNameGap = 8;
 

@@ -21,6 +21,7 @@ BussessinfoDetailTableViewCell::BussessinfoDetailTableViewCell(const QString& re
     show_view->setObjectName(QStringLiteral("show_view"));
     show_view->setAttribute(Qt::WA_StyledBackground);
     titleLabel = new QLabel(QStringLiteral("商家介绍"), show_view);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
     introduce_label = new QLabel(show_view);
     introduce_label->setObjectName(QStringLiteral("introduce_label"));
     introduce_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -39,14 +40,6 @@ QString BussessinfoDetailTableViewCell::emptyDescriptionText() {
 void BussessinfoDetailTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     setSelectionStyle(SelectionStyle::None);
-    show_view->setStyleSheet(
-        QStringLiteral("#show_view { background: white; border-radius: 8px; }"));
-    titleLabel->setStyleSheet(QStringLiteral("color: #5a5a5a;"));
-    QFont font = introduce_label->font();
-    font.setPointSizeF(kTextPointSize);
-    introduce_label->setFont(font);
-    introduce_label->setStyleSheet(QStringLiteral("color: #afb9c1;"));
-    moreImageButton->setStyleSheet(QStringLiteral("color: rgb(246, 105, 74);"));
 }
 
 void BussessinfoDetailTableViewCell::setDataModel(std::shared_ptr<BussessDetailModel> dataModel) {

@@ -26,7 +26,8 @@ public:
     // The row's height beside its text, and the text's inset from the screen's edges.
     static constexpr int kFrameHeight = 128;
     static constexpr int kTextSideInsets = 50;
-    static constexpr int kTextPointSize = 13;
+    // The text's font size in pixels as the style sheet gives it; rows are measured in it.
+    static constexpr int kTextSize = 13;
 
     void awakeFromNib() override;
 

@@ -1,6 +1,7 @@
 #include "discovery/CityButton.h"
 
 #include "kit/View.h"
+#include "ui/Colors.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -11,14 +12,9 @@ CityButton::CityButton(QWidget* parent)
     // Touches must reach the button itself, not the label's holder.
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleName = new QLabel(m_container);
-    QFont font = m_titleName->font();
-    font.setPixelSize(15);
-    m_titleName->setFont(font);
     m_titleName->setAlignment(Qt::AlignCenter);
+    m_titleName->setObjectName(QStringLiteral("cityButtonTitle"));
     m_titleName->setWordWrap(false);
-    QPalette palette = m_titleName->palette();
-    palette.setColor(QPalette::WindowText, Qt::gray);
-    m_titleName->setPalette(palette);
 }
 
 CityButton::~CityButton() = default;
@@ -39,7 +35,7 @@ void CityButton::setIndex(int index) {
 void CityButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.setPen(QColor(220, 220, 220));
+    painter.setPen(ui::hairlineColor());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

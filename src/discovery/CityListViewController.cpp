@@ -5,6 +5,7 @@
 #include "kit/Pinyin.h"
 #include "kit/PropertyList.h"
 #include "kit/Window.h"
+#include "ui/Colors.h"
 #include "ui/Images.h"
 
 #include <QEvent>
@@ -23,15 +24,9 @@ constexpr qreal kBandHeight = 64;
 constexpr qreal kGroupRowHeight = 45;
 constexpr int kTipSide = 80;
 
-QColor grey(int level) {
-    return QColor(level, level, level);
-}
-
-void fill(QWidget* view, const QColor& color) {
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
+// Its colour is the style sheet's.
+void fillsBackground(QWidget* view) {
+    view->setAttribute(Qt::WA_StyledBackground);
 }
 
 QFont systemFont(int pixelSize, bool bold = false) {
@@ -71,7 +66,7 @@ QVariant CityListViewController::cityDictionary() const {
 void CityListViewController::viewDidLoad() {
     const qreal w = width();
     const qreal h = height();
-    fill(this, grey(240));
+    fillsBackground(this);
     setNavigationWithTitle(QStringLiteral("选择城市"));
     getCityData();
 
@@ -86,10 +81,7 @@ void CityListViewController::viewDidLoad() {
     m_searchText = new QLineEdit(box);
     m_searchText->setObjectName(QStringLiteral("searchText"));
     m_searchText->setGeometry(QRectF(30 * w / 320, 0, w - 30, boxHeight).toRect());
-    m_searchText->setFont(systemFont(13));
     m_searchText->setFrame(false);
-    m_searchText->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; color: rgb(58, 58, 58); }"));
     m_searchText->setPlaceholderText(QStringLiteral("请输入城市名称或首字母查询"));
     connect(m_searchText, &QLineEdit::textChanged, this,
             [this](const QString& text) { filterContentForSearchText(text); });
@@ -104,9 +96,9 @@ void CityListViewController::viewDidLoad() {
     m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setSectionIndexColor(Qt::gray);
+    m_tableView->setSectionIndexColor(ui::grayColor());
     m_tableView->setSectionIndexBackgroundColor(Qt::transparent);
-    m_tableView->setSectionIndexTrackingBackgroundColor(Qt::lightGray);
+    m_tableView->setSectionIndexTrackingBackgroundColor(ui::lightGrayColor());
     ininHeaderView();
     m_tableView->setTableHeaderView(m_tableHeaderView);
     m_tableView->reloadData();
@@ -130,7 +122,7 @@ void CityListViewController::setNavigationWithTitle(const QString& title) {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("navigationBand"));
     band->setGeometry(0, 0, width(), int(kBandHeight));
-    fill(band, grey(240));
+    fillsBackground(band);
     auto* cancel = new QPushButton(band);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setGeometry(20, 27, 30, 30);
@@ -273,10 +265,6 @@ kit::TableViewCell* CityListViewController::cellForRowAtIndexPath(kit::TableView
         cell = new kit::TableViewCell(identifier);
         cell->setBackgroundColor(Qt::transparent);
         cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-        cell->textLabel()->setFont(systemFont(18));
-        QPalette palette = cell->textLabel()->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        cell->textLabel()->setPalette(palette);
     }
     cell->textLabel()->setText(nameAt(path));
     return cell;
@@ -298,17 +286,15 @@ qreal CityListViewController::heightForHeaderInSection(kit::TableView*, int) {
 
 QWidget* CityListViewController::viewForHeaderInSection(kit::TableView* table, int section) {
     auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("cityLetterHeader"));
+    fillsBackground(view);
     view->resize(table->width(), 20);
-    fill(view, grey(240));
     auto* label = new QLabel(m_keys.value(section), view);
     label->setGeometry(13, 0, 250, 20);
-    label->setFont(systemFont(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
     auto* line = new QWidget(view);
+    line->setObjectName(QStringLiteral("cityLetterLine"));
+    fillsBackground(line);
     line->setGeometry(0, 19, table->width(), 1);
-    fill(line, grey(220));
     return view;
 }
 
@@ -352,10 +338,6 @@ void CityListViewController::showTipsWithTitle(const QString& title) {
         tip->setAttribute(Qt::WA_TransparentForMouseEvents);
         tip->setGeometry((window->width() - kTipSide) / 2, (window->height() - kTipSide) / 2,
                          kTipSide, kTipSide);
-        tip->setStyleSheet(QStringLiteral("#cityIndexTip { background-color: rgba(242, 242, 242, "
-                                          "204); border: 2px solid white;"
-                                          " border-radius: %1px; }")
-                               .arg(kTipSide / 20));
         tip->show();
         m_tipsView = tip;
     }

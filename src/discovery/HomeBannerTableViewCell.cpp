@@ -4,7 +4,6 @@
 #include "discovery/HomeMerchantListOpener.h"
 #include "kit/PageControl.h"
 #include "kit/View.h"
-#include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/ViewHelpers.h"
@@ -28,6 +27,7 @@ HomeBannerTableViewCell::HomeBannerTableViewCell(const QString& reuseIdentifier,
     mark_label = new QLabel(contentView());
     mark_label->setObjectName(QStringLiteral("bannerTrade"));
     sort_label = new QLabel(QStringLiteral("推荐"), contentView());
+    sort_label->setObjectName(QStringLiteral("bannerBadge"));
     sort_label->setAlignment(Qt::AlignCenter);
     connect(pageView, &kit::PageControl::valueChanged, this,
             &HomeBannerTableViewCell::pageViewChanged);
@@ -44,17 +44,8 @@ HomeBannerTableViewCell* HomeBannerTableViewCell::newCell() {
     return cell;
 }
 
-void HomeBannerTableViewCell::awakeFromNib() {
-    const QColor accent = ui::accentColor();
-    sort_label->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 5px; color: %1; }")
-            .arg(accent.name()));
-    QPalette palette = detail_label->palette();
-    palette.setColor(QPalette::WindowText, ui::colorWithHexText(QStringLiteral("#5a5a5a")));
-    detail_label->setPalette(palette);
-    palette.setColor(QPalette::WindowText, ui::colorWithHexText(QStringLiteral("#afb9c1")));
-    mark_label->setPalette(palette);
-}
+// The badge's frame and the labels' colours are the style sheet's.
+void HomeBannerTableViewCell::awakeFromNib() {}
 
 void HomeBannerTableViewCell::setArray(std::shared_ptr<HomeBannerList> array) {
     m_array = std::move(array);

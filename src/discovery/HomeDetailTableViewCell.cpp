@@ -2,6 +2,7 @@
 
 #include "discovery/ElidedLabel.h"
 #include "ui/Colors.h"
+#include "ui/ImageHelpers.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 
@@ -26,10 +27,6 @@ void roundCorners(QWidget* view, qreal radius) {
     view->setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-QString rgb(const QColor& color) {
-    return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
-
 } // namespace
 
 HomeDetailTableViewCell::HomeDetailTableViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -49,7 +46,9 @@ HomeDetailTableViewCell::HomeDetailTableViewCell(const QString& reuseIdentifier,
     kimter_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kmiterImage = new QLabel(itemView);
     kmiterImage->setObjectName(QStringLiteral("kmiterImage"));
-    kmiterImage->setPixmap(ui::imageNamed(QStringLiteral("icon_locate_white")));
+    // The white pin of the bundle would vanish on the white card: it takes the distance's colour.
+    kmiterImage->setPixmap(ui::tintedImage(ui::imageNamed(QStringLiteral("icon_locate_white")),
+                                           ui::secondaryTextColor()));
     kmiterImage->setScaledContents(true);
 }
 
@@ -62,23 +61,14 @@ QString HomeDetailTableViewCell::highQualityBadgeText() {
 void HomeDetailTableViewCell::applyFixedLook(BaseTableViewCell* cell, QWidget* itemView,
                                              QLabel* bussessImage, QLabel* name_label,
                                              QLabel* detail_label, QLabel* sort_label) {
+    // The texts' colours and the badge's frame are the style sheet's.
     cell->setSelectionStyle(SelectionStyle::None);
-    const QColor accent(246, 105, 74);
     sort_label->setAlignment(Qt::AlignCenter);
-    sort_label->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 5px; color: %1; }")
-            .arg(rgb(accent)));
-    cell->contentView()->setAutoFillBackground(true);
-    QPalette palette = cell->contentView()->palette();
-    palette.setColor(QPalette::Window, QColor(237, 238, 234));
-    cell->contentView()->setPalette(palette);
+    cell->setBackgroundColor(ui::screenBackgroundColor());
     itemView->setAttribute(Qt::WA_StyledBackground);
-    itemView->setStyleSheet(QStringLiteral("#itemView { background: white; }"));
     bussessImage->setAlignment(Qt::AlignCenter);
-    name_label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(rgb(ui::colorWithHexText(QStringLiteral("#5a5a5a")))));
-    detail_label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(rgb(ui::colorWithHexText(QStringLiteral("#afb9c1")))));
+    Q_UNUSED(name_label);
+    Q_UNUSED(detail_label);
 }
 
 void HomeDetailTableViewCell::showPicture(QLabel* bussessImage, const QString& pic) {
@@ -116,8 +106,6 @@ void HomeDetailTableViewCell::layoutCard(QWidget* cell, QWidget* itemView, QLabe
 void HomeDetailTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
     applyFixedLook(this, itemView, bussessImage, name_label, detail_label, sort_label);
-    kimter_label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(rgb(ui::colorWithHexText(QStringLiteral("#afb9c1")))));
     sort_label->hide();
     kmiterImage->hide();
 }

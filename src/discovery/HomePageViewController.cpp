@@ -157,7 +157,6 @@ void HomePageViewController::viewDidLoad() {
     naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_search_white"))));
     applyTabBarAppearance();
     showTableView->setAutoFillBackground(false);
-    showTableView->setStyleSheet(QStringLiteral("background: transparent;"));
     naviBar()->setBackTitle(QStringLiteral("正在定位..."));
     m_list.setCurrentCity(HomeMerchantList::defaultCity());
     naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_locate_white"))));
@@ -204,7 +203,8 @@ void HomePageViewController::layoutParts() {
 }
 
 void HomePageViewController::setjianpianColor() {
-    m_sortGradient = new GradientLayer(QColor(244, 91, 80), QColor(244, 165, 80), selectSortView);
+    m_sortGradient =
+        new GradientLayer(ui::gradientStartColor(), ui::gradientEndColor(), selectSortView);
     m_sortGradient->setGeometry(0, 0, screenWidth(), kSortStripHeight);
     m_sortGradient->lower();
     m_sortGradient->show();
@@ -496,6 +496,9 @@ void HomePageViewController::bannerRequrest(const QString& city) {
                 if (item.isObject())
                     m_bannerArray->append(HomeBannerModel::modelWithDic(item.toObject()));
             ++m_bannerVersion;
+            NoDataSouce::setBannerRowHeight(
+                showTableView,
+                HomeMerchantList::bannerRowHeight(m_bannerArray->size(), screenWidth()));
             // Banners that come after the page must not leave the page's placeholder stale.
             if (m_listShown)
                 NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,

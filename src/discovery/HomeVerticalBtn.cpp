@@ -2,6 +2,7 @@
 
 #include "kit/Window.h"
 #include "ui/Colors.h"
+#include "ui/StyleSheet.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -70,11 +71,8 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     alerLabel = new FittingLabel(this);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setGeometry(QRectF(x - 20, 5, 14, 14).toRect());
-    QFont badgeFont;
-    badgeFont.setPixelSize(10);
-    alerLabel->setFont(badgeFont);
     alerLabel->setAlignment(Qt::AlignCenter);
-    styleBadge(7);
+    styleBadge(false);
     alerLabel->hide();
 
     // The badge lies beneath the icon and the caption.
@@ -88,14 +86,9 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
 
 HomeVerticalBtn::~HomeVerticalBtn() = default;
 
-void HomeVerticalBtn::styleBadge(int radius) {
-    const QColor accent = ui::accentColor();
-    alerLabel->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1, %2, %3);"
-                                            " color: white; border-radius: %4px; }")
-                                 .arg(accent.red())
-                                 .arg(accent.green())
-                                 .arg(accent.blue())
-                                 .arg(radius));
+// The badge's colours and its two roundings (number, dot) are the style sheet's.
+void HomeVerticalBtn::styleBadge(bool dot) {
+    ui::setStyleProperty(alerLabel, "dot", dot);
 }
 
 void HomeVerticalBtn::setTextColor(const QColor& color) {
@@ -117,7 +110,7 @@ void HomeVerticalBtn::setShowAlerNumber(bool show) {
     m_dot = true;
     alerLabel->setGeometry(QRectF(itemWidth() - 20, 5, 6, 6).toRect());
     alerLabel->setText(QString());
-    styleBadge(3);
+    styleBadge(true);
 }
 
 void HomeVerticalBtn::setShowAlerLabel(bool show) {

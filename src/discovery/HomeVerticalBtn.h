@@ -35,7 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void styleBadge(int radius);
+    void styleBadge(bool dot);
 
     QColor m_textColor = Qt::white;
     QString m_alerTitle;

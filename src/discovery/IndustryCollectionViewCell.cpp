@@ -1,21 +1,9 @@
 #include "discovery/IndustryCollectionViewCell.h"
 
-#include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 
 #include <QLabel>
-
-namespace {
-
-void fill(QWidget* view, const QColor& color) {
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
-
-} // namespace
 
 IndustryCollectionViewCell::IndustryCollectionViewCell(const QString& reuseIdentifier,
                                                        QWidget* parent)
@@ -32,13 +20,11 @@ IndustryCollectionViewCell::IndustryCollectionViewCell(const QString& reuseIdent
 
 IndustryCollectionViewCell::~IndustryCollectionViewCell() = default;
 
+// The grid shows through the tile's seams; both colours are the style sheet's.
 void IndustryCollectionViewCell::awakeFromNib() {
     setAutoFillBackground(false);
-    fill(contentView(), ui::colorWithHexText(QStringLiteral("#cfdbe4")));
-    fill(item_view, QColor(231, 230, 221));
-    QPalette palette = name_label->palette();
-    palette.setColor(QPalette::WindowText, ui::colorWithHexText(QStringLiteral("#5a5a5a")));
-    name_label->setPalette(palette);
+    contentView()->setAttribute(Qt::WA_StyledBackground);
+    item_view->setAttribute(Qt::WA_StyledBackground);
 }
 
 void IndustryCollectionViewCell::setDataModel(std::shared_ptr<SortModel> model) {

@@ -48,8 +48,9 @@ InformationBannerTableViewCell::~InformationBannerTableViewCell() {
 
 void InformationBannerTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
-    m_adDetailLabel->setStyleSheet(
-        QStringLiteral("color: %1;").arg(ui::colorWithHexText(QStringLiteral("#afb9c1")).name()));
+    // The dots lie on the light strip under the pictures, where white ones would not be seen.
+    m_pageView->setPageIndicatorTintColor(ui::pageIndicatorColor());
+    m_pageView->setCurrentPageIndicatorTintColor(ui::accentColor());
 }
 
 void InformationBannerTableViewCell::setDataArray(std::shared_ptr<InformationList> list) {

@@ -1,7 +1,6 @@
 #include "discovery/InformationDetailTableViewCell.h"
 
 #include "discovery/InformationImage.h"
-#include "ui/Colors.h"
 
 #include <QLabel>
 #include <QPainterPath>
@@ -45,13 +44,6 @@ InformationDetailTableViewCell::~InformationDetailTableViewCell() = default;
 
 void InformationDetailTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
-    const QString radius = QString::number(kCornerRadius);
-    m_itemView->setStyleSheet(
-        QStringLiteral("#itemView { background: white; border-radius: %1px; }").arg(radius));
-    m_timeLabel->setStyleSheet(
-        QStringLiteral("color: %1;").arg(ui::colorWithHexText(QStringLiteral("#afb9c1")).name()));
-    m_titleLabel->setStyleSheet(
-        QStringLiteral("color: %1;").arg(ui::colorWithHexText(QStringLiteral("#5a5a5a")).name()));
 }
 
 void InformationDetailTableViewCell::setDataModel(std::shared_ptr<InformationBannerModel> model) {

@@ -75,6 +75,9 @@ void InformationViewController::viewDidLoad() {
                     header->beginRefreshing();
         },
         QStringLiteral("暂时没有数据"), QStringLiteral("pic_2"), true);
+    // The banner row keeps its height with or without banners.
+    NoDataSouce::setBannerRowHeight(m_tableView,
+                                    InformationBannerTableViewCell::rowHeight(screenWidth()));
 
     getBannerRequest();
 

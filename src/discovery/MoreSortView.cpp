@@ -20,15 +20,6 @@ constexpr int kSlideMs = 300;
 constexpr int kUncovered = 100;
 constexpr int kPanelTop = 64;
 
-void fill(QWidget* view, const QColor& color) {
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
-
-const QColor kTileGrey(231, 230, 221);
-
 } // namespace
 
 MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
@@ -38,12 +29,14 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
 
     deletView = new QWidget(this);
     deletView->setObjectName(QStringLiteral("deletView"));
+    deletView->setAttribute(Qt::WA_StyledBackground);
     backView = new QWidget(this);
     backView->setObjectName(QStringLiteral("backView"));
     backView->installEventFilter(this);
 
     item_view = new QWidget(this);
     item_view->setObjectName(QStringLiteral("item_view"));
+    item_view->setAttribute(Qt::WA_StyledBackground);
     all_label = new QLabel(QStringLiteral("全部行业"), item_view);
     all_label->setObjectName(QStringLiteral("all_label"));
     all_label->setAlignment(Qt::AlignCenter);
@@ -61,7 +54,7 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
     showCollectionView->setObjectName(QStringLiteral("showCollectionView"));
     showCollectionView->setDataSource(this);
     showCollectionView->setDelegate(this);
-    showCollectionView->setBackgroundColor(ui::colorWithHexText(QStringLiteral("#cfdbe4")));
+    showCollectionView->setBackgroundColor(ui::industryGridColor());
 
     backView->lower();
     deletView->lower();
@@ -85,9 +78,6 @@ void MoreSortView::layoutPanel() {
     const QSize screen = screenSize();
     deletView->setGeometry(rect());
     backView->setGeometry(rect());
-    fill(deletView, kTileGrey);
-    fill(item_view, ui::colorWithHexText(QStringLiteral("#cfdbe4")));
-    fill(all_label, kTileGrey);
     const int panelWidth = screen.width() - kUncovered;
     item_view->resize(panelWidth, screen.height());
     all_label->setGeometry(0, 20, panelWidth - 44, 44);

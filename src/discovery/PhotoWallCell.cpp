@@ -53,7 +53,6 @@ bool PhotoWallCell::isBundledPicture(const QString& address) {
 
 void PhotoWallCell::setWatch(const Watch& watch) {
     m_watch = watch;
-    m_imageView->setStyleSheet(QStringLiteral("background-color: red;"));
     m_imageView->setGeometry(rect());
     if (isBundledPicture(watch.img_small)) {
         // The remote loader takes web addresses only; a shipped picture is read directly, and a
@@ -75,7 +74,7 @@ QLabel* PhotoWallCell::displayLabel() {
         m_displayLabel = new QLabel;
         m_displayLabel->setGeometry(contentView()->rect());
         m_displayLabel->setAlignment(Qt::AlignCenter);
-        m_displayLabel->setStyleSheet(QStringLiteral("background-color: lightgray; color: white;"));
+        m_displayLabel->setObjectName(QStringLiteral("photoWallDisplay"));
     }
     return m_displayLabel;
 }

@@ -40,21 +40,17 @@ void SearchViewController::viewDidLoad() {
     searchView = new QWidget(navigationView);
     searchView->setObjectName(QStringLiteral("searchView"));
     searchView->setGeometry(50, 20 + (44 - kFieldHeight) / 2, w - 110, kFieldHeight);
+    // White, rounded to half its height by the style sheet.
     searchView->setAttribute(Qt::WA_StyledBackground);
-    searchView->setStyleSheet(
-        QStringLiteral("#searchView { background: white; border-radius: %1px; }")
-            .arg(kFieldHeight / 2));
 
     searchTF = new QLineEdit(searchView);
     searchTF->setObjectName(QStringLiteral("searchTF"));
     searchTF->setFrame(false);
-    searchTF->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     searchTF->setGeometry(kFieldHeight / 2, 0, searchView->width() - kFieldHeight, kFieldHeight);
 
     searchButton = new QPushButton(QStringLiteral("搜索"), navigationView);
     searchButton->setObjectName(QStringLiteral("search_btn"));
     searchButton->setFlat(true);
-    searchButton->setStyleSheet(QStringLiteral("QPushButton { color: white; }"));
     searchButton->setGeometry(w - 56, 20, 52, 44);
     connect(searchButton, &QPushButton::clicked, this, [this] { search_btn(); });
 }

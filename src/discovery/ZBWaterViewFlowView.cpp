@@ -12,8 +12,8 @@ class CoveringButton : public QPushButton {
 public:
     explicit CoveringButton(QWidget* parent)
         : QPushButton(parent) {
+        setObjectName(QStringLiteral("flowViewButton"));
         setFlat(true);
-        setStyleSheet(QStringLiteral("background: transparent; border: none;"));
         parent->installEventFilter(this);
     }
 

@@ -23,11 +23,6 @@ QWidget* loadingMoreWithFrame(kit::ScrollView* scrollView, const QRectF& frame,
     label->setObjectName(QStringLiteral("loadingMoreLabel"));
     label->setGeometry(0, 0, int(frame.width()), int(frame.height()));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(
-        QStringLiteral("background: transparent; color: rgba(102, 102, 102, 255);"));
-    QFont font = label->font();
-    font.setPixelSize(15);
-    label->setFont(font);
 
     if (action)
         action();

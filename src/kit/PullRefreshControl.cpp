@@ -136,9 +136,17 @@ void PullRefreshControl::place() {
     m_view->setGeometry(0, y, width, kHeight);
     m_label->setGeometry(m_view->rect());
     const bool hasContent = m_kind == Kind::Header || m_scrollView->contentSize().height() > 0;
-    m_view->setVisible(hasContent && m_view->geometry().intersects(QRect(
-                                         QPoint(0, 0), m_scrollView->viewportSize().toSize())));
+    m_view->setVisible(
+        !m_barHidden && hasContent &&
+        m_view->geometry().intersects(QRect(QPoint(0, 0), m_scrollView->viewportSize().toSize())));
     m_view->raise();
+}
+
+void PullRefreshControl::setBarHidden(bool hidden) {
+    if (m_barHidden == hidden)
+        return;
+    m_barHidden = hidden;
+    place();
 }
 
 void PullRefreshControl::scrolled() {

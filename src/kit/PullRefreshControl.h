@@ -44,6 +44,9 @@ public:
     void endRefreshing();
 
     QWidget* view() const { return m_view; }
+    // Keeps the bar out of sight (something is drawn over the list); pulling works as before.
+    void setBarHidden(bool hidden);
+    bool isBarHidden() const { return m_barHidden; }
     QString text() const;
 
 private:
@@ -62,6 +65,7 @@ private:
     QPointer<QWidget> m_view;
     QLabel* m_label = nullptr;
     int m_addedInset = 0;
+    bool m_barHidden = false;
 };
 
 } // namespace kit

@@ -44,6 +44,10 @@ ScrollView::ScrollView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget(viewport());
     m_content->setObjectName(QStringLiteral("kitScrollContent"));
+    // A viewport paints with the Base and Text roles, and its children would inherit them: the
+    // content is an ordinary view, so what is put in it paints as it would anywhere else.
+    m_content->setBackgroundRole(QPalette::Window);
+    m_content->setForegroundRole(QPalette::WindowText);
     m_verticalIndicator = makeIndicator(viewport());
     m_horizontalIndicator = makeIndicator(viewport());
     m_animation = new QVariantAnimation(this);
@@ -146,10 +150,14 @@ void ScrollView::setResizesWithScrollView(QWidget* view, bool on) {
 }
 
 void ScrollView::setBackgroundColor(const QColor& color) {
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    viewport()->setPalette(palette);
+    // Set on the scroll area as well: an application style sheet hands the scroll area's palette
+    // down to the viewport whenever it polishes them.
+    for (QWidget* view : {static_cast<QWidget*>(this), viewport()}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Base, color);
+        view->setPalette(palette);
+    }
     viewport()->setAutoFillBackground(true);
 }
 

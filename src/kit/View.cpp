@@ -1,19 +1,67 @@
 #include "kit/View.h"
 
+#include <QEvent>
+#include <QPainterPath>
+#include <QPointer>
 #include <QQueue>
+#include <QRegion>
 
 namespace kit {
 
 namespace {
 const char* const kTag = "kitTag";
+
+// Keeps a view's mask in step with its size.
+class CornerClip : public QObject {
+public:
+    CornerClip(QWidget* view, qreal radius)
+        : QObject(view)
+        , m_view(view)
+        , m_radius(radius) {
+        setObjectName(QStringLiteral("kitCornerClip"));
+        view->installEventFilter(this);
+        apply();
+    }
+    void setRadius(qreal radius) {
+        m_radius = radius;
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_view && event->type() == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        if (!m_view)
+            return;
+        if (m_radius <= 0 || m_view->width() <= 0 || m_view->height() <= 0) {
+            m_view->clearMask();
+            return;
+        }
+        QPainterPath path;
+        path.addRoundedRect(QRectF(m_view->rect()), m_radius, m_radius);
+        m_view->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+    QPointer<QWidget> m_view;
+    qreal m_radius;
+};
+
+} // namespace
+
+void setTag(QWidget* view, int tag) {
+    view->setProperty(kTag, tag);
 }
 
-void setTag(QWidget* view, int tag) { view->setProperty(kTag, tag); }
+int tag(const QWidget* view) {
+    return view->property(kTag).toInt();
+}
 
-int tag(const QWidget* view) { return view->property(kTag).toInt(); }
-
-QWidget* viewWithTag(QWidget* view, int wanted)
-{
+QWidget* viewWithTag(QWidget* view, int wanted) {
     QQueue<QWidget*> queue;
     queue.enqueue(view);
     while (!queue.isEmpty()) {
@@ -25,6 +73,16 @@ QWidget* viewWithTag(QWidget* view, int wanted)
                 queue.enqueue(widget);
     }
     return nullptr;
+}
+
+void setCornerRadius(QWidget* view, qreal radius) {
+    if (!view)
+        return;
+    if (QObject* clip =
+            view->findChild<QObject*>(QStringLiteral("kitCornerClip"), Qt::FindDirectChildrenOnly))
+        static_cast<CornerClip*>(clip)->setRadius(radius);
+    else
+        new CornerClip(view, radius);
 }
 
 } // namespace kit

@@ -10,4 +10,8 @@ int tag(const QWidget* view);
 // The view itself when it carries the tag, else the first descendant that does (breadth first).
 QWidget* viewWithTag(QWidget* view, int tag);
 
+// Rounds the view's corners and clips the view and everything in it to them, at every size the
+// view takes from now on; a radius of 0 takes the rounding away.
+void setCornerRadius(QWidget* view, qreal radius);
+
 } // namespace kit

@@ -2,6 +2,7 @@
 
 #include "kit/NavigationController.h"
 #include "kit/ViewController.h"
+#include "ui/Colors.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -19,7 +20,8 @@ bool BasenavigationDelegate::answered(void (BasenavigationDelegate::*operation)(
 }
 
 BaseNavigationBar::BaseNavigationBar(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_baseColor(ui::navigationBaseColor()) {
     setObjectName(QStringLiteral("naviBar"));
     resize(parent ? parent->width() : 375, kHeight);
 
@@ -27,17 +29,12 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     title_label->setObjectName(QStringLiteral("title_label"));
     title_label->setAlignment(Qt::AlignCenter);
     title_label->setTextFormat(Qt::PlainText);
-    QFont titleFont = title_label->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title_label->setFont(titleFont);
 
     back_btn = new QPushButton(this);
     back_btn->setObjectName(QStringLiteral("back_btn"));
     back_btn->setFlat(true);
     back_btn->setIcon(QIcon(backArrow(devicePixelRatioF())));
     back_btn->setIconSize(QSize(24, 24));
-    back_btn->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     back_btn->setCursor(Qt::PointingHandCursor);
     connect(back_btn, &QPushButton::clicked, this, &BaseNavigationBar::backBtnTapped);
 
@@ -49,15 +46,10 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     detail_btn = new QPushButton(this);
     detail_btn->setObjectName(QStringLiteral("detail_btn"));
     detail_btn->setFlat(true);
-    detail_btn->setStyleSheet(
-        QStringLiteral("background: transparent; border: none; color: white; font-size: 15px;"));
     connect(detail_btn, &QPushButton::clicked, this, &BaseNavigationBar::detailBtnTapped);
     detail_btn->hide();
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    title_label->setPalette(palette);
-    back_title->setPalette(palette);
+    // The texts are white on the gradient (the style sheet's).
     layoutParts();
 }
 
@@ -125,8 +117,8 @@ void BaseNavigationBar::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), m_baseColor);
     QLinearGradient gradient(0, 0, width(), 0);
-    gradient.setColorAt(0, QColor(244, 91, 80));
-    gradient.setColorAt(1, QColor(244, 165, 80));
+    gradient.setColorAt(0, ui::gradientStartColor());
+    gradient.setColorAt(1, ui::gradientEndColor());
     painter.fillRect(QRect(0, 0, width(), kHeight), gradient);
 }
 

@@ -84,6 +84,6 @@ private:
     bool m_hiddenDetailBtn = true;
     bool m_hiddenBackBtnImage = false;
     int m_backtitleLeading = kBackTitleLeading;
-    QColor m_baseColor = QColor(0x00, 0x7a, 0xff);
+    QColor m_baseColor;
     BasenavigationDelegate* m_delegate = nullptr;
 };

@@ -3,8 +3,7 @@
 #include "kit/StatusOverlay.h"
 
 #include "ui/BaseNavigationBar.h"
-
-#include <QPalette>
+#include "ui/Colors.h"
 
 BaseViewController::BaseViewController(QWidget* parent)
     : kit::ViewController(parent) {}
@@ -15,14 +14,12 @@ void BaseViewController::viewDidLoad() {
     kit::ViewController::viewDidLoad();
     m_naviBar = BaseNavigationBar::navigationBar();
     m_naviBar->setParent(this);
-    m_naviBar->setBaseColor(QColor(0x00, 0x7a, 0xff));
+    m_naviBar->setBaseColor(ui::navigationBaseColor());
     m_naviBar->setGeometry(0, 0, width(), BaseNavigationBar::kHeight);
     m_naviBar->show();
 
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(237, 238, 234));
-    setPalette(palette);
+    // The screen's background is the style sheet's.
+    setAttribute(Qt::WA_StyledBackground);
 }
 
 void BaseViewController::viewWillDisappear(bool animated) {

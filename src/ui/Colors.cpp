@@ -39,8 +39,87 @@ QColor secondaryTextColor() {
 QColor screenBackgroundColor() {
     return QColor(237, 238, 234);
 }
+QColor gradientStartColor() {
+    return QColor(244, 91, 80);
+}
+QColor gradientEndColor() {
+    return QColor(244, 165, 80);
+}
+QColor navigationBaseColor() {
+    return colorWithHexText(QStringLiteral("007aff"));
+}
+QColor grayColor() {
+    return QColor(128, 128, 128);
+}
+QColor lightGrayColor() {
+    return QColor(170, 170, 170);
+}
+QColor hairlineColor() {
+    return QColor(220, 220, 220);
+}
+QColor groupBackgroundColor() {
+    return QColor(240, 240, 240);
+}
+QColor fieldTextColor() {
+    return QColor(58, 58, 58);
+}
+QColor placeholderTextColor() {
+    return QColor(153, 153, 153);
+}
+QColor industryGridColor() {
+    return colorWithHexText(QStringLiteral("#cfdbe4"));
+}
+QColor industryTileColor() {
+    return QColor(231, 230, 221);
+}
+QColor pageIndicatorColor() {
+    return secondaryTextColor();
+}
+QColor mapTitleColor() {
+    return colorWithHexText(QStringLiteral("#333333"));
+}
+QColor mapSubtitleColor() {
+    return colorWithHexText(QStringLiteral("#8f8f8f"));
+}
+QColor overlayColor() {
+    return QColor(0, 0, 0, 180);
+}
 QColor systemOrangeColor() {
     return QColor(255, 128, 0);
+}
+
+const QList<NamedColor>& paletteColors() {
+    static const QList<NamedColor> colors = {
+        {QStringLiteral("whitegray"), whitegrayColor()},
+        {QStringLiteral("accent"), accentColor()},
+        {QStringLiteral("text"), textColor()},
+        {QStringLiteral("secondaryText"), secondaryTextColor()},
+        {QStringLiteral("screenBackground"), screenBackgroundColor()},
+        {QStringLiteral("gradientStart"), gradientStartColor()},
+        {QStringLiteral("gradientEnd"), gradientEndColor()},
+        {QStringLiteral("navigationBase"), navigationBaseColor()},
+        {QStringLiteral("gray"), grayColor()},
+        {QStringLiteral("lightGray"), lightGrayColor()},
+        {QStringLiteral("hairline"), hairlineColor()},
+        {QStringLiteral("groupBackground"), groupBackgroundColor()},
+        {QStringLiteral("fieldText"), fieldTextColor()},
+        {QStringLiteral("placeholderText"), placeholderTextColor()},
+        {QStringLiteral("industryGrid"), industryGridColor()},
+        {QStringLiteral("industryTile"), industryTileColor()},
+        {QStringLiteral("pageIndicator"), pageIndicatorColor()},
+        {QStringLiteral("mapTitle"), mapTitleColor()},
+        {QStringLiteral("mapSubtitle"), mapSubtitleColor()},
+        {QStringLiteral("overlay"), overlayColor()},
+        {QStringLiteral("systemOrange"), systemOrangeColor()},
+    };
+    return colors;
+}
+
+QColor paletteColor(const QString& name) {
+    for (const NamedColor& entry : paletteColors())
+        if (entry.name == name)
+            return entry.color;
+    return {};
 }
 
 } // namespace ui

@@ -67,4 +67,16 @@ QPixmap imageWithColor(const QColor& color) {
     return imageWithColor(color, QRectF());
 }
 
+QPixmap tintedImage(const QPixmap& image, const QColor& color) {
+    if (image.isNull())
+        return image;
+    QPixmap out = image;
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.drawPixmap(0, 0, image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()), color);
+    return out;
+}
+
 } // namespace ui

@@ -22,4 +22,8 @@ QPixmap imageResizeWithHeightScaleSize(const QPixmap& image, const QSizeF& size)
 QPixmap imageWithColor(const QColor& color, const QRectF& frame);
 QPixmap imageWithColor(const QColor& color);
 
+// The picture's shape in one colour: each pixel keeps its opacity and takes the colour (a white
+// icon drawn for a white card).
+QPixmap tintedImage(const QPixmap& image, const QColor& color);
+
 } // namespace ui

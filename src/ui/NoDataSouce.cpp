@@ -1,5 +1,6 @@
 #include "ui/NoDataSouce.h"
 
+#include "kit/PullRefreshControl.h"
 #include "kit/ScrollView.h"
 #include "kit/TableView.h"
 #include "kit/View.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace NoDataSouce {
 
@@ -27,6 +30,27 @@ QWidget* childWithTag(kit::ScrollView* scrollView, int wanted) {
             return view;
     }
     return nullptr;
+}
+
+constexpr char kBannerRowHeight[] = "noDataSouceBannerRowHeight";
+constexpr char kInstalledTop[] = "noDataSouceInstalledTop";
+
+qreal bannerRowHeight(kit::ScrollView* scrollView) {
+    return scrollView->property(kBannerRowHeight).toReal();
+}
+
+// The placeholder keeps the place it was installed at, less the banner row above it.
+void placeNothingView(kit::ScrollView* scrollView, NothingView* view) {
+    const qreal top = view->property(kInstalledTop).toReal() + bannerRowHeight(scrollView);
+    const qreal height =
+        std::max(0.0, scrollView->viewportSize().height() - bannerRowHeight(scrollView));
+    view->setGeometry(QRectF(0, top, scrollView->viewportSize().width(), height).toRect());
+}
+
+// What is drawn over a list covers the pull-up bar as well; it comes back with the rows.
+void setFooterBarHidden(kit::ScrollView* scrollView, bool hidden) {
+    if (kit::PullRefreshControl* footer = kit::PullRefreshControl::footer(scrollView))
+        footer->setBarHidden(hidden);
 }
 
 void removeNote(kit::ScrollView* scrollView) {
@@ -68,7 +92,8 @@ void addNoDatasouceWithCallback(kit::ScrollView* scrollView, std::function<void(
     NothingView* view = NothingView::newView();
     kit::setTag(view, kNothingViewTag);
     view->setParent(scrollView->contentView());
-    view->setGeometry(scrollView->bounds().toRect());
+    view->setProperty(kInstalledTop, scrollView->bounds().top());
+    placeNothingView(scrollView, view);
     kit::ScrollView::setResizesWithScrollView(view, true);
     view->hide();
     view->alertLabel()->setText(alertString);
@@ -89,6 +114,7 @@ void showRereshBtnwithALerString(kit::ScrollView* scrollView, const QString& ale
     view->refresh_btn()->show();
     view->alertLabel()->setText(alertString);
     view->setErrorImage(QStringLiteral("pic_4"));
+    setFooterBarHidden(scrollView, true);
 }
 
 void changeAlerSring(kit::ScrollView* scrollView, const QString& alertString,
@@ -128,17 +154,16 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
     removeNote(scrollView);
     const QSize screen = screenSize();
     const qreal width = screen.width();
-    const qreal bannerBottom = width * 0.525 + 60;
+    // Below the banner row as the list lays it out; without word from the list, the home list's.
+    const qreal bannerBottom =
+        bannerRowHeight(scrollView) > 0 ? bannerRowHeight(scrollView) : width * 0.525 + 60;
     const QRectF noteRect(0, bannerBottom, width,
                           scrollView->viewportSize().height() - bannerBottom);
 
     auto* note = new QWidget(scrollView->contentView());
     note->setObjectName(QStringLiteral("searchResultNote"));
     kit::setTag(note, kSearchResultNoteTag);
-    note->setAutoFillBackground(true);
-    QPalette palette = note->palette();
-    palette.setColor(QPalette::Window, QColor(237, 238, 234));
-    note->setPalette(palette);
+    note->setAttribute(Qt::WA_StyledBackground);
     note->setGeometry(noteRect.toRect());
 
     const qreal pictureWidth = screen.height() == 480 ? width / 7 : width / 5;
@@ -156,13 +181,10 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
 
     auto* label = new QLabel(QStringLiteral("抱歉，没有搜索到相关结果"), note);
     label->setObjectName(QStringLiteral("searchResultLabel"));
-    QFont font = label->font();
-    font.setPixelSize(15);
-    label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: gray;"));
     label->setGeometry(QRectF(20, pictureRect.bottom(), width - 40, 28).toRect());
     note->show();
+    setFooterBarHidden(scrollView, true);
 }
 
 void showNoDataSouce(kit::ScrollView* scrollView) {
@@ -171,6 +193,7 @@ void showNoDataSouce(kit::ScrollView* scrollView) {
         return;
     view->show();
     view->raise();
+    setFooterBarHidden(scrollView, true);
 }
 
 void hiddenNoDataSouce(kit::ScrollView* scrollView) {
@@ -181,6 +204,15 @@ void hiddenNoDataSouce(kit::ScrollView* scrollView) {
         view->lower();
     }
     removeNote(scrollView);
+    setFooterBarHidden(scrollView, false);
+}
+
+void setBannerRowHeight(kit::ScrollView* scrollView, qreal height) {
+    if (!scrollView)
+        return;
+    scrollView->setProperty(kBannerRowHeight, std::max(0.0, height));
+    if (NothingView* view = nothingView(scrollView))
+        placeNothingView(scrollView, view);
 }
 
 } // namespace NoDataSouce

@@ -32,6 +32,11 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
 void showNoDataSouce(kit::ScrollView* scrollView);
 void hiddenNoDataSouce(kit::ScrollView* scrollView);
 
+// For a list whose first row is a banner carousel: the height that row takes now (0 while it is
+// hidden). The placeholder and the note of the banner variant start below it, so that neither
+// covers the banners; by default the placeholder covers the whole scroll view.
+void setBannerRowHeight(kit::ScrollView* scrollView, qreal height);
+
 // The installed placeholder and note, or none.
 NothingView* nothingView(kit::ScrollView* scrollView);
 QWidget* searchResultNote(kit::ScrollView* scrollView);

@@ -6,11 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-const QColor kAccent(246, 105, 74);
-const QColor kBackground(237, 238, 234);
-} // namespace
-
 NothingView::NothingView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("NothingView"));
@@ -21,10 +16,6 @@ NothingView::NothingView(QWidget* parent)
     m_alertLabel->setObjectName(QStringLiteral("alertLabel"));
     m_alertLabel->setAlignment(Qt::AlignCenter);
     m_alertLabel->setWordWrap(true);
-    QFont font = m_alertLabel->font();
-    font.setPixelSize(15);
-    m_alertLabel->setFont(font);
-    m_alertLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
     m_refreshBtn = new QPushButton(QStringLiteral("重新加载"), this);
     m_refreshBtn->setObjectName(QStringLiteral("refresh_btn"));
     connect(m_refreshBtn, &QPushButton::clicked, this, &NothingView::refresh);
@@ -38,16 +29,9 @@ NothingView* NothingView::newView() {
     return view;
 }
 
+// The background, the text's grey and the accent frame of the button are the style sheet's.
 void NothingView::awakeFromNib() {
-    m_refreshBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 5px;"
-                       " background: transparent; }")
-            .arg(kAccent.name()));
     setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
     // The picture never spills out of its frame.
     m_errorImage->setScaledContents(false);
 }

@@ -1,4 +1,6 @@
 #include "DetailFixture.h"
+#include "support/Pixels.h"
+#include "ui/Colors.h"
 
 #include "discovery/BussessAllCommentViewController.h"
 #include "discovery/BussessCommentTableViewCell.h"
@@ -135,6 +137,20 @@ protected:
     BussessAllCommentViewController* screen = nullptr;
 };
 
+TEST_F(AllCommentsTest, TheListHasRoundedCorners) {
+    servePages({comments(1, 3)});
+    setUpScreen();
+    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    const QImage shot = support::grabShown(screen->tableView());
+    const QColor behind = ui::screenBackgroundColor();
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(shot.width() - 1, 0), QPoint(0, shot.height() - 1),
+          QPoint(shot.width() - 1, shot.height() - 1)})
+        EXPECT_TRUE(support::sameColor(support::colorAt(shot, corner), behind, 1))
+            << corner.x() << "," << corner.y();
+    EXPECT_TRUE(support::sameColor(support::colorAt(shot, QPoint(8, 8)), Qt::white, 1));
+}
+
 TEST_F(AllCommentsTest, LoadsPageOneAtOnceWithNumbers) {
     servePages({comments(1, 3)});
     setUpScreen();
@@ -224,7 +240,7 @@ TEST_F(AllCommentsTest, FailureOffersRefreshAndKeepsRows) {
 
 TEST_F(AllCommentsTest, RowGrowsWithItsText) {
     QFont font;
-    font.setPointSizeF(13);
+    font.setPixelSize(13);
     const QString longText(300, u'评');
     const qreal expected =
         ui::boundingRectWithSize(longText, QSizeF(335, std::numeric_limits<qreal>::max()), font)

@@ -21,7 +21,9 @@
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 
@@ -441,6 +443,50 @@ TEST_F(HomePageTest, AFailedReloadKeepsTheRowsUnderTheFailurePlaceholder) {
     searchFails = false;
     support::tap(nothing->refresh_btn());
     ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
+}
+
+// Text drawn in a colour: its strokes reach the colour and nothing darker shows.
+void expectInk(QWidget* label, const QColor& ink) {
+    const QImage shot = support::grabShown(label);
+    EXPECT_GT(support::countColor(shot, ink, 10), 0) << label->objectName().toStdString();
+    EXPECT_EQ(support::countColor(shot, Qt::black, 40), 0) << label->objectName().toStdString();
+}
+
+TEST_F(HomePageTest, TheBannerRowDrawsNameAndIndustryInTheirColours) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    auto* banner =
+        qobject_cast<HomeBannerTableViewCell*>(home->showTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    expectInk(banner->detail_label, ui::textColor());
+    expectInk(banner->mark_label, ui::secondaryTextColor());
+    // The badge: an accent frame around accent text.
+    const QImage badge = support::grabShown(banner->sort_label);
+    EXPECT_TRUE(support::sameColor(support::colorAt(badge, QPoint(badge.width() / 2, 0)),
+                                   ui::accentColor(), 12));
+}
+
+TEST_F(HomePageTest, AFailedReloadShowsItsPlaceholderBelowTheBannersAndOverTheRows) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    searchFails = true;
+    support::tap(home->hotel_sort);
+    ASSERT_TRUE(settle([&] { return !peer->requestsTo("mch/search").empty(); }));
+    advance(3); // the network message goes
+    NothingView* nothing = NoDataSouce::nothingView(home->showTableView);
+    ASSERT_TRUE(nothing && nothing->isVisible());
+    auto* banner =
+        qobject_cast<HomeBannerTableViewCell*>(home->showTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    // The banner row is still seen whole, and the placeholder starts where it ends.
+    expectInk(banner->detail_label, ui::textColor());
+    EXPECT_GE(nothing->y(), banner->geometry().bottom());
+    // No card of a row shows through the placeholder's text or button.
+    for (QWidget* part : {static_cast<QWidget*>(nothing->alertLabel()),
+                          static_cast<QWidget*>(nothing->refresh_btn())}) {
+        const QImage shot = support::grabShown(part);
+        EXPECT_EQ(support::countColor(shot, Qt::white, 0), 0) << part->objectName().toStdString();
+    }
 }
 
 TEST_F(HomePageTest, AnEmptyCityWithoutBannersShowsTheNoDataPlaceholder) {

@@ -7,8 +7,10 @@
 #include "discovery/InformationDetailViewController.h"
 #include "kit/Carousel.h"
 #include "kit/PageControl.h"
+#include "support/Pixels.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 
@@ -188,6 +190,25 @@ TEST_F(InformationTest, NoBannersAndNoItemsShowThePlaceholderWithoutRefreshButto
     EXPECT_EQ(nothing->alertLabel()->text(), "暂时没有数据");
     EXPECT_EQ(nothing->errorImageName(), "pic_2");
     EXPECT_FALSE(nothing->refresh_btn()->isVisible());
+}
+
+TEST_F(InformationTest, AnEmptyTabShowsOnlyThePlaceholder) {
+    open();
+    NothingView* nothing = NoDataSouce::nothingView(table());
+    ASSERT_TRUE(nothing && nothing->isVisible());
+    advance(3); // the request layer's message goes
+    // Around its picture and text the placeholder is its plain background: neither the banner
+    // row's button nor the pull-up bar shows through.
+    const QImage shot = support::grabShown(nothing);
+    QImage rest = shot;
+    for (QWidget* part : nothing->findChildren<QWidget*>())
+        if (part->isVisible())
+            for (int y = part->y(); y <= part->geometry().bottom(); ++y)
+                for (int x = part->x(); x <= part->geometry().right(); ++x)
+                    if (rest.rect().contains(x, y))
+                        rest.setPixelColor(x, y, ui::screenBackgroundColor());
+    EXPECT_EQ(support::countColor(rest, ui::screenBackgroundColor(), 2),
+              rest.width() * rest.height());
 }
 
 TEST_F(InformationTest, BannersWithoutItemsShowTheNoteBelowTheBanner) {

@@ -7,6 +7,7 @@
 #include "discovery/BussessDetailViewController.h"
 #include "discovery/BussessInfoTableViewCell.h"
 #include "discovery/BussessMapViewController.h"
+#include "discovery/BussesscommentDetailTableViewCell.h"
 #include "discovery/BussessinfoDetailTableViewCell.h"
 #include "kit/AlertView.h"
 #include "kit/PageControl.h"
@@ -14,6 +15,8 @@
 #include "kit/UrlOpener.h"
 #include "kit/View.h"
 #include "kit/WebView.h"
+#include "support/Pixels.h"
+#include "ui/Colors.h"
 #include "ui/TextHelpers.h"
 
 #include <QBuffer>
@@ -163,7 +166,7 @@ TEST_F(MerchantDetailTest, AnswersFillTheRows) {
     const qreal text = BussessDetailViewController::cellHeight("百年老店", 375);
     EXPECT_EQ(rowHeight(2), text + 128);
     QFont font;
-    font.setPointSizeF(13);
+    font.setPixelSize(13);
     EXPECT_DOUBLE_EQ(text, ui::boundingRectWithSize(
                                "百年老店", QSizeF(325, std::numeric_limits<qreal>::max()), font)
                                .height());
@@ -177,6 +180,64 @@ TEST_F(MerchantDetailTest, AnswersFillTheRows) {
     EXPECT_FALSE(banner->page_view->isHidden());
     EXPECT_EQ(AutoScroller::shareAutoScroller()->swipeView(), banner->swipeView);
     EXPECT_EQ(AutoScroller::shareAutoScroller()->dataSouceCount(), 2);
+}
+
+TEST_F(MerchantDetailTest, TheRowsDrawTheirPanelsDotsButtonsAndTwoCommentLines) {
+    replyDetail(merchant());
+    replyComments(QJsonArray{comment(1), comment(2, QString(200, u'长')), comment(3)});
+    openAndLoad();
+
+    // Two photos: two dots, the one in view in the accent, 16 points from centre to centre.
+    auto* banner = row<BussessBannerTableViewCell>(0);
+    ASSERT_TRUE(banner);
+    const QImage photos = support::grabShown(banner);
+    const QList<QRect> current = support::patchesOf(photos, ui::accentColor(), 12);
+    const QList<QRect> other = support::patchesOf(photos, ui::pageIndicatorColor(), 12);
+    ASSERT_EQ(current.size(), 1);
+    ASSERT_EQ(other.size(), 1);
+    EXPECT_EQ(other[0].center().x() - current[0].center().x(), 16);
+    EXPECT_EQ(other[0].center().y(), current[0].center().y());
+
+    // White rounded panels on the screen's background.
+    auto* info = row<BussessInfoTableViewCell>(1);
+    ASSERT_TRUE(info);
+    const QImage address = support::grabShown(info);
+    EXPECT_TRUE(support::sameColor(support::colorAt(address, QPoint(4, address.height() / 2)),
+                                   ui::screenBackgroundColor(), 1));
+    EXPECT_TRUE(support::sameColor(support::colorAt(address, QPoint(14, address.height() / 2)),
+                                   Qt::white, 1));
+    EXPECT_TRUE(support::sameColor(support::colorAt(address, QPoint(10, 5)),
+                                   ui::screenBackgroundColor(), 1)); // the rounded corner
+    // The map and call buttons: accent outlines and captions on the panel, no grey face.
+    for (QPushButton* button : {info->mapButton, info->callButton}) {
+        const QImage shot = support::grabShown(button);
+        EXPECT_GT(support::countColor(shot, ui::accentColor(), 12), 20);
+        EXPECT_TRUE(
+            support::sameColor(support::colorAt(shot, QPoint(shot.width() / 2, 3)), Qt::white, 1));
+    }
+    auto* description = row<BussessinfoDetailTableViewCell>(2);
+    ASSERT_TRUE(description);
+    const QImage about = support::grabShown(description);
+    EXPECT_TRUE(
+        support::sameColor(support::colorAt(about, QPoint(4, 20)), ui::screenBackgroundColor(), 1));
+
+    // The long comment shows two whole lines.
+    screen->tableView()->scrollToRowAtIndexPath({0, 3}, kit::TableView::ScrollPosition::Bottom,
+                                                false);
+    auto* preview = row<BussessCommentTableViewCell>(3);
+    ASSERT_TRUE(preview);
+    auto* second = qobject_cast<BussesscommentDetailTableViewCell*>(
+        preview->tableView->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(second);
+    const QList<QRect> lines =
+        support::inkBands(support::grabShown(second->detail_label), Qt::white);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_GE(lines[1].height(), lines[0].height() - 2);
+    // The rows are measured in the fonts their texts are drawn in.
+    EXPECT_EQ(second->detail_label->font().pixelSize(),
+              BussesscommentDetailTableViewCell::kTextSize);
+    EXPECT_EQ(description->introduce_label->font().pixelSize(),
+              BussessinfoDetailTableViewCell::kTextSize);
 }
 
 TEST_F(MerchantDetailTest, EmptyDescriptionShowsAndIsMeasuredAsTheMysteryText) {

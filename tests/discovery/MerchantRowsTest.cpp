@@ -1,6 +1,10 @@
 #include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
 #include "discovery/HomeHighqualityTableViewCell.h"
+#include "kit/Clock.h"
+#include "support/CellTable.h"
+#include "support/Pixels.h"
+#include "ui/Colors.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -71,12 +75,22 @@ TEST(HomeDetailTableViewCellTest, ReusedRowShowsOnlyTheMerchantNowShown) {
 }
 
 TEST(HomeDetailTableViewCellTest, FixedLookAndLongIndustryShrinksToFit) {
-    std::unique_ptr<HomeDetailTableViewCell> cell(HomeDetailTableViewCell::newCell());
-    cell->resize(375, 95);
-    EXPECT_EQ(cell->contentView()->palette().color(QPalette::Window), QColor(237, 238, 234));
-    EXPECT_TRUE(cell->sort_label->styleSheet().contains("rgb(246, 105, 74)"));
-    EXPECT_TRUE(cell->name_label->styleSheet().contains("rgb(90, 90, 90)"));
-    EXPECT_TRUE(cell->detail_label->styleSheet().contains("rgb(175, 185, 193)"));
+    kit::ManualClock clock;
+    support::CellTable list;
+    auto* cell = HomeDetailTableViewCell::newCell();
+    cell->setDataModel(merchant({{"name", "老店"}, {"desc", "百年老店"}, {"trade", "餐饮"}}));
+    list.addRow(cell, 95);
+    const QImage row = support::grabShown(cell);
+    EXPECT_TRUE(
+        support::sameColor(support::colorAt(row, QPoint(3, 3)), ui::screenBackgroundColor(), 1));
+    EXPECT_TRUE(support::sameColor(support::colorAt(row, QPoint(250, 86)), Qt::white, 1));
+    const QImage badge = support::grabShown(cell->sort_label);
+    EXPECT_TRUE(support::sameColor(support::colorAt(badge, QPoint(badge.width() / 2, 0)),
+                                   ui::accentColor(), 12));
+    EXPECT_GT(support::countColor(support::grabShown(cell->name_label), ui::textColor(), 10), 0);
+    EXPECT_GT(
+        support::countColor(support::grabShown(cell->detail_label), ui::secondaryTextColor(), 10),
+        0);
     cell->setDataModel(merchant({{"trade", "短"}}));
     const qreal normal = cell->sort_label->font().pointSizeF();
     cell->setDataModel(merchant({{"trade", "非常非常长的行业名称"}}));
@@ -142,6 +156,23 @@ template <typename Row> void expectTextInsideTheCard(Row* cell, const QList<QLab
     }
     cell->setDataModel(merchant({{"desc", QStringLiteral("短")}}));
     EXPECT_EQ(qobject_cast<ElidedLabel*>(cell->detail_label.data())->shownText(), "短");
+}
+
+TEST(HomeDetailTableViewCellTest, TheDistanceIconIsSeenBesideTheDistance) {
+    kit::ManualClock clock;
+    support::CellTable list;
+    auto* cell = HomeDetailTableViewCell::newCell();
+    cell->setDataModel(merchant({{"name", "老店"}, {"trade", "餐饮"}, {"distance", "1.2km"}}));
+    list.addRow(cell, 95);
+    const QImage icon = support::grabShown(cell->kmiterImage);
+    EXPECT_GT(support::countColor(icon, ui::secondaryTextColor(), 16), 20);
+    const QRect text = cell->kimter_label->geometry();
+    EXPECT_LE(cell->kmiterImage->geometry().right(),
+              text.right() - cell->kimter_label->fontMetrics().horizontalAdvance("1.2km"));
+    // Name and description keep their colours inside the list.
+    const QImage name = support::grabShown(cell->name_label);
+    EXPECT_GT(support::countColor(name, ui::textColor(), 10), 0);
+    EXPECT_EQ(support::countColor(name, Qt::black, 40), 0);
 }
 
 TEST(HomeDetailTableViewCellTest, TextStaysInsideTheCardAtEveryWidth) {

@@ -5,6 +5,8 @@
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
+#include "ui/Colors.h"
 #include "ui/RemoteImage.h"
 
 #include <QJsonArray>
@@ -130,6 +132,24 @@ TEST_F(MoreSortViewTest, TilesShowTheIndustriesAndTellTheDelegate) {
     EXPECT_EQ(choices.picks.at(1), QStringList({"", ""}));
     // Choosing does not close the panel: its owner does.
     EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(MoreSortViewTest, TilesDrawTheirBackgroundAndCaptionColours) {
+    makeScreen(QSize(375, 667));
+    peer->replyEnvelope("mch/trades", industries());
+    showPanel(1);
+    auto* tile = qobject_cast<IndustryCollectionViewCell*>(
+        panel->showCollectionView->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(tile);
+    const QImage shot = support::grabShown(tile);
+    EXPECT_TRUE(
+        support::sameColor(support::colorAt(shot, QPoint(3, 3)), ui::industryTileColor(), 1));
+    // The grid's seam on the tile's right edge.
+    EXPECT_TRUE(support::sameColor(support::colorAt(shot, QPoint(shot.width() - 1, 3)),
+                                   ui::industryGridColor(), 1));
+    const QImage caption = support::grabShown(tile->name_label);
+    EXPECT_GT(support::countColor(caption, ui::textColor(), 10), 0);
+    EXPECT_EQ(support::countColor(caption, Qt::black, 40), 0);
 }
 
 TEST_F(MoreSortViewTest, SmallScreenTilesAreTaller) {

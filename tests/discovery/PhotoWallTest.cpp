@@ -5,6 +5,7 @@
 
 #include "kit/Window.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
 
 #include <QJsonDocument>
@@ -92,12 +93,13 @@ TEST(PhotoWallCellTest, TheCardIsRoundedAndTheRecordFillsIt) {
     watch.img_small = ShowBussessImageViewController::kSamplePicture;
     cell.setWatch(watch);
     EXPECT_EQ(cell.imageView()->geometry(), QRect(0, 0, 180, 200));
-    EXPECT_TRUE(cell.imageView()->styleSheet().contains(QStringLiteral("red")));
     EXPECT_EQ(cell.imageView()->pixmap().deviceIndependentSize().width(), 180);
 
     watch.img_small = QStringLiteral("qrc:/images/no_such_picture.png");
     cell.setWatch(watch);
     EXPECT_FALSE(cell.imageView()->pixmap().isNull());
+    // Where the smaller placeholder leaves the card, its red background shows.
+    EXPECT_GT(support::countColor(support::grabShown(cell.imageView()), Qt::red, 2), 0);
 }
 
 TEST(PhotoWallCellTest, TheDisplayLabelTakesANewTextAndStaysOffTheCard) {
