@@ -88,6 +88,10 @@ QColor systemOrangeColor() {
     return QColor(255, 128, 0);
 }
 
+QColor systemRedColor() {
+    return QColor(255, 0, 0);
+}
+
 const QList<NamedColor>& paletteColors() {
     static const QList<NamedColor> colors = {
         {QStringLiteral("whitegray"), whitegrayColor()},
@@ -111,6 +115,7 @@ const QList<NamedColor>& paletteColors() {
         {QStringLiteral("mapSubtitle"), mapSubtitleColor()},
         {QStringLiteral("overlay"), overlayColor()},
         {QStringLiteral("systemOrange"), systemOrangeColor()},
+        {QStringLiteral("systemRed"), systemRedColor()},
     };
     return colors;
 }

@@ -7,6 +7,7 @@
 #include "kit/services/AnalyticsService.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/Colors.h"
 #include "ui/SmsCountdownButton.h"
 
 #include <QLabel>
@@ -251,7 +252,7 @@ TEST(RegisterTermsTest, OnlyTheTermsAreRedAsFarAsTheTextGoes) {
         QString red;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().foreground().color() == QColor(Qt::red))
+                if (it.fragment().charFormat().foreground().color() == ui::systemRedColor())
                     red += it.fragment().text();
         EXPECT_EQ(red, c.red) << c.text;
     }

@@ -63,9 +63,6 @@ void EditPasswordViewController::viewDidLoad() {
     sureButton->setObjectName(QStringLiteral("sure_btn"));
     sureButton->setFlat(true);
     sureButton->setCursor(Qt::PointingHandCursor);
-    sureButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                       " font-size: 17px; }"));
     connect(sureButton, &QPushButton::clicked, this, [this] { sure_btn(); });
     m_sendGuard = new InFlightGuard(this);
     m_sendGuard->setButton(sureButton);

@@ -23,9 +23,8 @@ FieldBox::FieldBox(const QString& iconName, const QString& placeholder, QWidget*
     m_field = new kit::TextField(this);
     m_field->setFrame(false);
     m_field->setPlaceholderText(placeholder);
+    // The sheet has no word for a placeholder's colour.
     QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, ui::textColor());
     palette.setColor(QPalette::PlaceholderText, ui::secondaryTextColor());
     m_field->setPalette(palette);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -28,14 +28,11 @@ constexpr double kCheckSeconds = 1.0;
 constexpr int kMargin = 40;
 constexpr int kLinkHeight = 30;
 
-QPushButton* linkButton(const QString& text, const QColor& color, QWidget* parent) {
+QPushButton* linkButton(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
-                       "font-size: 14px; padding: 0; }")
-            .arg(color.name()));
     return button;
 }
 
@@ -69,8 +66,7 @@ void LoginViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     naviBar()->hide();
 
-    cancelButton = linkButton(QStringLiteral("取消"), ui::textColor(), this);
-    cancelButton->setObjectName(QStringLiteral("cancelLogin"));
+    cancelButton = linkButton(QStringLiteral("取消"), QStringLiteral("cancelLogin"), this);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelLogin(); });
 
     logoView = new QLabel(this);
@@ -99,20 +95,15 @@ void LoginViewController::viewDidLoad() {
     usernameImage->lower();
     passwordImage->lower();
 
-    registerButton = linkButton(QStringLiteral("注册账号"), ui::textColor(), this);
-    registerButton->setObjectName(QStringLiteral("registerButton"));
+    registerButton = linkButton(QStringLiteral("注册账号"), QStringLiteral("registerButton"), this);
     connect(registerButton, &QPushButton::clicked, this, [this] { registerTapped(); });
-    forgetButton = linkButton(QStringLiteral("忘记密码?"), ui::textColor(), this);
-    forgetButton->setObjectName(QStringLiteral("forgetButton"));
+    forgetButton = linkButton(QStringLiteral("忘记密码?"), QStringLiteral("forgetButton"), this);
     connect(forgetButton, &QPushButton::clicked, this, [this] { forgetTapped(); });
 
     login_view = new RoundedBox(this);
     login_view->setObjectName(QStringLiteral("login_view"));
     login_view->setFillColor(ui::accentColor());
-    loginButton = linkButton(QStringLiteral("登录"), Qt::white, login_view);
-    loginButton->setObjectName(QStringLiteral("login_btn"));
-    loginButton->setStyleSheet(
-        loginButton->styleSheet().replace(QStringLiteral("14px"), QStringLiteral("17px")));
+    loginButton = linkButton(QStringLiteral("登录"), QStringLiteral("login_btn"), login_view);
     connect(loginButton, &QPushButton::clicked, this, [this] { login_btn(); });
     m_loginGuard = new InFlightGuard(this);
     m_loginGuard->setButton(loginButton);

@@ -51,7 +51,7 @@ QString RegisterViewController::protocolRichText(const QString& text) {
     const qsizetype start = std::min(kTermsStart, text.size());
     const qsizetype length = std::min(kTermsLength, text.size() - start);
     return QStringLiteral("<span style=\"color:%1\">%2<span style=\"color:%3\">%4</span>%5</span>")
-        .arg(ui::textColor().name(), text.left(start).toHtmlEscaped(), QColor(Qt::red).name(),
+        .arg(ui::textColor().name(), text.left(start).toHtmlEscaped(), ui::systemRedColor().name(),
              text.mid(start, length).toHtmlEscaped(), text.mid(start + length).toHtmlEscaped());
 }
 

@@ -61,12 +61,6 @@ void SmsCodeFormViewController::viewDidLoad() {
     verifi_btn = new SmsCountdownButton(QStringLiteral("获取验证码"));
     verifi_btn->setObjectName(QStringLiteral("verifi_btn"));
     verifi_btn->setCursor(Qt::PointingHandCursor);
-    verifi_btn->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; font-size: 13px;"
-                       " border: 1px solid %2; border-radius: 3px; padding: 0; }"
-                       "QPushButton:disabled { color: %3; }")
-            .arg(ui::accentColor().name(), ui::screenBackgroundColor().name(),
-                 ui::secondaryTextColor().name()));
     verifi_btn->resize(kCodeButtonWidth, 30);
     verifiCode_view->setAccessory(verifi_btn);
     connect(verifi_btn, &QPushButton::clicked, this, [this] { verifiBtnTapped(); });
@@ -78,9 +72,6 @@ void SmsCodeFormViewController::viewDidLoad() {
     sureButton->setObjectName(QStringLiteral("login_btn"));
     sureButton->setFlat(true);
     sureButton->setCursor(Qt::PointingHandCursor);
-    sureButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                       " font-size: 17px; }"));
     connect(sureButton, &QPushButton::clicked, this, [this] { login_btn(); });
     m_sendGuard = new InFlightGuard(this);
     m_sendGuard->setButton(sureButton);
