@@ -116,12 +116,27 @@ int run(int argc, char** argv) {
         QStringLiteral("photo"),
         QStringLiteral("The picture the photo picker chooses when it first opens."),
         QStringLiteral("FILE"));
+    const QCommandLineOption manualClockOption(
+        QStringLiteral("manual-clock"),
+        QStringLiteral("Run the script on app time that moves only as its steps wait, so that "
+                       "every run draws the same pictures."));
     parser.addOptions({configOption, dataOption, screenOption, pushOption, launchOption,
-                       screenshotOption, scriptOption, tourDirOption, photoOption});
+                       screenshotOption, scriptOption, tourDirOption, manualClockOption,
+                       photoOption});
     parser.process(*application);
     if (parser.isSet(scriptOption) && parser.isSet(screenshotOption)) {
         printError(QStringLiteral("--script takes its own screenshots; leave out --screenshot"));
         return 2;
+    }
+    if (parser.isSet(manualClockOption) && !parser.isSet(scriptOption)) {
+        printError(QStringLiteral("--manual-clock needs a --script to move the clock"));
+        return 2;
+    }
+    // Installed before anything starts a timer; the text cursor stops blinking on real time.
+    std::unique_ptr<kit::ManualClock> manualClock;
+    if (parser.isSet(manualClockOption)) {
+        manualClock = std::make_unique<kit::ManualClock>();
+        QApplication::setCursorFlashTime(0);
     }
 
     if (parser.isSet(dataOption))
@@ -210,6 +225,8 @@ int run(int argc, char** argv) {
     if (parser.isSet(scriptOption)) {
         script = std::make_unique<ScriptDriver>(&window, &delegate);
         script->setTourDirectory(parser.value(tourDirOption));
+        if (manualClock)
+            script->setWaiter(ScriptDriver::settlingWaiter(manualClock.get()));
         QString error;
         if (!script->load(parser.value(scriptOption), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -225,6 +242,12 @@ int run(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", qPrintable(driver->failure()));
             QCoreApplication::exit(ok ? 0 : 1);
         });
+        // On the manual clock, queued calls wait for the clock; the event loop's first turn
+        // hands them over, and the script then moves the clock itself.
+        if (manualClock)
+            QMetaObject::invokeMethod(
+                application.get(), [clock = manualClock.get()] { clock->flush(); },
+                Qt::QueuedConnection);
     }
 
     if (parser.isSet(screenshotOption)) {

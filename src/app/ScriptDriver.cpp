@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "kit/Clock.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/services/PhotoPicker.h"
 
 #include <QAbstractButton>
@@ -17,14 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QNetworkReply>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,6 +50,25 @@ void waitOnEventLoop(double seconds) {
     QEventLoop loop;
     kit::after(seconds, &loop, [&loop] { loop.quit(); });
     loop.exec();
+}
+
+constexpr double kSettleStepSeconds = 0.02;
+// Real-time bound of one settling, in rounds of at most 10 ms of waiting for events.
+constexpr int kSettleRounds = 3000;
+
+// Runs real events until nothing is left in flight: two quiet rounds in a row, since an answer
+// handled in one round may start the next request.
+void settle(kit::ManualClock* clock) {
+    int quiet = 0;
+    for (int round = 0; round < kSettleRounds && quiet < 2; ++round) {
+        const bool busy =
+            ScriptDriver::networkBusy() || QThreadPool::globalInstance()->activeThreadCount() > 0;
+        QCoreApplication::processEvents(busy ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+                                             : QEventLoop::AllEvents,
+                                        10);
+        clock->flush();
+        quiet = busy ? 0 : quiet + 1;
+    }
 }
 
 // A text a user can read on a widget, and where it sits in that widget.
@@ -593,6 +616,28 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
 void ScriptDriver::wait(double seconds) {
     if (m_waiter)
         m_waiter(seconds);
+}
+
+ScriptDriver::Waiter ScriptDriver::settlingWaiter(kit::ManualClock* clock) {
+    return [clock](double seconds) {
+        settle(clock);
+        for (double left = seconds; left > 1e-9; left -= kSettleStepSeconds) {
+            clock->advance(std::min(kSettleStepSeconds, left));
+            settle(clock);
+        }
+    };
+}
+
+bool ScriptDriver::networkBusy() {
+    QList<QObject*> roots{QCoreApplication::instance(),
+                          kit::RemoteImageLoader::shared()->network()};
+    for (QWidget* window : QApplication::topLevelWidgets())
+        roots.append(window);
+    for (QObject* root : roots)
+        for (QNetworkReply* reply : root->findChildren<QNetworkReply*>())
+            if (reply->isRunning())
+                return true;
+    return false;
 }
 
 } // namespace app

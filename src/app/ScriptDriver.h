@@ -12,6 +12,10 @@
 class AppDelegate;
 class QWidget;
 
+namespace kit {
+class ManualClock;
+}
+
 namespace app {
 
 // One step of a script: a line such as `tap Sign in`.
@@ -93,6 +97,13 @@ public:
 
     void setTourDirectory(const QString& directory) { m_tourDirectory = directory; }
     void setWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
+
+    // A waiter for a script run on the manual clock, so that every run draws the same: before
+    // time moves on, and at every 20 ms of it, every network answer in flight is let arrive
+    // (within a real-time limit), so each lands at the same app time whatever the machine's speed.
+    static Waiter settlingWaiter(kit::ManualClock* clock);
+    // Whether any request of the app's network managers is still waiting for its answer.
+    static bool networkBusy();
 
     // Runs every step; stops at the first that fails, whose message failure() then holds
     // ("script FILE:LINE: ..." with the texts that were visible).
