@@ -87,7 +87,6 @@ QColor overlayColor() {
 QColor systemOrangeColor() {
     return QColor(255, 128, 0);
 }
-
 QColor systemRedColor() {
     return QColor(255, 0, 0);
 }
