@@ -1,5 +1,7 @@
 #include "app/RootViewController.h"
 
+#include "account/invitations/MyInvitationViewController.h"
+#include "account/login/LoginViewController.h"
 #include "app/MineViewController.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/InformationViewController.h"
@@ -20,6 +22,10 @@ QIcon tabImage(const QString& name) {
 RootViewController::RootViewController(QWidget* parent)
     : kit::NavigationController(new kit::TabBarController, parent) {
     setObjectName(QStringLiteral("RootViewController"));
+    // The account's screens that the home tab, the request layer and the wallet open without
+    // knowing them.
+    ScreenHooks::setLoginController([] { return LoginViewController::controller(); });
+    ScreenHooks::setInvitationController([] { return new MyInvitationViewController; });
     m_tabBar = static_cast<kit::TabBarController*>(viewControllers().constFirst());
 
     kit::ViewController* news = new InformationViewController;

@@ -73,6 +73,7 @@ void BaseNavigationBar::setBackTitle(const QString& backTitle) {
 void BaseNavigationBar::setDetailTitle(const QString& detailTitle) {
     m_detailTitle = detailTitle;
     detail_btn->setText(detailTitle);
+    layoutParts();
 }
 
 void BaseNavigationBar::setHiddenBackBtn(bool hidden) {
@@ -103,8 +104,10 @@ void BaseNavigationBar::layoutParts() {
     back_btn->setGeometry(0, top, 44, h);
     const int backWidth = back_title->sizeHint().width();
     back_title->setGeometry(m_backtitleLeading, top, qMax(backWidth, 0), h);
-    detail_btn->setGeometry(width() - 80, top, 80, h);
-    title_label->setGeometry(80, top, qMax(0, width() - 160), h);
+    // A long detail title ("邀请规则说明") gets the room it needs; the title stays centred.
+    const int detailWidth = qMax(80, detail_btn->sizeHint().width() + 10);
+    detail_btn->setGeometry(width() - detailWidth, top, detailWidth, h);
+    title_label->setGeometry(detailWidth, top, qMax(0, width() - 2 * detailWidth), h);
 }
 
 void BaseNavigationBar::resizeEvent(QResizeEvent* event) {

@@ -87,6 +87,9 @@ QColor overlayColor() {
 QColor systemOrangeColor() {
     return QColor(255, 128, 0);
 }
+QColor systemRedColor() {
+    return QColor(255, 0, 0);
+}
 
 const QList<NamedColor>& paletteColors() {
     static const QList<NamedColor> colors = {
@@ -111,6 +114,7 @@ const QList<NamedColor>& paletteColors() {
         {QStringLiteral("mapSubtitle"), mapSubtitleColor()},
         {QStringLiteral("overlay"), overlayColor()},
         {QStringLiteral("systemOrange"), systemOrangeColor()},
+        {QStringLiteral("systemRed"), systemRedColor()},
     };
     return colors;
 }

@@ -44,6 +44,7 @@ QColor mapTitleColor();         // "#333333"
 QColor mapSubtitleColor();      // "#8f8f8f"
 QColor overlayColor();          // translucent black behind notices and indicators
 QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
+QColor systemRedColor();        // 255, 0, 0: the grade bar above the ladder's top, the terms
 
 struct NamedColor {
     QString name;

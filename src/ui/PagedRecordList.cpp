@@ -54,6 +54,16 @@ void PagedRecordList::setAnswered(std::function<void(const QJsonObject&, bool)> 
     m_answered = std::move(answered);
 }
 
+void PagedRecordList::clear() {
+    ++m_generation;
+    m_items.clear();
+    m_page = 1;
+    // No answer of the old list will end its pull-up now.
+    if (m_footerTicket)
+        endRefreshing(*m_footerTicket);
+    reloadView();
+}
+
 void PagedRecordList::beginRefreshing() {
     kit::PullRefreshControl* header = kit::PullRefreshControl::header(m_view);
     // A header already refreshing would not call back again, yet this newer reload must go.

@@ -72,6 +72,11 @@ public:
     // Runs after each applied answer with the whole answer, for what it holds beside the records.
     void setAnswered(std::function<void(const QJsonObject& response, bool reload)> answered);
 
+    // Forgets the records shown (a list for another filter that must not show the old one's
+    // rows meanwhile): the view is emptied, the next pull-up asks for page 1 and answers asked
+    // for before are dropped. Loads nothing by itself.
+    void clear();
+
     // Shows the header refreshing and asks for page 1.
     void beginRefreshing();
     // Asks for page 1 at once (the header's own callback).

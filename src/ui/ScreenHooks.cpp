@@ -3,6 +3,8 @@
 #include "kit/NavigationController.h"
 #include "kit/ViewController.h"
 
+#include <QPointer>
+
 namespace {
 
 ScreenHooks::Factory& loginFactory() {
@@ -38,12 +40,21 @@ kit::ViewController* ScreenHooks::invitationController() {
 }
 
 bool ScreenHooks::presentLoginController(kit::ViewController* from) {
-    if (!from)
+    // One login screen at a time, whoever asks: a second tap on the Mine tab while the first
+    // slides in, or the expired-session alert over a login already shown, opens nothing.
+    static QPointer<kit::ViewController> shown;
+    if (!from || (shown && shown->presentingViewController()))
         return false;
     kit::ViewController* login = loginController();
     if (!login)
         return false;
     from->presentViewController(login, true);
+    if (login->presentingViewController() != from) {
+        // Refused (from already presents a screen): nobody owns it.
+        delete login;
+        return false;
+    }
+    shown = login;
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
     static kit::ViewController* loginController();
     static kit::ViewController* invitationController();
 
-    // Presents the login screen over from, animated; false when there is none to present.
+    // Presents the login screen over from, animated; false when there is none to present, when
+    // a login screen is already presented, or when from presents another screen.
     static bool presentLoginController(kit::ViewController* from);
     // Pushes the invitation screen onto from's navigation stack, animated; false when there is
     // no screen or no stack.

@@ -11,17 +11,3 @@ QSize screenSize() {
 }
 
 } // namespace wallet
-
-#include <QWidget>
-
-namespace wallet {
-
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
-
-} // namespace wallet

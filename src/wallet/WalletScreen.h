@@ -9,13 +9,3 @@ namespace wallet {
 QSize screenSize();
 
 } // namespace wallet
-
-class QWidget;
-class QColor;
-
-namespace wallet {
-
-// Sets the colour a label or field draws its text in, whichever role its list gives it.
-void setTextColor(QWidget* widget, const QColor& color);
-
-} // namespace wallet

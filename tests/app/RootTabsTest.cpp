@@ -1,3 +1,4 @@
+#include "account/login/LoginViewController.h"
 #include "app/MineViewController.h"
 #include "app/RootViewController.h"
 #include "discovery/HomePageViewController.h"
@@ -83,21 +84,17 @@ TEST_F(RootTabsTest, ConfirmingTheExpiredSessionOpensTheLoginScreen) {
         advance(1);
     };
 
-    tapOn(0, QStringLiteral("确定")); // no login screen to show yet
-    EXPECT_EQ(root->presentedViewController(), nullptr);
-
-    ScreenHooks::setLoginController([] {
-        auto* login = new kit::ViewController;
-        login->setObjectName(QStringLiteral("Login"));
-        return login;
-    });
     tapOn(0, QStringLiteral("取消"));
     tapOn(RootViewController::kNoticeAlertTag, QStringLiteral("确定"));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     tapOn(0, QStringLiteral("确定"));
-    ASSERT_TRUE(root->presentedViewController());
-    EXPECT_EQ(root->presentedViewController()->objectName(), "Login");
-    ScreenHooks::setLoginController({});
+    auto* stack = qobject_cast<kit::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->objectName(), "Login");
+    EXPECT_TRUE(qobject_cast<LoginViewController*>(stack->topViewController()));
+    // Confirming again over the login screen opens no second one.
+    tapOn(0, QStringLiteral("确定"));
+    EXPECT_EQ(root->presentedViewController(), stack);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "account/login/LoginViewController.h"
 #include "app/RootViewController.h"
 #include "discovery/BussessDetailViewController.h"
 #include "discovery/CityButton.h"
@@ -25,7 +26,6 @@
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
-#include "ui/ScreenHooks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -577,20 +577,16 @@ TEST_F(HomePageTest, TheMineTabNeedsALogin) {
     EXPECT_EQ(tabs->tabButton(2)->text(), "我的");
     support::tap(tabs->tabButton(2));
     EXPECT_EQ(tabs->selectedIndex(), 0);
-    EXPECT_EQ(home->presentedViewController(), nullptr); // no login screen to show
-
-    ScreenHooks::setLoginController([] {
-        auto* login = new kit::ViewController;
-        login->setObjectName(QStringLiteral("Login"));
-        return login;
-    });
+    auto* stack = qobject_cast<kit::NavigationController*>(home->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(qobject_cast<LoginViewController*>(stack->topViewController()));
+    // A second tap while it slides in opens no second login screen.
     support::tap(tabs->tabButton(2));
     advance(0.5);
     EXPECT_EQ(tabs->selectedIndex(), 0);
-    ASSERT_TRUE(home->presentedViewController());
-    EXPECT_EQ(home->presentedViewController()->objectName(), "Login");
-    home->presentedViewController()->dismissViewControllerAnimated(false);
-    ScreenHooks::setLoginController({});
+    EXPECT_EQ(home->presentedViewController(), stack);
+    EXPECT_EQ(window->findChildren<LoginViewController*>().size(), 1);
+    stack->dismissViewControllerAnimated(false);
     advance(0.5);
     support::tap(tabs->tabButton(1));
     EXPECT_EQ(tabs->selectedIndex(), 1);

@@ -294,6 +294,29 @@ TEST_F(PagedRecordListTest, AnswersOfAnOlderListOrAPageAlreadyAskedForAreDropped
     EXPECT_FALSE(refreshing());
 }
 
+TEST_F(PagedRecordListTest, ClearingShowsNoOldRowsAndDropsTheirLateAnswers) {
+    setPage(1, ok(records("a", 10)));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(answered(1));
+    setPage(2, ok(records("late", 10), 0.3));
+    footer()->beginRefreshing();
+    ASSERT_TRUE(support::waitFor([&] { return sent() == 2; }));
+
+    screen->list->clear();
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_EQ(screen->table->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(screen->list->page(), 1);
+    EXPECT_FALSE(footer()->isRefreshing());
+    support::waitFor([] { return false; }, 500); // the late page has come and gone
+    clock->flush();
+    EXPECT_TRUE(ids().isEmpty());
+
+    setPage(1, ok(records("b", 2)));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(answered(3));
+    EXPECT_EQ(ids(), (QStringList{"b1", "b2"}));
+}
+
 TEST_F(PagedRecordListTest, TheListGoesWithItsViewAndHearsNothingAfter) {
     setPage(1, ok(records("a", 10), 0.2));
     screen->list->beginRefreshing();

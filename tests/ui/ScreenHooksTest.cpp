@@ -69,4 +69,38 @@ TEST_F(ScreenHooksTest, FilledHooksPresentTheLoginAndPushTheInvitation) {
     EXPECT_FALSE(ScreenHooks::pushInvitationController(&loose));
 }
 
+TEST_F(ScreenHooksTest, OneLoginScreenAtATimeAndNoneLeftOver) {
+    int made = 0;
+    QList<QPointer<kit::ViewController>> screens;
+    ScreenHooks::setLoginController([&] {
+        screens << named(QStringLiteral("Login%1").arg(++made));
+        return screens.last().data();
+    });
+    auto* other = new kit::ViewController;
+    navigation->pushViewController(other, false);
+
+    ASSERT_TRUE(ScreenHooks::presentLoginController(home));
+    // While it slides in, and once it is in, neither the same screen nor another one opens a
+    // second login.
+    EXPECT_FALSE(ScreenHooks::presentLoginController(home));
+    advance(1);
+    EXPECT_FALSE(ScreenHooks::presentLoginController(other));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(other->presentedViewController(), nullptr);
+
+    home->presentedViewController()->dismissViewControllerAnimated(true);
+    advance(1);
+    EXPECT_FALSE(screens.value(0));
+    // A screen that presents something else refuses the login, and the login made for it goes.
+    home->presentViewController(named("City"), false);
+    EXPECT_FALSE(ScreenHooks::presentLoginController(home));
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(screens.value(1));
+    home->presentedViewController()->dismissViewControllerAnimated(false);
+    advance(1);
+    EXPECT_TRUE(ScreenHooks::presentLoginController(home));
+    advance(1);
+    EXPECT_EQ(home->presentedViewController()->objectName(), "Login3");
+}
+
 } // namespace

@@ -200,3 +200,24 @@ TEST_F(BankCardFormTest, ARefusedBindingKeepsTheFormAndTheSession) {
     EXPECT_EQ(top(), form);
     EXPECT_TRUE(form->sureBtn->isEnabled());
 }
+
+TEST_F(BankCardFormTest, ABindingAnsweredUnderAnotherScreenLeavesTheStackAlone) {
+    peer->on(kBindPath, [](const support::ApiPeer::Request&) {
+        support::ApiPeer::Reply reply;
+        reply.delaySeconds = 0.3;
+        reply.body = R"({"code":"0","message":"","data":null})";
+        return reply;
+    });
+    open();
+    fillAll();
+    support::tap(form->sureBtn);
+    ASSERT_TRUE(waitForRequests(kBindPath, 1));
+    push(new ScreenProbe(QStringLiteral("Above"), &log));
+    support::waitFor([&] { return session()->bindingFlag() == "1"; });
+    settle();
+    advance(0.5);
+    EXPECT_EQ(session()->bindingFlag(), "1");
+    EXPECT_EQ(top()->objectName(), "Above");
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
+    EXPECT_FALSE(form->sureBtn->isEnabled());
+}

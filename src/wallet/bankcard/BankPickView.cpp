@@ -1,7 +1,6 @@
 #include "wallet/bankcard/BankPickView.h"
 
 #include "kit/ShrinkToFitLabel.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/bankcard/BankPickViewDelegate.h"
 #include "wallet/region/PSCityPickerView.h"
 
@@ -85,7 +84,6 @@ QWidget* BankPickView::viewForRow(kit::PickerView*, int row, int, QWidget* reusi
     if (!label) {
         label = new kit::ShrinkToFitLabel;
         label->setAlignment(Qt::AlignCenter);
-        wallet::setTextColor(label, Qt::black);
     }
     label->setText(nameAt(row));
     return label;

@@ -80,13 +80,8 @@ void BingdingCardViewController::viewDidLoad() {
         row.field->setObjectName(QLatin1String(row.name));
         row.field->setPlaceholderText(row.placeholder);
         row.field->setFrame(false);
-        QFont font = row.field->font();
-        font.setPixelSize(15);
-        row.field->setFont(font);
-        wallet::setTextColor(row.field, ui::textColor());
         auto* caption = new QLabel(row.caption, editView);
-        caption->setFont(font);
-        wallet::setTextColor(caption, ui::textColor());
+        caption->setObjectName(QStringLiteral("fieldCaption"));
         m_captions.append(caption);
         if (m_separators.size() < rows.size() - 1) {
             auto* line = new RoundedBox(editView);

@@ -28,9 +28,6 @@ MyWalletTableViewCell::MyWalletTableViewCell(const QString& reuseIdentifier, QWi
     mark_image->setAlignment(Qt::AlignCenter);
     detail_titel = new QLabel(item_view);
     detail_titel->setObjectName(QStringLiteral("detail_titel"));
-    QFont titleFont = detail_titel->font();
-    titleFont.setPixelSize(15);
-    detail_titel->setFont(titleFont);
     count_label = new CountBadgeLabel(item_view);
     count_label->setObjectName(QStringLiteral("count_label"));
 }

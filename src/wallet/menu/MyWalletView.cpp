@@ -7,7 +7,6 @@
 #include "ui/Colors.h"
 #include "ui/ScreenHooks.h"
 #include "ui/ViewHelpers.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/menu/MyWalletTableViewCell.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
@@ -15,13 +14,6 @@
 #include <QPainter>
 
 namespace {
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 kit::Money amount(const QString& text) {
     return kit::Money::fromText(text);
@@ -47,13 +39,10 @@ MyWalletView::MyWalletView(QWidget* parent)
     for (const QString& text : captions) {
         auto* sum = new kit::ShrinkToFitLabel(showMoneyView);
         sum->setAlignment(Qt::AlignCenter);
-        sum->setFont(pixelFont(22, true));
-        wallet::setTextColor(sum, ui::accentColor());
         sums.append(sum);
         auto* caption = new QLabel(text, showMoneyView);
+        caption->setObjectName(QStringLiteral("sumCaption"));
         caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(pixelFont(12));
-        wallet::setTextColor(caption, ui::textColor());
         m_captions.append(caption);
     }
     aviableBalance_label = sums.at(0);
@@ -66,8 +55,6 @@ MyWalletView::MyWalletView(QWidget* parent)
     alerLabel = new QLabel(QStringLiteral("您有一笔返现正在入账中，到账后计入预计返现"), this);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setAlignment(Qt::AlignCenter);
-    alerLabel->setFont(pixelFont(12));
-    wallet::setTextColor(alerLabel, ui::accentColor());
 
     tableview->lower();
     updataInfo();

@@ -2,7 +2,7 @@
 
 #include "kit/Money.h"
 #include "session/QVBUserInfo.h"
-#include "ui/Colors.h"
+#include "ui/StyleSheet.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,17 +13,6 @@ QString amount(const QString& text) {
     return kit::Money::fromText(text).toString();
 }
 
-void setTextColor(QLabel* label, const QColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-}
-
-QColor failedColor() {
-    return QColor(237, 238, 234);
-}
-
 } // namespace
 
 MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIdentifier,
@@ -31,39 +20,23 @@ MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIde
     : BaseCollectionViewCell(reuseIdentifier, parent) {
     name_label = new QLabel(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
-    QFont nameFont = name_label->font();
-    nameFont.setPixelSize(15);
-    name_label->setFont(nameFont);
     stauts_label = new QLabel(contentView());
     stauts_label->setObjectName(QStringLiteral("stauts_label"));
     stauts_label->setAlignment(Qt::AlignCenter);
-    QFont statusFont = stauts_label->font();
-    statusFont.setPixelSize(22);
-    statusFont.setBold(true);
-    stauts_label->setFont(statusFont);
     detail_label = new QLabel(contentView());
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont detailFont = detail_label->font();
-    detailFont.setPixelSize(12);
-    detail_label->setFont(detailFont);
 }
 
 MyWallectCollectionViewCell::~MyWallectCollectionViewCell() = default;
-
-void MyWallectCollectionViewCell::awakeFromNib() {
-    setTextColor(name_label, ui::colorWithHexText(QStringLiteral("#5a5a5a")));
-    setTextColor(detail_label, ui::colorWithHexText(QStringLiteral("#afb9c1")));
-    setTextColor(stauts_label, ui::accentColor());
-}
 
 void MyWallectCollectionViewCell::setXiaofeiDataModel(std::shared_ptr<XiaofeiModel> model) {
     m_xiaofeiDataModel = std::move(model);
     if (!m_xiaofeiDataModel)
         return;
     const XiaofeiModel& record = *m_xiaofeiDataModel;
-    show(record.mchName, u'-' + amount(record.totalAmount), ui::accentColor(),
+    show(record.mchName, u'-' + amount(record.totalAmount), Tone::Accent,
          QStringLiteral("%1\n订单金额%2元(账户扣除%3元+%4元现金)")
              .arg(record.tranTime, amount(record.totalAmount), amount(record.balanceAmount),
                   amount(record.cashAmount)));
@@ -74,7 +47,7 @@ void MyWallectCollectionViewCell::setRuzAzirDataModel(std::shared_ptr<RuzAzirMod
     if (!m_ruzAzirDataModel)
         return;
     const RuzAzirModel& record = *m_ruzAzirDataModel;
-    show(QStringLiteral("平台返现"), u'+' + amount(record.amount), ui::accentColor(),
+    show(QStringLiteral("平台返现"), u'+' + amount(record.amount), Tone::Accent,
          QStringLiteral("%1\n返现%2元").arg(record.tranTime, amount(record.amount)));
 }
 
@@ -84,7 +57,7 @@ void MyWallectCollectionViewCell::setTixianDataModel(std::shared_ptr<TixianModel
         return;
     const TixianModel& record = *m_tixianDataModel;
     const WithdrawalStatus status = withdrawalStatus(record);
-    show(QStringLiteral("账户提现"), status.text, status.color,
+    show(QStringLiteral("账户提现"), status.text, status.tone,
          QStringLiteral("%1\n提现%2元").arg(record.successTime, amount(record.withdrawAmout)));
 }
 
@@ -93,7 +66,7 @@ void MyWallectCollectionViewCell::setInviteDataModel(std::shared_ptr<InnitationM
     if (!m_inviteDataModel)
         return;
     const InnitationModel& record = *m_inviteDataModel;
-    show(record.mchName, u'+' + amount(record.tranAmount), ui::accentColor(),
+    show(record.mchName, u'+' + amount(record.tranAmount), Tone::Accent,
          QStringLiteral("%1商家营业额\n%2元 收益%3元")
              .arg(record.tranTime, amount(record.totalAmount), amount(record.tranAmount)));
 }
@@ -102,25 +75,26 @@ MyWallectCollectionViewCell::WithdrawalStatus
 MyWallectCollectionViewCell::withdrawalStatus(const TixianModel& model) {
     switch (QVBUserInfo::leadingInteger(model.state)) {
     case 0:
-        return {QStringLiteral("待审核"), ui::accentColor()};
+        return {QStringLiteral("待审核"), Tone::Accent};
     case 1:
-        return {QStringLiteral("审核通过"), ui::accentColor()};
+        return {QStringLiteral("审核通过"), Tone::Accent};
     case 2:
-        return {QStringLiteral("提现中"), ui::accentColor()};
+        return {QStringLiteral("提现中"), Tone::Accent};
     case 3:
-        return {u'+' + amount(model.withdrawAmout), ui::accentColor()};
+        return {u'+' + amount(model.withdrawAmout), Tone::Accent};
     case 4:
-        return {QStringLiteral("提现失败"), failedColor()};
+        return {QStringLiteral("提现失败"), Tone::Failed};
     default:
-        return {QStringLiteral("状态未知"), ui::secondaryTextColor()};
+        return {QStringLiteral("状态未知"), Tone::Unknown};
     }
 }
 
-void MyWallectCollectionViewCell::show(const QString& name, const QString& status,
-                                       const QColor& statusColor, const QString& detail) {
+void MyWallectCollectionViewCell::show(const QString& name, const QString& status, Tone tone,
+                                       const QString& detail) {
     name_label->setText(name);
     stauts_label->setText(status);
-    setTextColor(stauts_label, statusColor);
+    const char* names[] = {"accent", "failed", "unknown"};
+    ui::setStyleProperty(stauts_label, "tone", QString::fromLatin1(names[int(tone)]));
     detail_label->setText(detail);
 }
 

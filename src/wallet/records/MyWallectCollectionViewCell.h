@@ -6,8 +6,6 @@
 #include "wallet/records/TixianModel.h"
 #include "wallet/records/XiaofeiModel.h"
 
-#include <QColor>
-
 #include <memory>
 
 class QLabel;
@@ -27,8 +25,6 @@ public:
         return newCellOf<MyWallectCollectionViewCell>();
     }
 
-    void awakeFromNib() override;
-
     void setXiaofeiDataModel(std::shared_ptr<XiaofeiModel> model);
     void setRuzAzirDataModel(std::shared_ptr<RuzAzirModel> model);
     void setTixianDataModel(std::shared_ptr<TixianModel> model);
@@ -39,11 +35,14 @@ public:
     std::shared_ptr<TixianModel> tixianDataModel() const { return m_tixianDataModel; }
     std::shared_ptr<InnitationModel> inviteDataModel() const { return m_inviteDataModel; }
 
-    // The status text and colour of a withdrawal state; a state the app does not know reads
-    // "状态未知" in the detail colour rather than keeping what the card showed before.
+    // How the status is coloured (the style sheet's rules for its "tone"): the accent, the
+    // failed withdrawal's pale grey, or the detail colour of a state the app does not know.
+    enum class Tone { Accent, Failed, Unknown };
+    // The status text and tone of a withdrawal state; a state the app does not know reads
+    // "状态未知" rather than keeping what the card showed before.
     struct WithdrawalStatus {
         QString text;
-        QColor color;
+        Tone tone;
     };
     static WithdrawalStatus withdrawalStatus(const TixianModel& model);
 
@@ -56,8 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void show(const QString& name, const QString& status, const QColor& statusColor,
-              const QString& detail);
+    void show(const QString& name, const QString& status, Tone tone, const QString& detail);
 
     std::shared_ptr<XiaofeiModel> m_xiaofeiDataModel;
     std::shared_ptr<RuzAzirModel> m_ruzAzirDataModel;

@@ -34,10 +34,6 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setAlignment(Qt::AlignCenter);
     alerLabel->setWordWrap(true);
-    QFont font = alerLabel->font();
-    font.setPixelSize(16);
-    alerLabel->setFont(font);
-    wallet::setTextColor(alerLabel, ui::textColor());
 
     sureView = new RoundedBox(this);
     sureView->setObjectName(QStringLiteral("sureView"));

@@ -56,15 +56,9 @@ WithDrawalTableViewCell::WithDrawalTableViewCell(const QString& reuseIdentifier,
     cardView->installEventFilter(this);
     card_label = new QLabel(cardView);
     card_label->setObjectName(QStringLiteral("card_label"));
-    QFont cardFont = card_label->font();
-    cardFont.setPixelSize(16);
-    card_label->setFont(cardFont);
     detail_label = new QLabel(cardView);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont detailFont = detail_label->font();
-    detailFont.setPixelSize(15);
-    detail_label->setFont(detailFont);
     rightBtn = new QLabel(cardView);
     rightBtn->setObjectName(QStringLiteral("rightBtn"));
     rightBtn->setPixmap(chevron());
@@ -85,7 +79,6 @@ WithDrawalTableViewCell::WithDrawalTableViewCell(const QString& reuseIdentifier,
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setWordWrap(true);
     notice_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    notice_label->setFont(noticeFont());
     notice_label->setText(noticeText());
 }
 
@@ -127,9 +120,6 @@ void WithDrawalTableViewCell::awakeFromNib() {
     commit_btn->setFillColor(ui::accentColor());
     commit_btn->setTitleColor(Qt::white, QColor(237, 238, 234));
     commit_btn->setDisabledBackground(ui::imageNamed(QStringLiteral("btn_1_dis")));
-    wallet::setTextColor(card_label, ui::textColor());
-    wallet::setTextColor(detail_label, ui::textColor());
-    wallet::setTextColor(notice_label, ui::secondaryTextColor());
     fill();
 }
 

@@ -68,15 +68,11 @@ void WithDrawalViewController::viewDidLoad() {
     showMoneyView->setObjectName(QStringLiteral("showMoneyView"));
     auto* caption = new QLabel(QStringLiteral("可提现金额(元)"), showMoneyView);
     caption->setObjectName(QStringLiteral("balanceCaption"));
-    caption->setFont(pixelFont(14));
     caption->setAlignment(Qt::AlignCenter);
-    wallet::setTextColor(caption, Qt::white);
     caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
     moneyLabel = new QLabel(showMoneyView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
-    moneyLabel->setFont(pixelFont(36, true));
     moneyLabel->setAlignment(Qt::AlignCenter);
-    wallet::setTextColor(moneyLabel, Qt::white);
     moneyLabel->setText(sessionBalance().toString());
 
     editView = new RoundedBox(this);
@@ -85,8 +81,6 @@ void WithDrawalViewController::viewDidLoad() {
     editView->setFillColor(Qt::white);
     auto* amountCaption = new QLabel(QStringLiteral("提现金额"), editView);
     amountCaption->setObjectName(QStringLiteral("amountCaption"));
-    amountCaption->setFont(pixelFont(15));
-    wallet::setTextColor(amountCaption, ui::textColor());
     amountCaption->setGeometry(15, 0, 75, kRowHeight);
     editMoneyTF = new kit::TextField(editView);
     editMoneyTF->setObjectName(QStringLiteral("editMoneyTF"));
@@ -94,11 +88,8 @@ void WithDrawalViewController::viewDidLoad() {
     codeTF = new kit::TextField(editView);
     codeTF->setObjectName(QStringLiteral("codeTF"));
     codeTF->setPlaceholderText(QStringLiteral("请输入验证码"));
-    for (kit::TextField* field : {editMoneyTF, codeTF}) {
+    for (kit::TextField* field : {editMoneyTF, codeTF})
         field->setFrame(false);
-        field->setFont(pixelFont(15));
-        wallet::setTextColor(field, ui::textColor());
-    }
     sendCodeView = new RoundedBox(editView);
     sendCodeView->setObjectName(QStringLiteral("sendCodeView"));
     sendCodeView->setCornerRadius(5);
@@ -106,15 +97,11 @@ void WithDrawalViewController::viewDidLoad() {
     send_code_btn = new SmsCountdownButton(QStringLiteral("获取验证码"), sendCodeView);
     send_code_btn->setObjectName(QStringLiteral("sendCodeBtn"));
     send_code_btn->setFlat(true);
-    send_code_btn->setFont(pixelFont(13));
-    wallet::setTextColor(send_code_btn, ui::accentColor());
     connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
     actualView = new QWidget(editView);
     actualView->setObjectName(QStringLiteral("actualView"));
     actualLabel = new QLabel(actualView);
     actualLabel->setObjectName(QStringLiteral("actualLabel"));
-    actualLabel->setFont(pixelFont(15));
-    wallet::setTextColor(actualLabel, ui::accentColor());
     for (int i = 0; i < 2; ++i) {
         auto* line = new RoundedBox(editView);
         line->setFillColor(ui::screenBackgroundColor());
@@ -122,9 +109,7 @@ void WithDrawalViewController::viewDidLoad() {
     }
     alerLabel = new QLabel(QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
-    alerLabel->setFont(pixelFont(12));
     alerLabel->setWordWrap(true);
-    wallet::setTextColor(alerLabel, ui::secondaryTextColor());
 
     sureView = new RoundedBox(this);
     sureView->setObjectName(QStringLiteral("sureView"));

@@ -1,0 +1,8 @@
+#include "account/invitations/RecommendMerchantModel.h"
+
+#include "session/JsonRead.h"
+
+void RecommendMerchantModel::readFromDic(const QJsonObject& dic) {
+    mchCode = stringOrDefault(dic, QStringLiteral("mchCode"), QString());
+    mchName = stringOrDefault(dic, QStringLiteral("mchName"), QString());
+}

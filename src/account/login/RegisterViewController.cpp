@@ -1,0 +1,138 @@
+#include "account/login/RegisterViewController.h"
+
+#include "account/login/LoginSettings.h"
+#include "account/login/LoginViewController.h"
+#include "account/login/ScreenState.h"
+#include "kit/Application.h"
+#include "kit/NavigationController.h"
+#include "kit/StatusOverlay.h"
+#include "kit/TextField.h"
+#include "net/HttpClient.h"
+#include "net/JAlertViewHelper.h"
+#include "net/TextDigest.h"
+#include "session/QVBUserInfo.h"
+#include "ui/BaseHtmlViewController.h"
+#include "ui/Colors.h"
+#include "ui/InFlightGuard.h"
+
+#include <QEvent>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr double kRegisteredSeconds = 1.5;
+constexpr qsizetype kTermsStart = 7;
+constexpr qsizetype kTermsLength = 13;
+
+} // namespace
+
+RegisterViewController::RegisterViewController(QWidget* parent)
+    : SmsCodeFormViewController(parent) {
+    setObjectName(QStringLiteral("RegisterViewController"));
+}
+
+RegisterViewController::~RegisterViewController() = default;
+
+void RegisterViewController::viewDidLoad() {
+    protocolLabel = new QLabel(this);
+    protocolLabel->setObjectName(QStringLiteral("protocolLabel"));
+    protocolLabel->setAlignment(Qt::AlignCenter);
+    protocolLabel->setTextFormat(Qt::RichText);
+    protocolLabel->setText(protocolRichText(protocolText()));
+    protocolLabel->setCursor(Qt::PointingHandCursor);
+    protocolLabel->installEventFilter(this);
+    SmsCodeFormViewController::viewDidLoad();
+}
+
+QString RegisterViewController::protocolRichText(const QString& text) {
+    // A shorter text colours what it has; nothing is read past its end.
+    const qsizetype start = std::min(kTermsStart, text.size());
+    const qsizetype length = std::min(kTermsLength, text.size() - start);
+    return QStringLiteral("<span style=\"color:%1\">%2<span style=\"color:%3\">%4</span>%5</span>")
+        .arg(ui::textColor().name(), text.left(start).toHtmlEscaped(), ui::systemRedColor().name(),
+             text.mid(start, length).toHtmlEscaped(), text.mid(start + length).toHtmlEscaped());
+}
+
+void RegisterViewController::setLoginConrest() {
+    const double h = login::screenSize().height();
+    phoneTop = h * 120 / 667;
+    distance1 = distance2 = distance3 = h * 17 / 667;
+    sureBtnHeight = h * 50 / 667;
+    if (h == 480) {
+        phoneTop = 70;
+        distance1 = distance2 = distance3 = 18;
+        sureBtnHeight = 20;
+    }
+}
+
+void RegisterViewController::layoutBelow(int top) {
+    if (protocolLabel)
+        protocolLabel->setGeometry(0, top + 10, login::screenSize().width(), 24);
+}
+
+bool RegisterViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == protocolLabel && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        clickProLabel();
+        return true;
+    }
+    return SmsCodeFormViewController::eventFilter(watched, event);
+}
+
+void RegisterViewController::clickProLabel() {
+    kit::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* page = new BaseHtmlViewController;
+    page->setHtmlTitle(QStringLiteral("用户使用条款及服务协议"));
+    page->setHtmlUrl(kit::Application::setting(QStringLiteral("webHost")) +
+                     QStringLiteral("html5/forapp/xy_user.html"));
+    navigation->pushViewController(page, true);
+}
+
+void RegisterViewController::submit(const QString& phone, const QString& code,
+                                    const QString& digest) {
+    m_sendGuard->begin(this);
+    HttpClient::POST(
+        this, QStringLiteral("user/register"),
+        {{QStringLiteral("phone"), phone},
+         {QStringLiteral("verifyCode"), code},
+         {QStringLiteral("password"), digest}},
+        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
+                autoLogin();
+        }),
+        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+            kit::StatusOverlay::dismiss();
+        }));
+}
+
+void RegisterViewController::autoLogin() {
+    if (!valueValidated() || !m_sendGuard->begin(this))
+        return;
+    const QString phone = phone_num_tf->text();
+    const QString digest = passwordDigest(password_tf->text());
+    HttpClient::POST(this, QStringLiteral("user/login"),
+                     LoginViewController::loginParameters(phone, digest),
+                     m_sendGuard->success([this, phone, digest](const kit::HttpOperation&,
+                                                                const QJsonValue& response) {
+                         kit::StatusOverlay::dismiss();
+                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
+                             return;
+                         const QJsonValue user = response.toObject().value(QStringLiteral("data"));
+                         if (!user.isObject())
+                             return;
+                         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("注册成功"),
+                                                                        kRegisteredSeconds);
+                         LoginSettings::store(phone, digest);
+                         QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+                         session->setCurrentLogined(true);
+                         session->setUserinfoWithdic(user.toObject());
+                         dismissViewControllerAnimated(true);
+                     }),
+                     m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+                         kit::StatusOverlay::dismiss();
+                     }));
+}

@@ -1,0 +1,29 @@
+#include "account/login/ScreenState.h"
+
+#include "kit/NavigationController.h"
+#include "kit/Window.h"
+
+namespace login {
+
+QSize screenSize() {
+    if (const kit::Window* window = kit::Window::keyWindow())
+        return window->size();
+    return kit::Window::defaultSize();
+}
+
+bool hasLeft(const kit::ViewController* screen) {
+    if (!screen)
+        return true;
+    const kit::NavigationController* navigation = screen->navigationController();
+    if (!navigation ||
+        !navigation->viewControllers().contains(const_cast<kit::ViewController*>(screen)))
+        return true;
+    // The root stack fills the window; any other stack was presented, and its dismissal takes
+    // its presenter away as it starts.
+    const kit::Window* window = kit::Window::keyWindow();
+    if (window && window->content() == navigation)
+        return false;
+    return !navigation->presentingViewController();
+}
+
+} // namespace login

@@ -1,0 +1,68 @@
+#include "account/messages/MessageTable.h"
+
+#include "account/messages/MyMessageTableViewCell.h"
+#include "kit/Window.h"
+#include "session/QVBUserInfo.h"
+
+namespace {
+
+qreal screenWidth() {
+    if (const kit::Window* window = kit::Window::keyWindow())
+        return window->width();
+    return kit::Window::defaultSize().width();
+}
+
+} // namespace
+
+MessageTable::MessageTable(kit::TableView* tableView, const QString& failureText,
+                           const QString& refusalText)
+    : QObject(tableView)
+    , m_tableView(tableView) {
+    tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    tableView->setAllowsSelection(false);
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+
+    PagedRecordList::Request request;
+    request.path = QStringLiteral("user/message/get");
+    request.pageSize = kPageSize;
+    request.method = PagedRecordList::Method::Get;
+    request.parameters = [] {
+        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
+    };
+    PagedRecordList::Placeholder placeholder;
+    placeholder.emptyText = QStringLiteral("暂无历史记录");
+    placeholder.picture = QStringLiteral("pic_2");
+    placeholder.failureText = failureText;
+    placeholder.refusalText = refusalText;
+    m_list = new PagedRecordList(tableView, std::move(request),
+                                 PagedRecordList::modelsOf<MessafeModel>(), placeholder);
+}
+
+// The table owns this list and is already gone by now, so it asks nothing more.
+MessageTable::~MessageTable() = default;
+
+std::shared_ptr<MessafeModel> MessageTable::messageAt(int row) const {
+    return m_list->itemAt<MessafeModel>(row);
+}
+
+int MessageTable::numberOfRowsInSection(kit::TableView*, int) {
+    return int(m_list->count());
+}
+
+kit::TableViewCell* MessageTable::cellForRowAtIndexPath(kit::TableView* tableView,
+                                                        const kit::IndexPath& indexPath) {
+    auto* cell = qobject_cast<MyMessageTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(MyMessageTableViewCell::indentify()));
+    if (!cell)
+        cell = MyMessageTableViewCell::newCell();
+    cell->setDataModel(messageAt(indexPath.row));
+    return cell;
+}
+
+qreal MessageTable::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath& indexPath) {
+    const std::shared_ptr<MessafeModel> message = messageAt(indexPath.row);
+    const QString content = message ? message->content : QString();
+    return MyMessageTableViewCell::cellHeight(content, screenWidth()) +
+           MyMessageTableViewCell::kFixedHeight;
+}
