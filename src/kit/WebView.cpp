@@ -113,6 +113,12 @@ void WebView::loadRequest(const QString& address, double timeoutSeconds) {
     loadRequest(QUrl(address), timeoutSeconds);
 }
 
+void WebView::dial(const QString& phoneAddress, const QString& shownNumber) {
+    stopLoading();
+    if (UrlOpener::isPhoneAddress(phoneAddress))
+        UrlOpener::openURL(phoneAddress, shownNumber);
+}
+
 void WebView::loadRequest(const QUrl& url, double timeoutSeconds) {
     stopLoading();
     if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0) {
