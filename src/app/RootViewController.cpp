@@ -17,6 +17,7 @@
 #include "ui/Images.h"
 #include "ui/InFlightGuard.h"
 #include "ui/ScreenHooks.h"
+#include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
 #include <QIcon>
@@ -174,6 +175,8 @@ void RootViewController::openTurnPage() {
         auto* records = new MyWalletDetailViewController;
         records->setSelectType(m_turnType == kFeedback ? kCashbackRecords : kWithdrawalRecords);
         page = records;
+    } else if (m_turnType == kOrder) {
+        page = new WaitPayViewController;
     }
     if (page)
         pushViewController(page, true);

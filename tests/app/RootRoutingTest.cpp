@@ -10,6 +10,7 @@
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
 #include <QJsonArray>
@@ -266,6 +267,8 @@ TEST_F(RootRoutingTest, NotificationsOfTheFourPagesOpenTheirScreen) {
          [](kit::ViewController* top) { return qobject_cast<MyMessageListViewController*>(top); }},
         {"feedback", recordsOf(1)},
         {"withdraw", recordsOf(3)},
+        {"order",
+         [](kit::ViewController* top) { return qobject_cast<WaitPayViewController*>(top); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString());

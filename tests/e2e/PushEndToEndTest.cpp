@@ -9,6 +9,7 @@
 #include "kit/services/PushService.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
+#include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
 #include <functional>
@@ -94,6 +95,11 @@ TEST_F(PushEndToEndTest, EachPageOfALoggedInCustomerOpensWithItsRecords) {
          }},
         {"feedback", records(1)},
         {"withdraw", records(3)},
+        {"order",
+         [this] {
+             auto* screen = top<WaitPayViewController>();
+             return screen ? screen->tableView()->numberOfRowsInSection(0) : -1;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString());
