@@ -127,6 +127,12 @@ def main():
         digest = hashlib.md5(("123456" + config["passwordSalt"]).encode()).hexdigest().upper()
         login = compact(sandbox.api(
             "user/login", {"phone": "13800138000", "password": digest}, "POST"))
+        token = json.loads(login)["data"]["token"]
+        records = {name: compact(sandbox.api(path, {"pageNo": 1, "pageSize": 10, "token": token},
+                                             "POST"))
+                   for name, path in (("feedback", "user/wallet/feedback/get"),
+                                      ("consumption", "user/wallet/consumRecord/get"),
+                                      ("withdrawals", "user/wallet/withdraw/get"))}
         # A session token is new at every login.
         login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
         refused_login = compact(sandbox.api(
@@ -178,6 +184,22 @@ def main():
     write("comments", "empty", empty)
     for name, odd in ODD.items():
         write("comments", name, odd)
+
+    for name, answer in records.items():
+        write("wallet_records", name, answer)
+    write("wallet_records", "amounts", paged([
+        {"amount": 1000000.01, "totalAmount": "12.5", "cashAmount": 1e400, "withdrawAmout": "-0.005",
+         "state": "7"}, {"amount": None, "state": None, "withdrawAmout": "abc"}, {"state": "4x"}]))
+    write("wallet_records", "empty", empty)
+    for name, odd in ODD.items():
+        write("wallet_records", name, odd)
+
+    accepted_code = envelope(None, message="验证码已发送")
+    write("wallet_forms", "accepted", accepted_code,
+          envelope({"aviableBalance": "760.50"}, message="提现申请已提交"))
+    write("wallet_forms", "wrongcode", accepted_code, envelope(None, 1, "验证码错误或已失效"))
+    for name, odd in ODD.items():
+        write("wallet_forms", name, odd, odd)
 
     write("session", "demo", login)
     write("session", "refused", refused_login)
