@@ -2,7 +2,7 @@
 
 #include "account/invitations/MyInvitationViewController.h"
 #include "account/login/LoginViewController.h"
-#include "app/MineViewController.h"
+#include "account/mine/MineViewController.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/InformationViewController.h"
 #include "kit/TabBarController.h"
