@@ -88,8 +88,14 @@ orders = []
 for n, st in enumerate(states):
     m = merchants[(n * 7) % 66]
     total = 40 + n * 23.5
-    orders.append({"orderId": "O2016%04d" % (n + 1), "totalAmount": "%.2f" % total, "balanceAmount": "%.2f" % (total * 0.2),
-                   "cashAmount": "%.2f" % (total * 0.8), "mchCode": m["code"], "mchName": m["name"], "channel": "1",
+    balance, cash = total * 0.2, total * 0.8
+    # Two unpaid orders paid one way only, so that every form of the amount line shows.
+    if n == 2:
+        balance, cash = 0, total
+    elif n == 11:
+        balance, cash = total, 0
+    orders.append({"orderId": "O2016%04d" % (n + 1), "totalAmount": "%.2f" % total, "balanceAmount": "%.2f" % balance,
+                   "cashAmount": "%.2f" % cash, "mchCode": m["code"], "mchName": m["name"], "channel": "1",
                    "state": str(st), "tranTime": "2016-08-%02d 19:%02d:00" % (25 - n, n * 3)})
 account = {
     "id": "10001", "phone": "13800138000", "password": "123456", "nickName": "科维兰会员", "avatar": "",

@@ -156,6 +156,7 @@ TEST_F(ProfileTest, SixRowsWithoutBadgesAndTheirScreens) {
     EXPECT_EQ(opens(1), "ReviseNickNameViewController");
     EXPECT_EQ(opens(2), "EditPasswordViewController");
     EXPECT_EQ(opens(3), "MyGradeViewController");
+    EXPECT_EQ(opens(4), "ShippingAddressListViewController");
 }
 
 TEST_F(ProfileTest, AnAvatarFromTheLibraryIsUploadedSavedAndAnnounced) {

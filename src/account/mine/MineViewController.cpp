@@ -19,7 +19,9 @@
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/StyleSheet.h"
+#include "wallet/comments/MyCommentView.h"
 #include "wallet/menu/MyWalletView.h"
+#include "wallet/orders/MyOrderView.h"
 #include "wallet/withdrawal/MyWithDrawalView.h"
 
 #include <QIcon>
@@ -232,8 +234,12 @@ void MineViewController::refreshCurrentPage() {
         return;
     if (m_currentPage == myWalletView)
         myWalletView->updataInfo();
+    else if (m_currentPage == myOrderView)
+        myOrderView->updataInfo();
     else if (m_currentPage == myWithDrawalView)
         myWithDrawalView->updataInfo();
+    else if (m_currentPage == myCommentView)
+        myCommentView->updataInfo();
     else if (m_currentPage == myMessageView)
         myMessageView->updataInfo();
 }
@@ -308,7 +314,10 @@ void MineViewController::addWalletView() {
 }
 
 void MineViewController::addOrderView() {
-    putInPlace(pendingPage(Orders));
+    if (!myOrderView)
+        myOrderView = new MyOrderView;
+    putInPlace(myOrderView);
+    myOrderView->updataInfo();
 }
 
 void MineViewController::addwihtDaraView() {
@@ -319,7 +328,10 @@ void MineViewController::addwihtDaraView() {
 }
 
 void MineViewController::addCommentView() {
-    putInPlace(pendingPage(Comments));
+    if (!myCommentView)
+        myCommentView = new MyCommentView;
+    putInPlace(myCommentView);
+    myCommentView->updataInfo();
 }
 
 void MineViewController::addMessageView() {
@@ -329,15 +341,6 @@ void MineViewController::addMessageView() {
     putInPlace(myMessageView);
     if (old)
         old->deleteLater();
-}
-
-QWidget* MineViewController::pendingPage(Item item) {
-    QWidget*& page = m_pendingPages[item];
-    if (!page) {
-        page = new QWidget;
-        page->setObjectName(QStringLiteral("pendingPage"));
-    }
-    return page;
 }
 
 void MineViewController::checkInfo() {

@@ -89,9 +89,7 @@ private:
     // Brings the page of the chosen item up to date with the session.
     void refreshCurrentPage();
     static QString iconName(Item item, bool selected);
-    QWidget* pendingPage(Item item);
 
     Item m_selected = Wallet;
     QWidget* m_currentPage = nullptr;
-    QWidget* m_pendingPages[5] = {};
 };

@@ -18,6 +18,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/InFlightGuard.h"
+#include "wallet/addresses/ShippingAddressListViewController.h"
 #include "wallet/menu/MyWalletTableViewCell.h"
 
 #include <QDateTime>
@@ -110,6 +111,7 @@ void MyInfoEditViewController::didSelectRowAtIndexPath(kit::TableView* tableView
         push(new MyGradeViewController);
         break;
     case Addresses:
+        push(new ShippingAddressListViewController);
         break;
     case LogOut:
         logout();

@@ -1,0 +1,50 @@
+#include "wallet/addresses/AddShippingATableViewCell.h"
+
+#include "ui/Colors.h"
+#include "wallet/RoundedBox.h"
+#include "wallet/WalletButton.h"
+
+#include <algorithm>
+
+AddShippingATableViewCell::AddShippingATableViewCell(const QString& reuseIdentifier,
+                                                     QWidget* parent)
+    : kit::TableViewCell(reuseIdentifier, parent) {
+    add_view = new RoundedBox(contentView());
+    add_view->setObjectName(QStringLiteral("add_view"));
+    add_btn = new WalletButton(QStringLiteral("+ 新增收货地址"), add_view);
+    add_btn->setObjectName(QStringLiteral("add_btn"));
+    connect(add_btn, &QPushButton::clicked, this, &AddShippingATableViewCell::add_btnAction);
+}
+
+AddShippingATableViewCell::~AddShippingATableViewCell() = default;
+
+AddShippingATableViewCell* AddShippingATableViewCell::newCell() {
+    auto* cell = new AddShippingATableViewCell();
+    cell->awakeFromNib();
+    return cell;
+}
+
+void AddShippingATableViewCell::awakeFromNib() {
+    setBackgroundColor(Qt::transparent);
+    setSelectionStyle(SelectionStyle::None);
+    add_view->setCornerRadius(8);
+    add_btn->setFillColor(Qt::white);
+    add_btn->setTitleColor(ui::accentColor());
+    add_btn->setCornerRadius(8);
+    add_btn->setCursor(Qt::PointingHandCursor);
+    QFont font = add_btn->font();
+    font.setPixelSize(15);
+    add_btn->setFont(font);
+}
+
+void AddShippingATableViewCell::add_btnAction() {
+    if (m_addAction)
+        m_addAction();
+}
+
+void AddShippingATableViewCell::resizeEvent(QResizeEvent* event) {
+    kit::TableViewCell::resizeEvent(event);
+    const int inset = 10;
+    add_view->setGeometry(inset, inset + 20, std::max(0, width() - 2 * inset), 50);
+    add_btn->setGeometry(add_view->rect());
+}
