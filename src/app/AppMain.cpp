@@ -5,6 +5,8 @@
 #include "app/ScriptDriver.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
+#include "kit/HttpTransport.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/Window.h"
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
@@ -216,8 +218,11 @@ int run(int argc, char** argv) {
     window.setContent(new RootViewController);
     delegate.setWindow(&window);
     window.show();
-    QObject::connect(application.get(), &QCoreApplication::aboutToQuit, &delegate,
-                     [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit, &delegate, [&delegate] {
+        kit::HttpTransport::abortRequestsInFlight();
+        kit::HttpTransport::abortRequestsInFlight(kit::RemoteImageLoader::shared()->network());
+        delegate.applicationWillTerminate();
+    });
 
     delegate.didFinishLaunchingWithOptions(launchOptions);
 

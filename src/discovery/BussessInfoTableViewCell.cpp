@@ -8,7 +8,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 constexpr int kInset = 10;
@@ -43,14 +44,32 @@ void BussessInfoTableViewCell::setDataModel(std::shared_ptr<BussessDetailModel> 
     address_label->setText(m_dataModel ? m_dataModel->address : QString());
 }
 
-bool BussessInfoTableViewCell::isDiallable(const QString& phone) {
-    static const QRegularExpression allowed(QStringLiteral("^[0-9+\\- ]*[0-9][0-9+\\- ]*$"));
-    return allowed.match(phone).hasMatch();
+QString BussessInfoTableViewCell::dialledNumber(const QString& phone) {
+    QString number;
+    bool extension = false;
+    for (const QChar c : phone) {
+        if (c.isDigit()) {
+            number += QChar(u'0' + c.digitValue());
+        } else if (c == u'+' && number.isEmpty()) {
+            number += c;
+        } else if ((c == u'转' || c == u',' || c == u'，') && !number.isEmpty() && !extension &&
+                   number.back().isDigit()) {
+            // The extension is dialled after a pause, once the call has been answered.
+            number += u',';
+            extension = true;
+        }
+    }
+    while (!number.isEmpty() && !number.back().isDigit())
+        number.chop(1);
+    return std::any_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); })
+               ? number
+               : QString();
 }
 
 void BussessInfoTableViewCell::call_btn() {
     const QString phone = m_dataModel ? m_dataModel->phone.trimmed() : QString();
-    if (phone.isEmpty() || !isDiallable(phone)) {
+    const QString number = dialledNumber(phone);
+    if (number.isEmpty()) {
         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("这个商家没有留下联系电话"),
                                                        1.5);
         return;
@@ -64,7 +83,8 @@ void BussessInfoTableViewCell::call_btn() {
         kit::setTag(webView, kCallWebViewTag);
         webView->setGeometry(0, 0, 0, 0);
     }
-    webView->loadRequest(QStringLiteral("tel://%1").arg(phone));
+    // The address is made of the digits alone: a merchant's text is not to steer what is opened.
+    webView->dial(QStringLiteral("tel://%1").arg(number), phone);
 }
 
 void BussessInfoTableViewCell::check_address_btn() {

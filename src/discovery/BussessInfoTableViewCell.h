@@ -21,9 +21,10 @@ public:
 
     // The tag of the page view that places calls, kept in the owning screen's view.
     static constexpr int kCallWebViewTag = 1000;
-    // Only these reach the dialler: anything else in a number could turn the "tel:" address into
-    // another request.
-    static bool isDiallable(const QString& phone);
+    // What a merchant's phone text dials: its digits, a leading "+", and a pause (",") before an
+    // extension that follows "转" or a comma; nothing else of the text reaches the "tel:" address.
+    // Empty when the text holds no digit.
+    static QString dialledNumber(const QString& phone);
 
     void awakeFromNib() override;
 

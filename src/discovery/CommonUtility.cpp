@@ -214,7 +214,7 @@ kit::MapRect CommonUtility::unionMapRect1(const kit::MapRect& mapRect1,
 kit::MapRect CommonUtility::mapRectUnion(const kit::MapRect* mapRects, qsizetype count) {
     if (!mapRects || count <= 0) {
         logInvalidArgument("mapRectUnion");
-        return kit::MapRect::null();
+        return kit::mapRectMake(0, 0, 0, 0);
     }
     kit::MapRect united = mapRects[0];
     for (qsizetype i = 1; i < count; ++i)
@@ -226,7 +226,7 @@ kit::MapRect
 CommonUtility::mapRectForOverlays(const QList<std::shared_ptr<kit::MapOverlay>>& overlays) {
     if (overlays.isEmpty()) {
         logInvalidArgument("mapRectForOverlays");
-        return kit::MapRect::null();
+        return kit::mapRectMake(0, 0, 0, 0);
     }
     std::vector<kit::MapRect> rects;
     rects.reserve(size_t(overlays.size()));

@@ -18,6 +18,29 @@ namespace kit {
 namespace {
 
 double g_defaultTimeout = 30.0;
+qint64 g_maximumResponseSize = qint64(16) * 1024 * 1024;
+constexpr char kTooLarge[] = "kitResponseTooLarge";
+const QString kTooLargeDescription = QStringLiteral("The response exceeds the maximum size.");
+
+// Aborts the reply once its answer is known to be, or grows, longer than the limit.
+void limitResponseSize(QNetworkReply* reply) {
+    const auto refuse = [reply] {
+        if (reply->property(kTooLarge).toBool())
+            return;
+        reply->setProperty(kTooLarge, true);
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > g_maximumResponseSize)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [refuse](qint64 received, qint64) {
+                         if (received > g_maximumResponseSize)
+                             refuse();
+                     });
+}
 
 const QString kTimedOut = QStringLiteral("The request timed out.");
 const QString kCannotConnect = QStringLiteral("Could not connect to the server.");
@@ -145,6 +168,14 @@ void HttpTransport::setDefaultTimeoutInterval(double seconds) {
     g_defaultTimeout = seconds;
 }
 
+qint64 HttpTransport::maximumResponseSize() {
+    return g_maximumResponseSize;
+}
+
+void HttpTransport::setMaximumResponseSize(qint64 bytes) {
+    g_maximumResponseSize = bytes;
+}
+
 QString HttpTransport::textForm(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -185,6 +216,8 @@ QString HttpTransport::statusDescription(int statusCode) {
 
 std::optional<HttpError> HttpTransport::errorOf(QNetworkReply* reply, const QByteArray& body) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->property(kTooLarge).toBool())
+        return makeError(HttpError::ResponseTooLarge, kTooLargeDescription, {}, status);
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
         return std::nullopt;
     return errorFor(reply->error(), reply->errorString(), body, status);
@@ -220,6 +253,20 @@ QNetworkAccessManager* HttpTransport::sharedManager() {
         return m;
     }();
     return manager;
+}
+
+void HttpTransport::abortRequestsInFlight(QNetworkAccessManager* manager) {
+    if (!manager)
+        return;
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+        if (!reply->isRunning())
+            continue;
+        // The callbacks bound to it (bindToOwner) are cut first, so the abort reaches none of them;
+        // the manager's own wiring stays, or the abort would not reach the connection.
+        QObject::disconnect(reply, &QNetworkReply::finished, reply, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
 }
 
 void HttpTransport::GET(QObject* owner, const QString& url, const QVariantMap& parameters,
@@ -283,6 +330,7 @@ void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& u
     } else {
         reply = sharedManager()->get(request);
     }
+    limitResponseSize(reply);
 
     bindToOwner(
         reply, owner,
@@ -292,7 +340,7 @@ void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& u
             operation.url = reply->request().url();
             operation.statusCode =
                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->isOpen())
+            if (reply->isOpen() && !reply->property(kTooLarge).toBool())
                 operation.responseData = reply->readAll();
             if (const std::optional<HttpError> error = errorOf(reply, operation.responseData)) {
                 if (failure)

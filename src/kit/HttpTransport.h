@@ -32,6 +32,7 @@ struct HttpError {
         CannotConnectToHost = -1004,
         NetworkConnectionLost = -1005,
         BadServerResponse = -1011,
+        ResponseTooLarge = -1103,
         Unknown = -1,
     };
 
@@ -71,6 +72,11 @@ public:
     static double defaultTimeoutInterval();
     static void setDefaultTimeoutInterval(double seconds);
 
+    // An answer longer than this many bytes is refused, as soon as its length is known or its
+    // bytes pass the limit: it fails with ResponseTooLarge and no body. 16 MB unless set.
+    static qint64 maximumResponseSize();
+    static void setMaximumResponseSize(qint64 bytes);
+
     // Both call back on the main thread, exactly one of the two, exactly once, unless the owner
     // is destroyed first. A null owner is the app itself: the answer always comes.
     void GET(QObject* owner, const QString& url, const QVariantMap& parameters, Success success,
@@ -97,6 +103,10 @@ public:
     static QString defaultAcceptLanguage();
     static QString defaultUserAgent();
     static QNetworkAccessManager* sharedManager();
+    // Aborts every request of the manager that still waits for its answer; a request sent here
+    // (or bound by bindToOwner) hears nothing more. What the app does as it quits, so nothing
+    // answers into a half-torn-down app and no connection is left for the system to close.
+    static void abortRequestsInFlight(QNetworkAccessManager* manager = sharedManager());
 
 private:
     void send(QObject* owner, const QByteArray& method, const QUrl& url, const QByteArray& body,

@@ -63,13 +63,13 @@ bool UrlOpener::canOpenURL(const QString& address) {
     return false;
 }
 
-bool UrlOpener::openURL(const QString& address) {
+bool UrlOpener::openURL(const QString& address, const QString& shownNumber) {
     if (!canOpenURL(address))
         return false;
     if (handler())
         return handler()(address);
     if (isPhoneAddress(address)) {
-        showCallNotice(phoneNumber(address));
+        showCallNotice(shownNumber.isEmpty() ? phoneNumber(address) : shownNumber);
         return true;
     }
     return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));

@@ -19,8 +19,10 @@ public:
 
     static bool canOpenURL(const QString& address);
     static bool canOpenURL(const QUrl& url) { return canOpenURL(url.toString()); }
-    // False when the address cannot be opened; nothing else is tried then.
-    static bool openURL(const QString& address);
+    // False when the address cannot be opened; nothing else is tried then. For a phone address,
+    // shownNumber is the number as the user knows it (a merchant's own text), which the call's
+    // notice shows; by default the notice shows the number dialled.
+    static bool openURL(const QString& address, const QString& shownNumber = {});
     static bool openURL(const QUrl& url) { return openURL(url.toString()); }
 
     // Replaces the hand-off for addresses that can be opened (tests record them); an empty

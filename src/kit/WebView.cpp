@@ -5,16 +5,16 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QTextFrame>
-#include <QTextCursor>
-#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <utility>
 
@@ -112,6 +112,12 @@ void WebView::loadRequest(const QString& address, double timeoutSeconds) {
     loadRequest(QUrl(address), timeoutSeconds);
 }
 
+void WebView::dial(const QString& phoneAddress, const QString& shownNumber) {
+    stopLoading();
+    if (UrlOpener::isPhoneAddress(phoneAddress))
+        UrlOpener::openURL(phoneAddress, shownNumber);
+}
+
 void WebView::loadRequest(const QUrl& url, double timeoutSeconds) {
     stopLoading();
     if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0) {
@@ -180,7 +186,8 @@ void WebView::replyFinished(QNetworkReply* reply) {
         // out around a picture of the wrong size; without it the picture keeps its own size,
         // shrunk to the page's width when it arrives.
         static const QRegularExpression percentSize(
-            QStringLiteral("(<img\\b[^>]*?)\\s(?:width|height)\\s*=\\s*[\"']?\\d+(?:\\.\\d+)?%[\"']?"),
+            QStringLiteral(
+                "(<img\\b[^>]*?)\\s(?:width|height)\\s*=\\s*[\"']?\\d+(?:\\.\\d+)?%[\"']?"),
             QRegularExpression::CaseInsensitiveOption);
         QString html = text;
         while (html.contains(percentSize))
@@ -272,10 +279,10 @@ void WebView::imageFinished(QNetworkReply* reply, const QString& name, quint64 l
 void WebView::fitImage(const QString& name, QSize natural) {
     QTextDocument* document = m_browser->document();
     const QTextFrameFormat root = document->rootFrame()->frameFormat();
-    const qreal pageWidth = (document->textWidth() > 0 ? document->textWidth()
-                                                       : m_browser->viewport()->width()) -
-                            2 * document->documentMargin() - root.leftMargin() -
-                            root.rightMargin() - 2 * root.padding();
+    const qreal pageWidth =
+        (document->textWidth() > 0 ? document->textWidth() : m_browser->viewport()->width()) -
+        2 * document->documentMargin() - root.leftMargin() - root.rightMargin() -
+        2 * root.padding();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const qreal room = pageWidth - block.blockFormat().leftMargin() -
                            block.blockFormat().rightMargin() - block.blockFormat().textIndent();

@@ -38,6 +38,8 @@ public:
     // addresses are best given as text (see UrlOpener).
     void loadRequest(const QUrl& url, double timeoutSeconds = kDefaultTimeoutSeconds);
     void loadRequest(const QString& address, double timeoutSeconds = kDefaultTimeoutSeconds);
+    // A phone address, with the number as the user knows it for the call's notice.
+    void dial(const QString& phoneAddress, const QString& shownNumber);
     void stopLoading();
     bool isLoading() const { return m_starting || !m_reply.isNull(); }
     QUrl url() const { return m_url; }

@@ -162,4 +162,3 @@ void BaseHttpClient::load() {
     });
     monitor->startMonitoring();
 }
-

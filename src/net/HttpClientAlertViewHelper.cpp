@@ -1,5 +1,7 @@
 #include "net/HttpClientAlertViewHelper.h"
 
+#include "net/JAlertViewHelper.h"
+
 #include "kit/AlertView.h"
 #include "kit/Clock.h"
 
@@ -24,7 +26,7 @@ kit::AlertView* HttpClientAlertViewHelper::alertView() {
 }
 
 void HttpClientAlertViewHelper::showTint(const QString& text, double duration) {
-    kit::post(this, [this, text, duration] {
+    kit::post(this, [this, text = JAlertViewHelper::shownText(text), duration] {
         kit::AlertView* alert = alertView();
         alert->setMessage(text);
         alert->show();

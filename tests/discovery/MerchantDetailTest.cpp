@@ -396,22 +396,27 @@ TEST_F(MerchantDetailTest, MapRefusedWhenACoordinateReadsZero) {
     EXPECT_EQ(navigation->topViewController()->objectName(), "Map");
 }
 
-TEST_F(MerchantDetailTest, CallsOnlyPlainPhoneNumbers) {
+TEST_F(MerchantDetailTest, CallsAnyNumberByItsDigitsAlone) {
     struct Case {
         QJsonValue phone;
         QString dialled; // empty: refused with the toast
     };
     const Case cases[] = {
-        {QJsonValue("028-8888 6666"), "tel://028-8888 6666"},
-        {QJsonValue("+86 13800000000"), "tel://+86 13800000000"},
+        {QJsonValue("028-8888 6666"), "tel://02888886666"},
+        {QJsonValue("028-1234 转 5"), "tel://0281234,5"},
+        {QJsonValue("(028)8618-0409"), "tel://02886180409"},
+        {QJsonValue("+86 138 0000 0000"), "tel://+8613800000000"},
+        {QJsonValue("4008001234,23"), "tel://4008001234,23"},
         {QJsonValue(13800000000LL), "tel://13800000000"},
+        {QJsonValue("10086?body=x"), "tel://10086"},
+        {QJsonValue("10086;ext=9/../x"), "tel://100869"},
         {QJsonValue(), ""},
         {QJsonValue(""), ""},
-        {QJsonValue("10086?body=x"), ""},
-        {QJsonValue("10086;ext"), ""},
         {QJsonValue("--"), ""},
+        {QJsonValue("暂无"), ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.phone.toVariant().toString().toStdString());
         QJsonObject data = merchant();
         data.insert("phone", c.phone);
         replyDetail(data);
@@ -424,7 +429,7 @@ TEST_F(MerchantDetailTest, CallsOnlyPlainPhoneNumbers) {
         support::tap(info->callButton);
         clock->flush();
         if (c.dialled.isEmpty()) {
-            EXPECT_TRUE(dialled.isEmpty()) << c.phone.toString().toStdString();
+            EXPECT_TRUE(dialled.isEmpty());
             EXPECT_EQ(toasts().count("这个商家没有留下联系电话"), 2);
             EXPECT_FALSE(kit::viewWithTag(screen, BussessInfoTableViewCell::kCallWebViewTag));
         } else {
@@ -438,6 +443,19 @@ TEST_F(MerchantDetailTest, CallsOnlyPlainPhoneNumbers) {
         navigation->popViewControllerAnimated(false);
         clock->flush();
     }
+}
+
+TEST_F(MerchantDetailTest, TheCallNoticeShowsTheMerchantsOwnNumber) {
+    kit::UrlOpener::setHandler({});
+    QJsonObject data = merchant();
+    data.insert("phone", "028-1234 转 5");
+    replyDetail(data);
+    replyComments({});
+    openAndLoad();
+    support::tap(row<BussessInfoTableViewCell>(1)->callButton);
+    clock->flush();
+    EXPECT_TRUE(shown().contains("拨打 028-1234 转 5"));
+    advance(3);
 }
 
 TEST_F(MerchantDetailTest, AllCommentsButtonOpensTheMerchantsComments) {

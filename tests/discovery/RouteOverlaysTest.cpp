@@ -184,7 +184,8 @@ TEST(MANaviRoute, NoPathOrNoStepsGivesAnEmptyRouteThatFramesNothing) {
         EXPECT_TRUE(route->routePolylines().isEmpty());
         EXPECT_TRUE(route->naviAnnotations().isEmpty());
         LogCapture log;
-        EXPECT_TRUE(CommonUtility::mapRectForOverlays(route->routePolylines()).isNull());
+        EXPECT_EQ(CommonUtility::mapRectForOverlays(route->routePolylines()),
+                  kit::mapRectMake(0, 0, 0, 0));
         EXPECT_EQ(log.lines(), QStringList{"mapRectForOverlays: 无效的参数."});
     }
 }
@@ -205,8 +206,9 @@ TEST(CommonUtility, MapRectForOverlaysUnitesTheirBounds) {
     const kit::MapRect one = kit::mapRectMake(1, 2, 3, 4);
     EXPECT_EQ(CommonUtility::mapRectUnion(&one, 1), one);
     LogCapture log;
-    EXPECT_TRUE(CommonUtility::mapRectUnion(nullptr, 3).isNull());
-    EXPECT_EQ(log.lines(), QStringList{"mapRectUnion: 无效的参数."});
+    EXPECT_EQ(CommonUtility::mapRectUnion(nullptr, 3), kit::mapRectMake(0, 0, 0, 0));
+    EXPECT_EQ(CommonUtility::mapRectUnion(&one, 0), kit::mapRectMake(0, 0, 0, 0));
+    EXPECT_EQ(log.lines(), QStringList(2, "mapRectUnion: 无效的参数."));
 }
 
 TEST(CommonUtility, PathPolylinesConnectEveryGap) {

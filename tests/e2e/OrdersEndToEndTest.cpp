@@ -3,12 +3,15 @@
 #include "DemoStore.h"
 #include "DemoUser.h"
 
+#include "account/login/LoginSettings.h"
+#include "account/login/LoginViewController.h"
 #include "kit/AlertView.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "kit/TextView.h"
-#include "net/HttpClient.h"
-#include "net/TextDigest.h"
+#include "kit/UserDefaults.h"
 #include "session/QVBUserInfo.h"
 #include "ui/PagedRecordList.h"
 #include "wallet/RoundedBox.h"
@@ -29,6 +32,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -37,28 +41,52 @@ const QString kDemoPhone = QStringLiteral("13800138000");
 class OrdersEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
+        kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
+        defaults.setObject(QStringLiteral("1"), QStringLiteral("isFirstLaunch"));
+        LoginSettings::removePassword();
+        QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
         EndToEndTest::SetUp();
         // Fields hear of losing the focus only in the active window.
         QApplication::setActiveWindow(window.get());
+        {
+            std::lock_guard lock(store().mutex());
+            m_saved = *store().user(kDemoPhone);
+        }
         logIn();
     }
+    void TearDown() override {
+        {
+            // The other tests of this program find the demo account as it was.
+            std::lock_guard lock(store().mutex());
+            *store().user(kDemoPhone) = m_saved;
+        }
+        LoginSettings::removePassword();
+        *QVBUserInfo::shareUserInfos() = QVBUserInfo();
+        EndToEndTest::TearDown();
+    }
 
+    // As a customer does: the Mine tab of a logged-out customer brings the login screen.
     void logIn() {
-        bool done = false;
-        HttpClient::POST(
-            nullptr, QStringLiteral("user/login"),
-            {{QStringLiteral("phone"), kDemoPhone},
-             {QStringLiteral("password"), passwordDigest(QStringLiteral("123456"))}},
-            [&](const kit::HttpOperation&, const QJsonValue& response) {
-                if (HttpClient::isSuccessResponse(response)) {
-                    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-                    session->setUserinfoWithdic(response.toObject().value("data").toObject());
-                    session->setCurrentLogined(true);
-                }
-                done = true;
-            },
-            [&](const kit::HttpOperation&, const kit::HttpError&) { done = true; });
-        ASSERT_TRUE(until([&] { return done; }));
+        support::tap(root->mainTabBarController()->tabButton(2));
+        advance(0.5);
+        auto* stack = qobject_cast<kit::NavigationController*>(
+            root->mainTabBarController()->viewControllers().value(0)->presentedViewController());
+        auto* login =
+            stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
+        ASSERT_TRUE(login) << shownList().toStdString();
+        login->user_tf->clear();
+        support::type(login->user_tf, kDemoPhone);
+        support::type(login->password_tf, QStringLiteral("123456"));
+        tapText(QStringLiteral("登录"));
+        ASSERT_TRUE(until([] { return QVBUserInfo::shareUserInfos()->currentLogined(); }))
+            << shownList().toStdString();
+        ASSERT_TRUE(until([&] {
+            return !root->mainTabBarController()
+                        ->viewControllers()
+                        .value(0)
+                        ->presentedViewController();
+        }));
+        advance(1);
         ASSERT_FALSE(QVBUserInfo::shareUserInfos()->token().isEmpty());
     }
 
@@ -94,6 +122,8 @@ protected:
         support::tap(support::findByText(alert(), title));
         clock->flush();
     }
+    sandbox::DemoUser m_saved;
+
     template <class Cell> Cell* rowOf(kit::TableView* table, int row) {
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath({0, row}));
     }

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <memory>
 #include <optional>
@@ -218,4 +219,79 @@ TEST_F(HttpTransportTest, AnOwnerThatGoesFirstAbortsItsRequestAndHearsNothing) {
     support::waitFor([] { return false; }, 50);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(dropped, 1);
+}
+
+// Answers every request with an HTTP/1.0-style body that has no length, ended by closing.
+class UnmeasuredPeer {
+public:
+    explicit UnmeasuredPeer(QByteArray body)
+        : m_body(std::move(body)) {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n") ||
+                        socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                  "Connection: close\r\n\r\n");
+                    socket->write(m_body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const {
+        return QStringLiteral("http://127.0.0.1:%1/big").arg(m_server.serverPort());
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
+
+TEST_F(HttpTransportTest, AnAnswerOverTheSizeLimitFailsWithoutItsBody) {
+    const qint64 saved = HttpTransport::maximumResponseSize();
+    HttpTransport::setMaximumResponseSize(1024 * 1024);
+    const QByteArray big(2 * 1024 * 1024, 'x');
+    const QByteArray fits(1024 * 1024, 'y');
+    peer().on("/big", answer(200, big));
+    peer().on("/bigError", answer(500, big));
+    peer().on("/fits", answer(200, fits));
+    UnmeasuredPeer unmeasured(big);
+    HttpTransport transport;
+    // Told by its length, by an error status, and found out only while it arrives.
+    for (const QString& url : {peer().url("big"), peer().url("bigError"), unmeasured.url()}) {
+        SCOPED_TRACE(url.toStdString());
+        const auto outcome = send(transport, "GET", url, {});
+        ASSERT_EQ(outcome->failures, 1);
+        EXPECT_EQ(outcome->error->code, HttpError::ResponseTooLarge);
+        EXPECT_EQ(outcome->error->description(), "The response exceeds the maximum size.");
+        EXPECT_TRUE(outcome->error->body.isEmpty());
+        EXPECT_TRUE(outcome->operation.responseData.isEmpty());
+    }
+    const auto outcome = send(transport, "GET", peer().url("fits"), {});
+    EXPECT_EQ(outcome->successes, 1);
+    EXPECT_EQ(outcome->body.size(), fits.size());
+    HttpTransport::setMaximumResponseSize(saved);
+    EXPECT_EQ(HttpTransport::maximumResponseSize(), 16 * 1024 * 1024);
+}
+
+TEST_F(HttpTransportTest, RequestsInFlightAreAbortedWithoutAWord) {
+    support::SilentPeer silent;
+    HttpTransport transport;
+    int heard = 0;
+    auto any = [&](auto&&...) { ++heard; };
+    transport.GET(nullptr, silent.url("a"), {}, any, any);
+    transport.POST(nullptr, silent.url("b"), {{"x", 1}}, any, any);
+    ASSERT_TRUE(support::waitFor(
+        [&] { return silent.connections() == 2 && silent.received().count("HTTP/1.1") == 2; }));
+    HttpTransport::abortRequestsInFlight();
+    EXPECT_TRUE(support::waitFor([&] { return silent.closedByClient() == 2; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    support::waitFor([] { return false; }, 50);
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(HttpTransport::sharedManager()->findChildren<QNetworkReply*>().isEmpty());
 }

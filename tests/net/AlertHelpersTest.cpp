@@ -65,3 +65,32 @@ TEST_F(NetTest, LosingTheNetworkShowsANoticeForOneSecond) {
     }
     EXPECT_TRUE(HttpClient::isNetworkAvailable());
 }
+
+TEST(ToastTextTest, ALongTextIsCutAfterItsFirstCharactersWithoutSplittingOne) {
+    const int most = JAlertViewHelper::kMaxShownCharacters;
+    EXPECT_EQ(JAlertViewHelper::shownText("服务器忙"), "服务器忙");
+    const QString exactly(most, u'长');
+    EXPECT_EQ(JAlertViewHelper::shownText(exactly), exactly);
+    // Five megabytes of body: the first characters, then an ellipsis.
+    const QString body = QString(5 * 1024 * 1024, u'x');
+    EXPECT_EQ(JAlertViewHelper::shownText(body), QString(most, u'x') + QChar(0x2026));
+    // Characters of two UTF-16 units, and a letter with a combining mark, stay whole.
+    QString faces;
+    for (int i = 0; i < most + 5; ++i)
+        faces += QString::fromUtf8("😀");
+    const QString cutFaces = JAlertViewHelper::shownText(faces);
+    EXPECT_EQ(cutFaces.size(), 2 * most + 1);
+    EXPECT_TRUE(cutFaces.endsWith(QString::fromUtf8("😀…")));
+    const QString marked = QString(most - 1, u'a') + QString::fromUtf8("e\u0301") + "tail";
+    EXPECT_EQ(JAlertViewHelper::shownText(marked),
+              QString(most - 1, u'a') + QString::fromUtf8("e\u0301…"));
+}
+
+TEST_F(NetTest, AHugeServerMessageShowsOnlyItsBeginning) {
+    JAlertViewHelper::shareAlterHelper()->showTint(QString(200000, u'错'), 1.5);
+    clock->flush();
+    const QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.front(), QString(JAlertViewHelper::kMaxShownCharacters, u'错') + QChar(0x2026));
+    advance(2);
+}
