@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <condition_variable>
@@ -278,10 +279,12 @@ TEST_F(MineTest, TheQrCodePopsInOverEverythingWithTheStoredName) {
         const QImage shown = support::grabWindow(window.get());
         const QPoint cardCentre = qr->itmeView->geometry().topLeft() + QPoint(20, 20);
         EXPECT_EQ(shown.pixelColor(cardCentre), QColor(Qt::white));
+        QPointer<MyQrCodeView> closing = qr;
         support::tap(qr->closeButton);
         clock->flush();
-        EXPECT_FALSE(qr->isVisible());
+        EXPECT_TRUE(!closing || !closing->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(closing);
         EXPECT_EQ(navigation->findChild<MyQrCodeView*>(), nullptr);
     }
 }
