@@ -228,6 +228,16 @@ def main():
     for name in ("expired", "status500", "notjson", "nulls"):
         write("session", name, ODD[name])
 
+    launch = json.dumps({"aps": {"alert": "提现成功"}, "page": "withdraw"}, ensure_ascii=False)
+    write("autologin", "demo", login, launch)
+    write("autologin", "refused", refused_login, launch)
+    write("autologin", "notanobject", envelope([json.loads(login)["data"]]), launch)
+    write("autologin", "alertbody", login,
+          json.dumps({"aps": {"alert": {"body": "新消息"}}, "page": "infomation"},
+                     ensure_ascii=False))
+    for name in ("expired", "status500", "notjson", "nulls"):
+        write("autologin", name, ODD[name], launch)
+
     write("route", "demo", route)
     write("route", "noroute", '{"route":null}')
     write("route", "nopaths", '{"route":{"paths":[]}}')
