@@ -12,6 +12,10 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 namespace {
 
 const QString kBindPath = QStringLiteral("user/withdraw/bindBankcard/add");
@@ -202,17 +206,21 @@ TEST_F(BankCardFormTest, ARefusedBindingKeepsTheFormAndTheSession) {
 }
 
 TEST_F(BankCardFormTest, ABindingAnsweredUnderAnotherScreenLeavesTheStackAlone) {
-    peer->on(kBindPath, [](const support::ApiPeer::Request&) {
+    // The answer waits until another screen covers the form.
+    auto covered = std::make_shared<std::promise<void>>();
+    std::shared_future<void> coveredFuture = covered->get_future().share();
+    peer->on(kBindPath, [coveredFuture](const support::ApiPeer::Request&) {
+        coveredFuture.wait_for(std::chrono::seconds(5));
         support::ApiPeer::Reply reply;
-        reply.delaySeconds = 0.3;
         reply.body = R"({"code":"0","message":"","data":null})";
         return reply;
     });
     open();
     fillAll();
     support::tap(form->sureBtn);
-    ASSERT_TRUE(waitForRequests(kBindPath, 1));
+    ASSERT_TRUE(support::waitFor([&] { return peer->requestsTo(kBindPath).size() == 1; }));
     push(new ScreenProbe(QStringLiteral("Above"), &log));
+    covered->set_value();
     support::waitFor([&] { return session()->bindingFlag() == "1"; });
     settle();
     advance(0.5);

@@ -54,9 +54,13 @@ protected:
     kit::ViewController* top() const { return navigation->topViewController(); }
 
     // Runs the event loop until the path has had that many requests, then until their answers
-    // have been handled.
+    // have been handled (the loading overlay goes with the answer), however busy the machine.
     bool waitForRequests(const QString& path, size_t count) {
         const bool ok = support::waitFor([&] { return peer->requestsTo(path).size() >= count; });
+        support::waitFor([] {
+            const kit::StatusOverlay* overlay = kit::StatusOverlay::current();
+            return !overlay || !overlay->isVisible();
+        });
         settle();
         return ok;
     }
