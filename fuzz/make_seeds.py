@@ -127,16 +127,31 @@ def main():
         digest = hashlib.md5(("123456" + config["passwordSalt"]).encode()).hexdigest().upper()
         login = compact(sandbox.api(
             "user/login", {"phone": "13800138000", "password": digest}, "POST"))
-        # A session token is new at every login.
-        login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
         refused_login = compact(sandbox.api(
             "user/login", {"phone": "13800138000", "password": "0" * 32}, "POST"))
+        token = json.loads(login)["data"]["token"]
+        mine = {"token": token, "pageNo": 1, "pageSize": 10}
+        account = {name: compact(sandbox.api(path, dict(mine, **extra), "POST")) for name, path, extra in (
+            ("feedback", "user/wallet/feedback/get", {}),
+            ("consumption", "user/wallet/consumRecord/get", {}),
+            ("withdrawals", "user/wallet/withdraw/get", {}),
+            ("unpaid", "user/order/get", {"searchFlag": 1}),
+            ("cancelled", "user/order/get", {"searchFlag": 2}),
+            ("completed", "user/order/get", {"searchFlag": 3}),
+            ("waiting", "user/comment/userWaitingComments/get", {}),
+            ("written", "user/comment/userComments/get", {}),
+            ("addresses", "user/userInfo/address/get", {}),
+            ("messages", "user/message/get", {}),
+            ("merchants", "user/recommendProfit/mch/get", {}),
+            ("profits", "user/recommendProfit/get", {}))}
         route = compact(sandbox.get(
             "/route/driving?origin=104.065840,30.657420&destination=104.023702,30.671714"
             "&extensions=all"))
     finally:
         sandbox.stop()
 
+    # A session token is new at every login.
+    login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
     empty = paged([])
     # The shapes the unit tests' fixtures answer with: numbers where the demo has texts, merchants
     # without pictures.
@@ -179,13 +194,28 @@ def main():
     for name, odd in ODD.items():
         write("comments", name, odd)
 
-    write("session", "demo", login)
-    write("session", "refused", refused_login)
-    write("session", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
+    write("login", "demo", login)
+    write("login", "refused", refused_login)
+    write("login", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
                                          "notConsumeDays": "-99999999999999999999",
                                          "messageCount": 3.5, "grade": [1]}))
     for name in ("expired", "status500", "notjson", "nulls"):
-        write("session", name, ODD[name])
+        write("login", name, ODD[name])
+
+    for target, names in (("wallet_records", ("feedback", "consumption", "withdrawals")),
+                          ("orders", ("unpaid", "cancelled", "completed")),
+                          ("consumption_comments", ("waiting", "written")),
+                          ("addresses", ("addresses",)),
+                          ("messages", ("messages",))):
+        for name in names:
+            write(target, name, account[name])
+        write(target, "empty", empty)
+        for name, odd in ODD.items():
+            write(target, name, odd)
+    write("invitations", "demo", account["merchants"], account["profits"])
+    write("invitations", "empty", envelope([]), empty)
+    for name, odd in ODD.items():
+        write("invitations", name, odd, odd)
 
     write("route", "demo", route)
     write("route", "noroute", '{"route":null}')

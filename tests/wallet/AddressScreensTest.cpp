@@ -96,6 +96,20 @@ TEST_F(AddressScreensTest, TheListEndsWithTheAddRow) {
     EXPECT_FALSE(isShown("暂无历史记录"));
 }
 
+TEST_F(AddressScreensTest, TheAddRowStaysWhenTheListCannotBeHad) {
+    peer->replyJson(kGet, QJsonObject{{"code", "1"}, {"message", "系统繁忙"}});
+    auto* refused = push(new ShippingAddressListViewController);
+    ASSERT_TRUE(waitForRequests(kGet, 1));
+    ASSERT_EQ(refused->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_NE(addRow(refused), nullptr);
+
+    peer->replyJson(kGet, QJsonObject{}, 500);
+    auto* failed = push(new ShippingAddressListViewController);
+    ASSERT_TRUE(waitForRequests(kGet, 2));
+    ASSERT_EQ(failed->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_NE(addRow(failed), nullptr);
+}
+
 TEST_F(AddressScreensTest, FiveAddressesAreTheLimit) {
     auto* screen = openList(addresses(5));
     support::tap(addRow(screen)->add_btn);

@@ -38,6 +38,8 @@ void ShippingAddressListViewController::viewDidLoad() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
+    // The add row is there before any answer, and stays when the list cannot be had.
+    m_tableView->reloadData();
 }
 
 void ShippingAddressListViewController::viewWillAppear(bool animated) {
