@@ -127,31 +127,42 @@ def main():
         digest = hashlib.md5(("123456" + config["passwordSalt"]).encode()).hexdigest().upper()
         login = compact(sandbox.api(
             "user/login", {"phone": "13800138000", "password": digest}, "POST"))
-        refused_login = compact(sandbox.api(
-            "user/login", {"phone": "13800138000", "password": "0" * 32}, "POST"))
         token = json.loads(login)["data"]["token"]
         mine = {"token": token, "pageNo": 1, "pageSize": 10}
-        account = {name: compact(sandbox.api(path, dict(mine, **extra), "POST")) for name, path, extra in (
-            ("feedback", "user/wallet/feedback/get", {}),
-            ("consumption", "user/wallet/consumRecord/get", {}),
-            ("withdrawals", "user/wallet/withdraw/get", {}),
-            ("unpaid", "user/order/get", {"searchFlag": 1}),
-            ("cancelled", "user/order/get", {"searchFlag": 2}),
-            ("completed", "user/order/get", {"searchFlag": 3}),
-            ("waiting", "user/comment/userWaitingComments/get", {}),
-            ("written", "user/comment/userComments/get", {}),
-            ("addresses", "user/userInfo/address/get", {}),
-            ("messages", "user/message/get", {}),
-            ("merchants", "user/recommendProfit/mch/get", {}),
-            ("profits", "user/recommendProfit/get", {}))}
+        records = {kind: compact(sandbox.api(f"user/wallet/{kind}/get", mine, "POST"))
+                   for kind in ("feedback", "consumRecord", "withdraw")}
+        unpaid = compact(sandbox.api("user/order/get", dict(mine, searchFlag=1), "POST"))
+        completed = compact(sandbox.api("user/order/get", dict(mine, searchFlag=3), "POST"))
+        waiting = compact(sandbox.api("user/comment/userWaitingComments/get", mine, "POST"))
+        own = compact(sandbox.api("user/comment/userComments/get", mine, "POST"))
+        addresses = compact(sandbox.api("user/userInfo/address/get", {"token": token}, "POST"))
+        wrong_password = compact(sandbox.api(
+            "user/order/confirm", {"token": token, "orderId": "O20160001", "flag": "true",
+                                   "password": "0" * 32}, "POST"))
+        # A session token is new at every login.
+        login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
+        refused_login = compact(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": "0" * 32}, "POST"))
+        token = json.loads(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": digest}, "POST"))["data"]["token"]
+        mine_user = compact(sandbox.api("user/userBaseInfo/get", {"token": token}, "POST"))
+        mine_user = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"',
+                           mine_user)
+        messages = compact(sandbox.api(
+            "user/message/get", {"pageNo": 1, "pageSize": 20, "token": token}))
+        invited = compact(sandbox.api("user/recommendProfit/mch/get", {"token": token}, "POST"))
+        profits = compact(sandbox.api(
+            "user/recommendProfit/get",
+            {"pageNo": 1, "pageSize": 20, "token": token, "targetMchCode": ""}, "POST"))
+        link = compact(sandbox.api("user/recomendInfo/get", {"token": token}, "POST"))
+        upload_token = compact(sandbox.api("user/getQiniuToken", method="POST"))
+        upload_token = re.sub(r'"data":"\w*"', '"data":"' + "0123456789ab" + '"', upload_token)
         route = compact(sandbox.get(
             "/route/driving?origin=104.065840,30.657420&destination=104.023702,30.671714"
             "&extensions=all"))
     finally:
         sandbox.stop()
 
-    # A session token is new at every login.
-    login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
     empty = paged([])
     # The shapes the unit tests' fixtures answer with: numbers where the demo has texts, merchants
     # without pictures.
@@ -194,6 +205,37 @@ def main():
     for name, odd in ODD.items():
         write("comments", name, odd)
 
+    done = envelope(None, "0", "成功")
+    write("orders", "demo", unpaid, done)
+    write("orders", "completed", completed, done)
+    write("orders", "wrongpassword", unpaid, wrong_password)
+    write("orders", "gone", unpaid, envelope(None, "-2", "订单状态已变更，请刷新"))
+    write("orders", "nocode", unpaid, '{"message":"ok"}')
+    write("orders", "amounts", paged([{"orderId": 1, "totalAmount": 1e300, "balanceAmount": "-0.005",
+                                       "cashAmount": "abc", "state": "9x"},
+                                      {"totalAmount": None, "state": -1}]), done)
+    write("orders", "empty", empty, done)
+    for name, odd in ODD.items():
+        write("orders", name, odd, odd)
+
+    write("user_comments", "demo", waiting, own, done)
+    write("user_comments", "refused", waiting, own, ODD["refused"])
+    write("user_comments", "long", paged([{"id": "W", "content": "好" * 2000, "pic": ""}]),
+          paged([{"content": "长" * 5000}]), done)
+    write("user_comments", "empty", empty, empty, done)
+    for name, odd in ODD.items():
+        write("user_comments", name, odd, odd, odd)
+
+    write("addresses", "demo", addresses, done, done, done)
+    write("addresses", "five", envelope([{"id": str(i), "name": "n", "defaultFlag": str(i % 2)}
+                                         for i in range(5)]), done, done, done)
+    write("addresses", "refused", addresses, ODD["refused"], ODD["refused"], ODD["refused"])
+    write("addresses", "odd", envelope([1, None, {}, {"id": None, "zone": None}]), done, done,
+          done)
+    write("addresses", "empty", envelope([]), done, done, done)
+    for name, odd in ODD.items():
+        write("addresses", name, odd, odd, odd, odd)
+
     write("login", "demo", login)
     write("login", "refused", refused_login)
     write("login", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
@@ -202,20 +244,53 @@ def main():
     for name in ("expired", "status500", "notjson", "nulls"):
         write("login", name, ODD[name])
 
-    for target, names in (("wallet_records", ("feedback", "consumption", "withdrawals")),
-                          ("orders", ("unpaid", "cancelled", "completed")),
-                          ("consumption_comments", ("waiting", "written")),
-                          ("addresses", ("addresses",)),
-                          ("messages", ("messages",))):
-        for name in names:
-            write(target, name, account[name])
-        write(target, "empty", empty)
-        for name, odd in ODD.items():
-            write(target, name, odd)
-    write("invitations", "demo", account["merchants"], account["profits"])
-    write("invitations", "empty", envelope([]), empty)
+    for kind, answer in records.items():
+        write("wallet_records", kind, answer)
+    write("wallet_records", "amounts", paged([{"tranAmount": 1e300, "totalAmount": "-0.005",
+                                               "withdrawAmout": "abc", "state": None}]))
+    write("wallet_records", "empty", empty)
     for name, odd in ODD.items():
-        write("invitations", name, odd, odd)
+        write("wallet_records", name, odd)
+
+    launch = json.dumps({"aps": {"alert": "提现成功"}, "page": "withdraw"}, ensure_ascii=False)
+    write("autologin", "demo", login, launch)
+    write("autologin", "refused", refused_login, launch)
+    write("autologin", "notanobject", envelope([json.loads(login)["data"]]), launch)
+    write("autologin", "alertbody", login,
+          json.dumps({"aps": {"alert": {"body": "新消息"}}, "page": "infomation"},
+                     ensure_ascii=False))
+    for name in ("expired", "status500", "notjson", "nulls"):
+        write("autologin", name, ODD[name], launch)
+
+    write("mine", "demo", mine_user, messages)
+    write("mine", "counts", envelope({"unreadMsgCountVo": {"withdrawCount": "9" * 30,
+                                                           "feedbackCount": -1},
+                                      "bindingFlag": 1, "avatar": "ftp://x", "grade": None}),
+          paged([{"content": "长" * 400, "createTime": None}, 3]))
+    write("mine", "nouser", envelope([1, 2]), empty)
+    for name, odd in ODD.items():
+        write("mine", name, odd, odd)
+
+    write("messages", "demo", messages)
+    write("messages", "empty", empty)
+    for name, odd in ODD.items():
+        write("messages", name, odd)
+
+    write("invitations", "demo", invited, profits, link)
+    write("invitations", "odd", envelope([{"mchCode": None}, 7, {"mchName": "店"}]),
+          envelope({"totalqueryAmount": "1e400", "data": [{"tranAmount": "x"}, None]}),
+          envelope({"url": ["x"], "title": None}))
+    write("invitations", "none", envelope([]), envelope({"data": []}), envelope(None))
+    for name, odd in ODD.items():
+        write("invitations", name, odd, odd, odd)
+
+    saved = envelope({"avatar": "http://127.0.0.1:18470/files/a.jpg", "nickName": "新的名字很长"})
+    write("profile", "demo", upload_token, '{"key":"20160809070503012345.jpg","hash":"h"}', saved)
+    write("profile", "nokey", upload_token, '{"hash":"h"}', envelope({}))
+    write("profile", "notoken", envelope({"token": "x"}), "status 401\n{\"error\":\"bad token\"}",
+          envelope(None, 1, "昵称不能为空"))
+    for name, odd in ODD.items():
+        write("profile", name, odd, odd, odd)
 
     write("route", "demo", route)
     write("route", "noroute", '{"route":null}')

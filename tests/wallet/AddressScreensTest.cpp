@@ -96,18 +96,15 @@ TEST_F(AddressScreensTest, TheListEndsWithTheAddRow) {
     EXPECT_FALSE(isShown("暂无历史记录"));
 }
 
-TEST_F(AddressScreensTest, TheAddRowStaysWhenTheListCannotBeHad) {
-    peer->replyJson(kGet, QJsonObject{{"code", "1"}, {"message", "系统繁忙"}});
-    auto* refused = push(new ShippingAddressListViewController);
-    ASSERT_TRUE(waitForRequests(kGet, 1));
-    ASSERT_EQ(refused->tableView()->numberOfRowsInSection(0), 1);
-    EXPECT_NE(addRow(refused), nullptr);
-
+TEST_F(AddressScreensTest, WithoutAnAnswerTheAddRowStillShows) {
     peer->replyJson(kGet, QJsonObject{}, 500);
-    auto* failed = push(new ShippingAddressListViewController);
-    ASSERT_TRUE(waitForRequests(kGet, 2));
-    ASSERT_EQ(failed->tableView()->numberOfRowsInSection(0), 1);
-    EXPECT_NE(addRow(failed), nullptr);
+    auto* screen = push(new ShippingAddressListViewController);
+    ASSERT_TRUE(waitForRequests(kGet, 1));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
+    ASSERT_NE(addRow(screen), nullptr);
+    support::tap(addRow(screen)->add_btn);
+    advance(0.5);
+    EXPECT_NE(top<EditShippingAddressViewController>(), nullptr);
 }
 
 TEST_F(AddressScreensTest, FiveAddressesAreTheLimit) {

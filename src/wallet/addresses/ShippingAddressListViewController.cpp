@@ -37,9 +37,9 @@ void ShippingAddressListViewController::viewDidLoad() {
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->show();
-    // The add row is there before any answer, and stays when the list cannot be had.
+    // The add row shows at once, whatever becomes of the list's request.
     m_tableView->reloadData();
+    m_tableView->show();
 }
 
 void ShippingAddressListViewController::viewWillAppear(bool animated) {
