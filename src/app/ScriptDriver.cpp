@@ -4,6 +4,7 @@
 #include "kit/Clock.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/services/PhotoPicker.h"
+#include "kit/services/PushService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -607,15 +606,13 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
         }
         bytes = file.readAll();
     }
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    if (!doc.isObject()) {
-        *missing = QStringLiteral("%1 is not a JSON object%2")
-                       .arg(source, doc.isNull() ? QStringLiteral(": ") + parseError.errorString()
-                                                 : QString());
+    QString error;
+    const std::optional<QVariantMap> payload = kit::PushService::payloadFromJson(bytes, &error);
+    if (!payload) {
+        *missing = QStringLiteral("%1: %2").arg(source, error);
         return false;
     }
-    m_delegate->didReceiveRemoteNotification(doc.object().toVariantMap());
+    m_delegate->didReceiveRemoteNotification(*payload);
     wait(0);
     return true;
 }

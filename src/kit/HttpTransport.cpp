@@ -1,5 +1,7 @@
 #include "kit/HttpTransport.h"
 
+#include "kit/NetworkAccess.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
@@ -248,10 +250,7 @@ QString HttpTransport::defaultUserAgent() {
 }
 
 QNetworkAccessManager* HttpTransport::sharedManager() {
-    static QNetworkAccessManager* manager = [] {
-        auto* m = new QNetworkAccessManager(QCoreApplication::instance());
-        return m;
-    }();
+    static QNetworkAccessManager* manager = NetworkAccess::create(QCoreApplication::instance());
     return manager;
 }
 

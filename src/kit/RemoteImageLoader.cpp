@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Clock.h"
+#include "kit/NetworkAccess.h"
 #include "kit/OwnerOnlyFiles.h"
 
 #include <QImage>
@@ -26,7 +27,7 @@ RemoteImageLoader* RemoteImageLoader::shared() {
 
 RemoteImageLoader::RemoteImageLoader(const QString& cacheDirectory, QObject* parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+    , m_network(NetworkAccess::create(this))
     , m_diskCache(new QNetworkDiskCache(this)) {
     // The disk cache names its files by a hash of the address, never by the address itself.
     OwnerOnlyFiles::makeFolder(cacheDirectory);

@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/Clock.h"
+#include "kit/NetworkAccess.h"
 #include "kit/services/MapServices.h"
 
 #include <QJsonArray>
@@ -26,7 +27,7 @@ QString coordinateText(Coordinate c) {
 
 RouteSearch::RouteSearch(QObject* parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this)) {}
+    , m_network(NetworkAccess::create(this)) {}
 
 RouteSearch::~RouteSearch() {
     m_delegate = nullptr;

@@ -1,6 +1,7 @@
 #include "kit/WebView.h"
 
 #include "kit/Clock.h"
+#include "kit/NetworkAccess.h"
 #include "kit/UrlOpener.h"
 
 #include <QBuffer>
@@ -65,7 +66,7 @@ WebView::WebView(QWidget* parent)
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
-    m_network = new QNetworkAccessManager(this);
+    m_network = NetworkAccess::create(this);
     connect(m_browser, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) { loadRequest(m_url.resolved(link)); });
 }

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -99,11 +100,16 @@ void BaseHttpClient::handleWithOperation(const kit::HttpOperation& operation,
         const QString code = codeOf(envelope);
         if (code == QStringLiteral("-300")) {
             QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
-            auto* alert = new kit::AlertView(
-                QStringLiteral("提醒"), QStringLiteral("您的登录信息已过期，请重新登录"),
-                rootScreenOfKeyWindow(), QStringLiteral("取消"), {QStringLiteral("确定")});
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->show();
+            // Every request of a screen expires at once: the customer is told once.
+            static QPointer<kit::AlertView> shown;
+            if (!shown || !shown->isShowing()) {
+                auto* alert = new kit::AlertView(
+                    QStringLiteral("提醒"), QStringLiteral("您的登录信息已过期，请重新登录"),
+                    rootScreenOfKeyWindow(), QStringLiteral("取消"), {QStringLiteral("确定")});
+                alert->setAttribute(Qt::WA_DeleteOnClose);
+                alert->show();
+                shown = alert;
+            }
         } else if (code != QStringLiteral("0")) {
             const QJsonValue message = envelope.value(QStringLiteral("message"));
             const QString text = message.isString() ? message.toString()

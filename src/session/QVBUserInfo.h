@@ -30,7 +30,13 @@ public:
     static void setjianpianColorwithView(QWidget* view, double width, double height);
 
     bool currentLogined() const { return m_currentLogined; }
-    void setCurrentLogined(bool value) { m_currentLogined = value; }
+    void setCurrentLogined(bool value) {
+        m_currentLogined = value;
+        ++m_loginChanges;
+    }
+    // Counts every login and logout (each write of currentLogined), so that an answer sent for
+    // one session can tell whether another has begun or ended since.
+    quint64 loginChanges() const { return m_loginChanges; }
     QString devicetoken() const { return m_devicetoken; }
     void setDevicetoken(const QString& value) { m_devicetoken = value; }
     QString avatar() const { return m_avatar; }
@@ -90,6 +96,7 @@ public:
 
 private:
     bool m_currentLogined = false;
+    quint64 m_loginChanges = 0;
     QString m_devicetoken;
     QString m_avatar;
     QString m_aviableBalance;

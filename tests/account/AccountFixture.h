@@ -7,6 +7,7 @@
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 #include "support/ScreenProbe.h"
 
 #include <QJsonArray>

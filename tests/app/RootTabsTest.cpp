@@ -1,5 +1,5 @@
 #include "account/login/LoginViewController.h"
-#include "app/MineViewController.h"
+#include "account/mine/MineViewController.h"
 #include "app/RootViewController.h"
 #include "discovery/HomePageViewController.h"
 #include "discovery/InformationViewController.h"

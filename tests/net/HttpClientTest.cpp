@@ -129,6 +129,25 @@ TEST_F(NetTest, SessionExpiryAsTextOrNumberLogsOutAndAsksToLogIn) {
     EXPECT_EQ(root->taps, (QList<int>{1, 1}));
 }
 
+TEST_F(NetTest, ExpiryAnswersArrivingTogetherAskOnce) {
+    auto* root = new RootScreen;
+    window->setContent(root);
+    peer->on("expired", answer(200, R"({"code":"-300"})"));
+    int answers = 0;
+    for (int i = 0; i < 3; ++i)
+        HttpClient::POST(nullptr, "expired", {{"n", i}},
+                         [&](const kit::HttpOperation&, const QJsonValue&) { ++answers; }, {});
+    ASSERT_TRUE(support::waitFor([&] { return answers == 3; }));
+    clock->flush();
+    EXPECT_EQ(shown().count("您的登录信息已过期，请重新登录"), 1);
+    support::tap(support::findByText(window.get(), "确定"));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(root->taps, QList<int>{1});
+    // Once answered, a later expiry asks again.
+    request("POST", "expired");
+    EXPECT_EQ(shown().count("您的登录信息已过期，请重新登录"), 1);
+}
+
 TEST_F(NetTest, TransportFailuresShowTheirNetworkMessage) {
     kit::HttpTransport::setDefaultTimeoutInterval(0.3);
     QTcpServer probe;

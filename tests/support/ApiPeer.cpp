@@ -20,7 +20,9 @@ namespace support {
 namespace {
 const QString kApiPrefix = QStringLiteral("/qvb-api/1.1.1/");
 
-QString fullPath(const QString& path) { return path.startsWith(u'/') ? path : kApiPrefix + path; }
+QString fullPath(const QString& path) {
+    return path.startsWith(u'/') ? path : kApiPrefix + path;
+}
 } // namespace
 
 struct ApiPeer::State {
@@ -34,8 +36,7 @@ struct ApiPeer::State {
     std::vector<Request> requests;
     std::optional<QJsonObject> configBefore;
 
-    void serve(const httplib::Request& req, httplib::Response& res)
-    {
+    void serve(const httplib::Request& req, httplib::Response& res) {
         Request r;
         r.method = QString::fromStdString(req.method);
         r.path = QString::fromStdString(req.path);
@@ -43,6 +44,11 @@ struct ApiPeer::State {
         r.body = QByteArray::fromStdString(req.body);
         for (const auto& [key, value] : req.params)
             r.form.insert(QString::fromStdString(key), QString::fromStdString(value));
+        // Multipart parts: a text part by its value, a file part by its file name.
+        for (const auto& [key, part] : req.files)
+            r.form.insert(
+                QString::fromStdString(key),
+                QString::fromStdString(part.filename.empty() ? part.content : part.filename));
         for (const auto& [key, value] : req.headers)
             r.headers.insert(QString::fromStdString(key).toLower(), QString::fromStdString(value));
         Handler handler;
@@ -62,7 +68,9 @@ struct ApiPeer::State {
         if (reply.delaySeconds != 0) {
             std::unique_lock lock(mutex);
             const auto until = std::chrono::steady_clock::now() +
-                               std::chrono::milliseconds(reply.delaySeconds < 0 ? 60000 : qint64(reply.delaySeconds * 1000));
+                               std::chrono::milliseconds(reply.delaySeconds < 0
+                                                             ? 60000
+                                                             : qint64(reply.delaySeconds * 1000));
             stopped.wait_until(lock, until, [this] { return stopping; });
         }
         res.status = reply.status;
@@ -81,9 +89,11 @@ struct ApiPeer::State {
     }
 };
 
-ApiPeer::ApiPeer() : d(std::make_unique<State>())
-{
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { d->serve(req, res); };
+ApiPeer::ApiPeer()
+    : d(std::make_unique<State>()) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        d->serve(req, res);
+    };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
     d->server.set_keep_alive_max_count(100);
@@ -96,8 +106,7 @@ ApiPeer::ApiPeer() : d(std::make_unique<State>())
         std::this_thread::yield();
 }
 
-ApiPeer::~ApiPeer()
-{
+ApiPeer::~ApiPeer() {
     // The app's kept-alive connections would otherwise hold the server's shutdown for seconds.
     kit::HttpTransport::sharedManager()->clearConnectionCache();
     if (d->configBefore)
@@ -111,17 +120,21 @@ ApiPeer::~ApiPeer()
     d->thread.join();
 }
 
-int ApiPeer::port() const { return d->port; }
-
-QString ApiPeer::url(const QString& path) const
-{
-    return QStringLiteral("http://127.0.0.1:%1/%2").arg(d->port).arg(path.startsWith(u'/') ? path.mid(1) : path);
+int ApiPeer::port() const {
+    return d->port;
 }
 
-QString ApiPeer::apiBase() const { return url(kApiPrefix); }
+QString ApiPeer::url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1/%2")
+        .arg(d->port)
+        .arg(path.startsWith(u'/') ? path.mid(1) : path);
+}
 
-void ApiPeer::useAsApiServer()
-{
+QString ApiPeer::apiBase() const {
+    return url(kApiPrefix);
+}
+
+void ApiPeer::useAsApiServer() {
     if (!d->configBefore)
         d->configBefore = kit::Application::configuration();
     kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
@@ -132,22 +145,20 @@ void ApiPeer::useAsApiServer()
     kit::Application::setConfiguration(config);
 }
 
-void ApiPeer::on(const QString& path, Handler handler)
-{
+void ApiPeer::on(const QString& path, Handler handler) {
     std::lock_guard lock(d->mutex);
     d->handlers.insert(fullPath(path), std::move(handler));
 }
 
 void ApiPeer::replyEnvelope(const QString& path, const QJsonValue& data, const QJsonValue& code,
-                            const QString& message)
-{
-    QJsonObject body{{QStringLiteral("code"), code}, {QStringLiteral("message"), message},
+                            const QString& message) {
+    QJsonObject body{{QStringLiteral("code"), code},
+                     {QStringLiteral("message"), message},
                      {QStringLiteral("data"), data}};
     replyJson(path, body);
 }
 
-void ApiPeer::replyJson(const QString& path, const QJsonObject& body, int status)
-{
+void ApiPeer::replyJson(const QString& path, const QJsonObject& body, int status) {
     const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
     on(path, [bytes, status](const Request&) {
         Reply reply;
@@ -157,14 +168,12 @@ void ApiPeer::replyJson(const QString& path, const QJsonObject& body, int status
     });
 }
 
-std::vector<ApiPeer::Request> ApiPeer::requests() const
-{
+std::vector<ApiPeer::Request> ApiPeer::requests() const {
     std::lock_guard lock(d->mutex);
     return d->requests;
 }
 
-std::vector<ApiPeer::Request> ApiPeer::requestsTo(const QString& path) const
-{
+std::vector<ApiPeer::Request> ApiPeer::requestsTo(const QString& path) const {
     std::vector<Request> out;
     for (const Request& r : requests())
         if (r.path == fullPath(path))
@@ -172,8 +181,7 @@ std::vector<ApiPeer::Request> ApiPeer::requestsTo(const QString& path) const
     return out;
 }
 
-void ApiPeer::clearRequests()
-{
+void ApiPeer::clearRequests() {
     std::lock_guard lock(d->mutex);
     d->requests.clear();
 }

@@ -20,7 +20,9 @@ public:
         QString method;
         QString path;   // without the query
         QString target; // path and query as sent
-        QMap<QString, QString> form;   // form body fields (POST) or query fields (GET)
+        // Form body fields (POST), query fields (GET) or multipart parts (a file part by its
+        // file name).
+        QMap<QString, QString> form;
         QMap<QString, QString> headers; // lower-case names
         QByteArray body;
     };
@@ -49,8 +51,8 @@ public:
     // Answers a path (a full path, or one relative to the API base) by a handler.
     void on(const QString& path, Handler handler);
     // Answers with a JSON envelope {"code": code, "message": message, "data": data}.
-    void replyEnvelope(const QString& path, const QJsonValue& data, const QJsonValue& code = QStringLiteral("0"),
-                       const QString& message = {});
+    void replyEnvelope(const QString& path, const QJsonValue& data,
+                       const QJsonValue& code = QStringLiteral("0"), const QString& message = {});
     void replyJson(const QString& path, const QJsonObject& body, int status = 200);
 
     std::vector<Request> requests() const;

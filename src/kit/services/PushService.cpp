@@ -175,17 +175,32 @@ void PushService::acceptConnections() {
             buffer->append(socket->readAll());
             const QByteArray bytes = *buffer;
             socket->deleteLater();
-            if (bytes.size() > kMaxPayloadBytes)
-                return;
-            const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-            if (!doc.isObject()) {
-                qWarning("push: ignored a payload that is not a JSON object");
+            QString error;
+            const std::optional<QVariantMap> payload = payloadFromJson(bytes, &error);
+            if (!payload) {
+                qWarning("push: ignored a payload: %s", qPrintable(error));
                 return;
             }
             if (m_notificationHandler)
-                m_notificationHandler(doc.object().toVariantMap());
+                m_notificationHandler(*payload);
         });
     }
+}
+
+std::optional<QVariantMap> PushService::payloadFromJson(const QByteArray& json, QString* error) {
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    if (json.size() > kMaxPayloadBytes)
+        return fail(QStringLiteral("the payload is too large"));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (!doc.isObject())
+        return fail(QStringLiteral("the payload is not a JSON object: %1")
+                        .arg(doc.isNull() ? parseError.errorString() : QStringLiteral("a list")));
+    return doc.object().toVariantMap();
 }
 
 bool PushService::sendToRunningApp(const QString& dataDirectory, const QByteArray& json,
@@ -195,18 +210,13 @@ bool PushService::sendToRunningApp(const QString& dataDirectory, const QByteArra
             *error = reason;
         return false;
     };
-    if (json.size() > kMaxPayloadBytes)
-        return fail(QStringLiteral("the payload is too large"));
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (!doc.isObject())
-        return fail(
-            QStringLiteral("the payload is not a JSON object: %1").arg(parseError.errorString()));
+    if (!payloadFromJson(json, error))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName(dataDirectory));
     if (!socket.waitForConnected(2000))
         return fail(QStringLiteral("no app is running with the data folder %1").arg(dataDirectory));
-    socket.write(doc.toJson(QJsonDocument::Compact));
+    socket.write(QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact));
     if (!socket.waitForBytesWritten(2000) && socket.bytesToWrite() > 0)
         return fail(QStringLiteral("could not send: %1").arg(socket.errorString()));
     socket.disconnectFromServer();

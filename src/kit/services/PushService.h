@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QLocalServer;
 
@@ -89,6 +90,11 @@ public:
     static QByteArray installToken(QString* error = nullptr);
     // The local socket name of the app running on dataDirectory.
     static QString serverName(const QString& dataDirectory);
+    // What a notification's bytes carry: a JSON object, of at most a megabyte; nothing, with the
+    // reason, for anything else. Every way in (the local socket, `qvb --push`, a script) reads
+    // payloads through it.
+    static std::optional<QVariantMap> payloadFromJson(const QByteArray& json,
+                                                      QString* error = nullptr);
     // Hands a JSON payload to the app that runs on dataDirectory; false with a reason when none
     // listens or the payload is no JSON object.
     static bool sendToRunningApp(const QString& dataDirectory, const QByteArray& json,

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target from the sandbox's demo answers.
+
+    fuzz/make_seeds.py [SANDBOX]      SANDBOX: build/release/sandbox/qvb-sandbox by default
+
+The sandbox is started on a free port, asked what the app asks (signed as the app signs), and
+stopped. Each seed is an input as its target reads it (parts cut by a line "~~~~"; see
+fuzz/README.md). A few hand-made answers the demo data never gives (failures, an expired session,
+lists holding other things than objects) are added to each. Run it again after changing the
+sandbox's data; the seeds under fuzz/corpus/ are replaced, the rest of fuzz/ is left alone.
+"""
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import urllib.parse
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+CUT = "\n~~~~\n"
+
+config = json.load(open(os.path.join(ROOT, "resources", "config", "defaults.json")))
+APP_KEY, SECRET = config["appKey"], config["appSecret"]
+
+
+def sign(params):
+    pairs = dict(params, appkey=APP_KEY)
+    text = SECRET + "".join(k + str(pairs[k]) for k in sorted(pairs))
+    return hashlib.md5(text.encode()).hexdigest().upper()
+
+
+class Sandbox:
+    def __init__(self, program):
+        self.process = subprocess.Popen([program, "--port", "0"], stdout=subprocess.PIPE,
+                                        text=True)
+        line = self.process.stdout.readline()
+        # "qvb-sandbox listening on http://127.0.0.1:PORT/qvb-api/1.1.1/"
+        address = urllib.parse.urlsplit(line.strip().split(" on ")[1])
+        self.base = f"{address.scheme}://{address.netloc}"
+
+    def stable(self, text):
+        """Pictures and pages point at the sandbox's port; the default one keeps seeds stable."""
+        return text.replace(self.base, "http://127.0.0.1:18470")
+
+    def api(self, path, params=None, method="GET"):
+        params = {k: str(v) for k, v in (params or {}).items()}
+        query = urllib.parse.urlencode(sorted(params.items()))
+        url = f"{self.base}/qvb-api/1.1.1/{path}"
+        headers = {"appkey": APP_KEY, "sign": sign(params)}
+        if method == "GET":
+            request = urllib.request.Request(url + ("?" + query if query else ""), headers=headers)
+        else:
+            headers["Content-Type"] = "application/x-www-form-urlencoded"
+            request = urllib.request.Request(url, data=query.encode(), headers=headers)
+        return self.stable(urllib.request.urlopen(request).read().decode())
+
+    def get(self, path):
+        return self.stable(urllib.request.urlopen(self.base + path).read().decode())
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def compact(text, keep=3):
+    """The answer with its lists cut to their first few items: small seeds mutate better."""
+    def cut(value):
+        if isinstance(value, list):
+            return [cut(item) for item in value[:keep]]
+        if isinstance(value, dict):
+            return {key: cut(item) for key, item in value.items()}
+        return value
+    return json.dumps(cut(json.loads(text)), ensure_ascii=False, separators=(",", ":"))
+
+
+def envelope(data, code="0", message=""):
+    return json.dumps({"code": code, "message": message, "data": data}, ensure_ascii=False,
+                      separators=(",", ":"))
+
+
+def paged(items, code="0"):
+    return envelope({"data": items}, code)
+
+
+# Answers every reader must take: failures, refusals, an expired session, odd lists.
+ODD = {
+    "expired": envelope(None, -300, "登录过期"),
+    "refused": envelope(None, 1, "参数错误"),
+    "status500": "status 500\n",
+    "status404": 'status 404\n{"detail":{"non_field_errors":["没有找到"]}}',
+    "timeout": "timeout\n",
+    "notjson": "<html>502 Bad Gateway</html>",
+    "oddlist": paged([1, None, "x", [], {}, {"slidePic": []}, {"slidePic": "http://h/p.png"}]),
+    "nulls": envelope({"data": None}),
+}
+
+
+def write(target, name, *parts):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
+        out.write(CUT.join(parts))
+
+
+def main():
+    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        ROOT, "build", "release", "sandbox", "qvb-sandbox")
+    shutil.rmtree(CORPUS, ignore_errors=True)
+    sandbox = Sandbox(program)
+    try:
+        page = {"pageNo": 1, "pageSize": 20, "longitude": "104.065840", "latitude": "30.657420"}
+        recommend = compact(sandbox.api("mch/recommend", {"city": "成都"}))
+        quality = compact(sandbox.api("mch/highQuality", dict(page, city="成都")))
+        fullpage = compact(sandbox.api("mch/highQuality", dict(page, city="成都")), keep=20)
+        search = compact(sandbox.api(
+            "mch/search", dict(page, mchCity="成都", trade="", keyword="火锅")))
+        trades = compact(sandbox.api("mch/trades"))
+        detail = compact(sandbox.api("mch/get", {"code": "CD001"}))
+        comments = compact(sandbox.api(
+            "mch/comment", {"mchCode": "CD001", "pageNo": 1, "pageSize": 10}, "POST"))
+        top = compact(sandbox.api("user/information/topInfo/get", method="POST"))
+        news = compact(sandbox.api("user/information/get", {"pageNo": 1, "pageSize": 10}))
+        digest = hashlib.md5(("123456" + config["passwordSalt"]).encode()).hexdigest().upper()
+        login = compact(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": digest}, "POST"))
+        # A session token is new at every login.
+        login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
+        refused_login = compact(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": "0" * 32}, "POST"))
+        route = compact(sandbox.get(
+            "/route/driving?origin=104.065840,30.657420&destination=104.023702,30.671714"
+            "&extensions=all"))
+    finally:
+        sandbox.stop()
+
+    empty = paged([])
+    # The shapes the unit tests' fixtures answer with: numbers where the demo has texts, merchants
+    # without pictures.
+    fixture_merchants = paged([{"name": f"推荐{i}", "code": str(i), "trade": "美食餐饮",
+                                "distance": f"{i}.2km", "highQuality": i % 2, "slidePic": []}
+                               for i in range(3)])
+    fixture_comments = paged([{"commentId": i, "content": "好吃", "createTime": f"2016-08-0{i}",
+                               "userNickName": f"用户{i}"} for i in range(1, 4)])
+    write("home", "demo", recommend, quality)
+    write("home", "search", recommend, search)
+    write("home", "fullpage", recommend, fullpage)
+    write("home", "fixture", fixture_merchants, fixture_merchants)
+    write("home", "empty", empty, empty)
+    for name, odd in ODD.items():
+        write("home", name, odd, odd)
+
+    write("news", "demo", top, news)
+    write("news", "empty", envelope([]), empty)
+    for name, odd in ODD.items():
+        write("news", name, odd, odd)
+
+    write("industries", "demo", trades)
+    write("industries", "oddlist", envelope([1, None, {}, {"icon": ",,x y"}, {"name": None}]))
+    for name in ("expired", "status500", "notjson"):
+        write("industries", name, ODD[name])
+
+    write("merchant_detail", "demo", detail, comments, route)
+    write("merchant_detail", "fixture", envelope({"code": "M0001", "name": "蜀香园"}),
+          fixture_comments)
+    write("merchant_detail", "nopictures",
+          envelope({"name": "无图", "slidePic": [], "morePic": None, "latitude": "x"}), empty)
+    write("merchant_detail", "nowhere",
+          envelope({"name": "零", "latitude": "0", "longitude": "0", "desc": ""}), ODD["oddlist"])
+    for name, odd in ODD.items():
+        write("merchant_detail", name, odd, odd)
+
+    write("comments", "demo", comments)
+    write("comments", "fixture", fixture_comments)
+    write("comments", "empty", empty)
+    for name, odd in ODD.items():
+        write("comments", name, odd)
+
+    write("session", "demo", login)
+    write("session", "refused", refused_login)
+    write("session", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
+                                         "notConsumeDays": "-99999999999999999999",
+                                         "messageCount": 3.5, "grade": [1]}))
+    for name in ("expired", "status500", "notjson", "nulls"):
+        write("session", name, ODD[name])
+
+    launch = json.dumps({"aps": {"alert": "提现成功"}, "page": "withdraw"}, ensure_ascii=False)
+    write("autologin", "demo", login, launch)
+    write("autologin", "refused", refused_login, launch)
+    write("autologin", "notanobject", envelope([json.loads(login)["data"]]), launch)
+    write("autologin", "alertbody", login,
+          json.dumps({"aps": {"alert": {"body": "新消息"}}, "page": "infomation"},
+                     ensure_ascii=False))
+    for name in ("expired", "status500", "notjson", "nulls"):
+        write("autologin", name, ODD[name], launch)
+
+    write("route", "demo", route)
+    write("route", "noroute", '{"route":null}')
+    write("route", "nopaths", '{"route":{"paths":[]}}')
+    write("route", "badline",
+          '{"route":{"paths":[{"steps":[{"polyline":"1e400,2;;x,y;104.1"},{}]}]}}')
+    write("route", "status500", "status 500\n")
+
+    for name, body in (("demo", envelope({"data": []})), ("list", "[1,2]"),
+                       ("failure", 'status 403\n{"detail":{"non_field_errors":["拒绝"]}}'),
+                       ("offline", envelope(None, 1, "x") + CUT + "offline"),
+                       ("numbercode", '{"code":-300.0,"message":null}')):
+        write("request", name, body)
+    for name, odd in ODD.items():
+        write("request", name, odd)
+
+    with open(os.path.join(ROOT, "resources", "plist", "citydict.plist"), encoding="utf-8") as f:
+        write("plist", "citydict", f.read(), "cd")
+    write("plist", "types", '<?xml version="1.0"?><plist version="1.0"><dict><key>A</key><array>'
+          "<string>安顺</string><integer>0x1F</integer><real>1.5</real><true/>"
+          "<date>2016-08-18T10:00:00Z</date><data>AAEC</data><dict/></array></dict></plist>",
+          "an")
+
+    defaults = json.load(open(os.path.join(ROOT, "resources", "config", "defaults.json")))
+    write("config", "defaults", json.dumps(defaults, ensure_ascii=False, indent=4))
+    write("config", "odd", json.dumps({"keySets": [{}], "defaultLatitude": "nan",
+                                       "defaultLongitude": 1e308, "apiBaseUrl": "",
+                                       "routeServiceUrl": "ftp://x", "bundleIdentifier": None}))
+
+    for name, payload in (("order", {"aps": {"alert": "您有一笔订单待确认"}, "page": "order"}),
+                          ("withdraw", {"aps": {"alert": "提现成功"}, "page": "withdraw"}),
+                          ("feedback", {"aps": {"alert": "返现到账"}, "page": "feedback"}),
+                          ("infomation", {"aps": {"alert": "新消息"}, "page": "infomation"}),
+                          ("other", {"aps": {"alert": {"body": "x"}}, "page": 7}),
+                          ("bare", {})):
+        write("push", name, json.dumps(payload, ensure_ascii=False))
+
+    with open(os.path.join(ROOT, "scripts", "tour", "tour.qvbscript"), encoding="utf-8") as f:
+        write("script", "tour", f.read())
+    write("script", "steps", "# every step\ntap 首页\ntap-at 10 20\ntype 手机号: 138\nwait 0.5\n"
+          "wait-for 成都 3\nexpect 首页\nscreenshot a.png\npush {\"page\":\"order\"}\n"
+          "drag 1 2 3 4\nback\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,404 @@
+#include "account/mine/MineViewController.h"
+
+#include "account/messages/MyMessageView.h"
+#include "account/mine/HeaderImageView.h"
+#include "account/mine/MyQrCodeView.h"
+#include "account/mine/SelectionMark.h"
+#include "account/profile/MyInfoEditViewController.h"
+#include "discovery/HomeVerticalBtn.h"
+#include "kit/Application.h"
+#include "kit/NavigationController.h"
+#include "kit/NotificationCenter.h"
+#include "kit/TabBarController.h"
+#include "kit/View.h"
+#include "kit/WebView.h"
+#include "kit/Window.h"
+#include "net/HttpClient.h"
+#include "session/QVBUserInfo.h"
+#include "ui/Colors.h"
+#include "ui/Images.h"
+#include "ui/RemoteImage.h"
+#include "ui/StyleSheet.h"
+#include "wallet/comments/MyCommentView.h"
+#include "wallet/menu/MyWalletView.h"
+#include "wallet/orders/MyOrderView.h"
+#include "wallet/withdrawal/MyWithDrawalView.h"
+
+#include <QIcon>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLogOut = QStringLiteral("LogOutNSNotification");
+const QString kHeadImageChanged = QStringLiteral("ChangeHeadImageSuccess");
+const QString kNickNameChanged = QStringLiteral("ChangeNickNameSucces");
+constexpr int kAvatarSide = 72;
+constexpr int kCheckInfoWidth = 84;
+
+QSize screenSize() {
+    if (const kit::Window* window = kit::Window::keyWindow())
+        return window->size();
+    return kit::Window::defaultSize();
+}
+
+// A badge count as the server sends it: its leading whole number, 0 for text without one,
+// kept far from the limits so that two of them add up safely.
+qint64 countOf(const QString& text) {
+    constexpr qint64 kLimit = 1'000'000'000'000'000;
+    return std::clamp(QVBUserInfo::leadingInteger(text), -kLimit, kLimit);
+}
+
+QPushButton* headerButton(QWidget* parent, const QString& name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    return button;
+}
+
+} // namespace
+
+MineViewController::MineViewController(QWidget* parent)
+    : BaseViewController(parent) {
+    setObjectName(QStringLiteral("MineViewController"));
+    setTitle(QStringLiteral("我的"));
+}
+
+MineViewController::~MineViewController() = default;
+
+QString MineViewController::iconName(Item item, bool selected) {
+    static const char* const names[] = {"wallet", "order", "withdraw", "comment", "message"};
+    return QStringLiteral("icon_%1_%2")
+        .arg(QLatin1String(names[item]), selected ? QLatin1String("sel") : QLatin1String("nor"));
+}
+
+void MineViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    BaseNavigationBar* bar = naviBar();
+    bar->setTitle(QStringLiteral("我的"));
+    bar->setBackTitle(QStringLiteral("联系商家"));
+    bar->setHiddenBackBtn(true);
+    bar->setHiddenBackBtnImage(true);
+    bar->detail_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_2D-barcode"))));
+    bar->detail_btn->setIconSize(QSize(24, 24));
+    bar->detail_btn->setAccessibleName(QStringLiteral("二维码"));
+    bar->setHiddenDetailBtn(false);
+    bar->setDelegate(this);
+
+    backView = new QWidget(this);
+    backView->setObjectName(QStringLiteral("backView"));
+    backImageView = new HeaderImageView(HeaderImageView::Shape::Backdrop, backView);
+    backImageView->setObjectName(QStringLiteral("backImageView"));
+    infoView = new QWidget(backView);
+    infoView->setObjectName(QStringLiteral("infoView"));
+    headerImageview = new HeaderImageView(HeaderImageView::Shape::Round, infoView);
+    headerImageview->setObjectName(QStringLiteral("headerImageview"));
+    // A circle with a white ring of 4.
+    headerImageview->setBorder(4, Qt::white);
+    nick_name = new QLabel(infoView);
+    nick_name->setObjectName(QStringLiteral("nick_name"));
+    vip_name_btn = headerButton(infoView, QStringLiteral("vip_name_btn"));
+    intergaral_btn = headerButton(infoView, QStringLiteral("intergaral_btn"));
+    checkInfoView = new QWidget(infoView);
+    checkInfoView->setObjectName(QStringLiteral("checkInfoView"));
+    checkInfoView->setAttribute(Qt::WA_StyledBackground);
+    checkInfoButton = headerButton(checkInfoView, QStringLiteral("checkInfo"));
+    checkInfoButton->setText(QStringLiteral("个人信息"));
+    checkInfoButton->raise();
+    connect(checkInfoButton, &QPushButton::clicked, this, &MineViewController::checkInfo);
+
+    item_view = new QWidget(backView);
+    item_view->setObjectName(QStringLiteral("item_view"));
+    blackalpaView = new QWidget(item_view);
+    blackalpaView->setObjectName(QStringLiteral("blackalpaView"));
+    blackalpaView->setAttribute(Qt::WA_StyledBackground);
+    const int itemWidth = screenSize().width() / 5;
+    const QStringList captions = {QStringLiteral("我的钱包"), QStringLiteral("我的订单"),
+                                  QStringLiteral("我的提现"), QStringLiteral("评论"),
+                                  QStringLiteral("消息")};
+    const QStringList objectNames = {QStringLiteral("wallet"), QStringLiteral("myorder"),
+                                     QStringLiteral("mywithdrawal"), QStringLiteral("mycomment"),
+                                     QStringLiteral("mymessage")};
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new HomeVerticalBtn(QRect(i * itemWidth, 4, itemWidth, kItemStripHeight - 8),
+                                         item_view);
+        item->setObjectName(objectNames.at(i));
+        kit::setTag(item, kItemTagBase + i);
+        kit::setTag(item->textLabel, kCaptionTagBase + i);
+        item->textLabel->setAccessibleName(captions.at(i));
+        functionItem(item, iconName(Item(i), i == Wallet), captions.at(i));
+        connect(item, &HomeVerticalBtn::clicked, this, [this, i] { itemAction(kItemTagBase + i); });
+        items.append(item);
+        auto* mark = new SelectionMark(item_view);
+        mark->setObjectName(QStringLiteral("mark%1").arg(i + 1));
+        marks.append(mark);
+    }
+
+    // Stacking: the information and the items over the backdrop, the dimming under the items.
+    backImageView->lower();
+    infoView->raise();
+    item_view->raise();
+    blackalpaView->lower();
+
+    showView = new QWidget(this);
+    showView->setObjectName(QStringLiteral("showView"));
+
+    if (screenSize().height() == 480) {
+        headViewHeght = kShortHeaderHeight;
+        checkinfoHeight = 28;
+        // Its corners stay half its height: 14.
+        ui::setStyleProperty(checkInfoView, "compact", true);
+    }
+    layoutViews();
+
+    // The wallet first, marked, with its caption in the accent colour.
+    showItemSelected(Wallet);
+    addWalletView();
+
+    kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
+    center.addObserver(this, kLogOut, [this](const kit::Notification&) { logout(); });
+    center.addObserver(this, kHeadImageChanged,
+                       [this](const kit::Notification&) { setUserInfo(); });
+    center.addObserver(this, kNickNameChanged, [this](const kit::Notification&) { setUserInfo(); });
+}
+
+void MineViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    searchUserInfor();
+}
+
+void MineViewController::functionItem(HomeVerticalBtn* item, const QString& imageName,
+                                      const QString& title) {
+    if (!item)
+        return;
+    item->imageView->setPixmap(ui::imageNamed(imageName));
+    item->textLabel->setText(title);
+    item->title = title;
+}
+
+void MineViewController::searchUserInfor() {
+    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+    const QString sent = session->token();
+    HttpClient::POST(
+        this, QStringLiteral("user/userBaseInfo/get"), {{QStringLiteral("token"), sent}},
+        [this, sent](const kit::HttpOperation&, const QJsonValue& response) {
+            QVBUserInfo* user = QVBUserInfo::shareUserInfos();
+            const QJsonValue data = response.toObject().value(QStringLiteral("data"));
+            // An answer for a session that has ended since (a logout, another login) and an
+            // answer without a user object leave the session as it is.
+            if (HttpClient::isSuccessResponse(response) && data.isObject() &&
+                user->token() == sent) {
+                user->setUserinfoWithdic(data.toObject());
+                user->setToken(sent);
+            }
+            setUserInfo();
+        },
+        [this](const kit::HttpOperation&, const kit::HttpError&) { setUserInfo(); });
+}
+
+void MineViewController::setUserInfo() {
+    if (!isViewLoaded())
+        return;
+    const QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+    nick_name->setText(session->nickName());
+    const QPixmap placeholder = ui::imageNamed(QStringLiteral("user_defalut_icon"));
+    for (HeaderImageView* view : {headerImageview, backImageView}) {
+        ui::showRemoteImage(view, [view](const QPixmap& picture) { view->setPixmap(picture); },
+                            session->avatar(), placeholder, {}, {}, {});
+    }
+    vip_name_btn->setText(QStringLiteral("  VIP %1").arg(session->grade()));
+    intergaral_btn->setText(QStringLiteral("  %1").arg(session->integral()));
+
+    const QString walletCount =
+        QString::number(countOf(session->withdrawCount()) + countOf(session->feedbackCount()));
+    items.at(Wallet)->setAlerTitle(walletCount);
+    items.at(Wallet)->setShowAlerLabel(walletCount != QLatin1String("0"));
+    items.at(Orders)->setAlerTitle(session->orderCount());
+    items.at(Orders)->setShowAlerLabel(session->orderCount() != QLatin1String("0"));
+    items.at(Withdrawal)->setAlerTitle(session->withdrawCount());
+    items.at(Withdrawal)->setShowAlerNumber(false);
+    items.at(Withdrawal)->setShowAlerLabel(session->bindingFlag() != QLatin1String("1"));
+    items.at(Comments)->setShowAlerLabel(false);
+    items.at(Messages)->setAlerTitle(session->messageCount());
+    items.at(Messages)->setShowAlerLabel(session->messageCount() != QLatin1String("0"));
+
+    // Only the page on screen is brought up to date; the others are when they are chosen.
+    refreshCurrentPage();
+}
+
+void MineViewController::refreshCurrentPage() {
+    if (!m_currentPage)
+        return;
+    if (m_currentPage == myWalletView)
+        myWalletView->updataInfo();
+    else if (m_currentPage == myOrderView)
+        myOrderView->updataInfo();
+    else if (m_currentPage == myWithDrawalView)
+        myWithDrawalView->updataInfo();
+    else if (m_currentPage == myCommentView)
+        myCommentView->updataInfo();
+    else if (m_currentPage == myMessageView)
+        myMessageView->updataInfo();
+}
+
+void MineViewController::logout() {
+    if (kit::TabBarController* tabs = tabBarController())
+        tabs->setSelectedIndex(0);
+}
+
+void MineViewController::showItemSelected(Item item) {
+    m_selected = item;
+    for (int i = 0; i < items.size(); ++i) {
+        const bool chosen = i == item;
+        marks.at(i)->setVisible(chosen);
+        items.at(i)->imageView->setPixmap(ui::imageNamed(iconName(Item(i), chosen)));
+        items.at(i)->setTextColor(chosen ? ui::accentColor() : QColor(Qt::white));
+    }
+}
+
+void MineViewController::itemAction(int tag) {
+    for (HomeVerticalBtn* item : std::as_const(items))
+        item->setTextColor(Qt::white);
+    if (auto* caption = qobject_cast<QLabel*>(kit::viewWithTag(item_view, tag + 90)))
+        for (HomeVerticalBtn* item : std::as_const(items))
+            if (item->textLabel == caption)
+                item->setTextColor(ui::accentColor());
+    switch (tag) {
+    case kItemTagBase + Wallet:
+        showItemSelected(Wallet);
+        addWalletView();
+        break;
+    case kItemTagBase + Orders:
+        showItemSelected(Orders);
+        addOrderView();
+        break;
+    case kItemTagBase + Withdrawal:
+        showItemSelected(Withdrawal);
+        addwihtDaraView();
+        break;
+    case kItemTagBase + Comments:
+        showItemSelected(Comments);
+        addCommentView();
+        break;
+    case kItemTagBase + Messages:
+        QVBUserInfo::shareUserInfos()->setMessageCount(QStringLiteral("0"));
+        items.at(Messages)->setShowAlerLabel(false);
+        showItemSelected(Messages);
+        addMessageView();
+        break;
+    default:
+        break;
+    }
+}
+
+void MineViewController::putInPlace(QWidget* page) {
+    // The pages not chosen leave the screen but stay with the tab for the next choice of their
+    // item (the message page is made anew then).
+    for (QWidget* child : showView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != page)
+            child->hide();
+    page->setParent(showView);
+    page->setGeometry(showView->rect());
+    m_currentPage = page;
+    page->show();
+}
+
+void MineViewController::addWalletView() {
+    if (!myWalletView)
+        myWalletView = new MyWalletView;
+    putInPlace(myWalletView);
+    myWalletView->updataInfo();
+}
+
+void MineViewController::addOrderView() {
+    if (!myOrderView)
+        myOrderView = new MyOrderView;
+    putInPlace(myOrderView);
+    myOrderView->updataInfo();
+}
+
+void MineViewController::addwihtDaraView() {
+    if (!myWithDrawalView)
+        myWithDrawalView = new MyWithDrawalView;
+    putInPlace(myWithDrawalView);
+    myWithDrawalView->updataInfo();
+}
+
+void MineViewController::addCommentView() {
+    if (!myCommentView)
+        myCommentView = new MyCommentView;
+    putInPlace(myCommentView);
+    myCommentView->updataInfo();
+}
+
+void MineViewController::addMessageView() {
+    // A new page each time, which loads its first page when it is shown.
+    QWidget* old = myMessageView;
+    myMessageView = new MyMessageView;
+    putInPlace(myMessageView);
+    if (old)
+        old->deleteLater();
+}
+
+void MineViewController::checkInfo() {
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(new MyInfoEditViewController, true);
+}
+
+void MineViewController::backBtnClick() {
+    const QString phone = kit::Application::setting(QStringLiteral("servicePhone")).trimmed();
+    if (phone.isEmpty())
+        return;
+    auto* webView = qobject_cast<kit::WebView*>(kit::viewWithTag(this, kCallWebViewTag));
+    if (!webView) {
+        webView = new kit::WebView(this);
+        kit::setTag(webView, kCallWebViewTag);
+        webView->setGeometry(0, 0, 0, 0);
+        webView->hide();
+    }
+    webView->loadRequest(QStringLiteral("tel://%1").arg(phone));
+}
+
+void MineViewController::detailBtnClick() {
+    QWidget* host = navigationController();
+    if (!host)
+        host = window();
+    MyQrCodeView::init()->pinTo(host);
+}
+
+void MineViewController::layoutViews() {
+    const int w = width();
+    const int headTop = BaseNavigationBar::kHeight;
+    backView->setGeometry(0, headTop, w, headViewHeght);
+    backImageView->setGeometry(backView->rect());
+    const int infoHeight = headViewHeght - kItemStripHeight;
+    infoView->setGeometry(0, 0, w, infoHeight);
+    const int avatarTop = (infoHeight - kAvatarSide) / 2;
+    headerImageview->setGeometry(20, avatarTop, kAvatarSide, kAvatarSide);
+    const int textLeft = 20 + kAvatarSide + 14;
+    const int checkLeft = w - 15 - kCheckInfoWidth;
+    nick_name->setGeometry(textLeft, avatarTop + 6, std::max(0, checkLeft - textLeft - 6), 26);
+    vip_name_btn->setGeometry(textLeft - 6, avatarTop + 38, 80, 24);
+    intergaral_btn->setGeometry(textLeft + 78, avatarTop + 38, 110, 24);
+    checkInfoView->setGeometry(checkLeft, (infoHeight - checkinfoHeight) / 2, kCheckInfoWidth,
+                               checkinfoHeight);
+    checkInfoButton->setGeometry(checkInfoView->rect());
+    item_view->setGeometry(0, infoHeight, w, kItemStripHeight);
+    blackalpaView->setGeometry(item_view->rect());
+    const int itemWidth = w / 5;
+    for (int i = 0; i < marks.size(); ++i)
+        marks.at(i)->move(i * itemWidth + (itemWidth - SelectionMark::kWidth) / 2,
+                          kItemStripHeight - SelectionMark::kHeight);
+    showView->setGeometry(0, headTop + headViewHeght, w, height() - headTop - headViewHeght);
+    if (m_currentPage)
+        m_currentPage->setGeometry(showView->rect());
+}
+
+void MineViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    if (isViewLoaded())
+        layoutViews();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kit/ActionSheet.h"
+#include "kit/TableView.h"
+#include "ui/BaseViewController.h"
+#include "wallet/menu/MyWalletViewModel.h"
+
+#include <QImage>
+#include <QList>
+
+#include <memory>
+
+class InFlightGuard;
+
+// The profile menu: change the avatar (from the photo library or the camera, uploaded to the
+// cloud storage and then saved), the nickname and the password, see the member grade and the
+// shipping addresses, and log out.
+class MyInfoEditViewController : public BaseViewController,
+                                 public kit::TableViewDataSource,
+                                 public kit::TableViewDelegate,
+                                 public kit::ActionSheetDelegate {
+    Q_OBJECT
+public:
+    explicit MyInfoEditViewController(QWidget* parent = nullptr);
+    ~MyInfoEditViewController() override;
+
+    enum Row { Avatar = 0, NickName, Password, Grade, Addresses, LogOut };
+    static constexpr int kRowHeight = 66;
+
+    void viewDidLoad() override;
+
+    kit::TableView* tableView() const { return m_tableView; }
+    const QList<std::shared_ptr<MyWalletViewModel>>& datasouceArray() const {
+        return m_datasouceArray;
+    }
+
+    void actionSheetClickedButtonAtIndex(kit::ActionSheet* actionSheet, int buttonIndex) override;
+    void prsentAlbum();
+    void prsentCamera();
+    // The chosen picture: asks for an upload token, then uploads it.
+    void imagePicked(const QImage& image);
+    void upLoadImage(const QImage& image, const QString& token);
+    void logout();
+    // Whether an avatar change is on its way (a second one waits for it).
+    bool isSavingAvatar() const;
+
+    int numberOfRowsInSection(kit::TableView*, int) override;
+    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView* tableView,
+                                              const kit::IndexPath& indexPath) override;
+    qreal heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) override {
+        return kRowHeight;
+    }
+    void didSelectRowAtIndexPath(kit::TableView* tableView,
+                                 const kit::IndexPath& indexPath) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showAvatarSheet();
+    void saveAvatar(const QString& key);
+    void avatarFailed();
+    void push(kit::ViewController* screen);
+
+    kit::TableView* m_tableView = nullptr;
+    QList<std::shared_ptr<MyWalletViewModel>> m_datasouceArray;
+    InFlightGuard* m_avatarGuard = nullptr;
+};

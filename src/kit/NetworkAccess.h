@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QObject;
+
+namespace kit {
+
+// Where every network manager of the app comes from (requests, pictures, web pages, routes), so
+// that one stand-in network can take the place of the real one for all of them: the fuzz targets
+// answer every request from their input this way, without a socket.
+class NetworkAccess {
+public:
+    using Factory = std::function<QNetworkAccessManager*(QObject* parent)>;
+
+    static QNetworkAccessManager* create(QObject* parent);
+    // Managers made from now on come from the factory; an empty one brings back Qt's own. Install
+    // it before the first request: the request layer keeps the manager it made first.
+    static void setFactory(Factory factory);
+};
+
+} // namespace kit
