@@ -127,6 +127,16 @@ def main():
         digest = hashlib.md5(("123456" + config["passwordSalt"]).encode()).hexdigest().upper()
         login = compact(sandbox.api(
             "user/login", {"phone": "13800138000", "password": digest}, "POST"))
+        token = json.loads(login)["data"]["token"]
+        mine = {"token": token, "pageNo": 1, "pageSize": 10}
+        unpaid = compact(sandbox.api("user/order/get", dict(mine, searchFlag=1), "POST"))
+        completed = compact(sandbox.api("user/order/get", dict(mine, searchFlag=3), "POST"))
+        waiting = compact(sandbox.api("user/comment/userWaitingComments/get", mine, "POST"))
+        own = compact(sandbox.api("user/comment/userComments/get", mine, "POST"))
+        addresses = compact(sandbox.api("user/userInfo/address/get", {"token": token}, "POST"))
+        wrong_password = compact(sandbox.api(
+            "user/order/confirm", {"token": token, "orderId": "O20160001", "flag": "true",
+                                   "password": "0" * 32}, "POST"))
         # A session token is new at every login.
         login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
         refused_login = compact(sandbox.api(
@@ -178,6 +188,37 @@ def main():
     write("comments", "empty", empty)
     for name, odd in ODD.items():
         write("comments", name, odd)
+
+    done = envelope(None, "0", "成功")
+    write("orders", "demo", unpaid, done)
+    write("orders", "completed", completed, done)
+    write("orders", "wrongpassword", unpaid, wrong_password)
+    write("orders", "gone", unpaid, envelope(None, "-2", "订单状态已变更，请刷新"))
+    write("orders", "nocode", unpaid, '{"message":"ok"}')
+    write("orders", "amounts", paged([{"orderId": 1, "totalAmount": 1e300, "balanceAmount": "-0.005",
+                                       "cashAmount": "abc", "state": "9x"},
+                                      {"totalAmount": None, "state": -1}]), done)
+    write("orders", "empty", empty, done)
+    for name, odd in ODD.items():
+        write("orders", name, odd, odd)
+
+    write("user_comments", "demo", waiting, own, done)
+    write("user_comments", "refused", waiting, own, ODD["refused"])
+    write("user_comments", "long", paged([{"id": "W", "content": "好" * 2000, "pic": ""}]),
+          paged([{"content": "长" * 5000}]), done)
+    write("user_comments", "empty", empty, empty, done)
+    for name, odd in ODD.items():
+        write("user_comments", name, odd, odd, odd)
+
+    write("addresses", "demo", addresses, done, done, done)
+    write("addresses", "five", envelope([{"id": str(i), "name": "n", "defaultFlag": str(i % 2)}
+                                         for i in range(5)]), done, done, done)
+    write("addresses", "refused", addresses, ODD["refused"], ODD["refused"], ODD["refused"])
+    write("addresses", "odd", envelope([1, None, {}, {"id": None, "zone": None}]), done, done,
+          done)
+    write("addresses", "empty", envelope([]), done, done, done)
+    for name, odd in ODD.items():
+        write("addresses", name, odd, odd, odd, odd)
 
     write("session", "demo", login)
     write("session", "refused", refused_login)

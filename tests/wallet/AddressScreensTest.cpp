@@ -96,6 +96,17 @@ TEST_F(AddressScreensTest, TheListEndsWithTheAddRow) {
     EXPECT_FALSE(isShown("暂无历史记录"));
 }
 
+TEST_F(AddressScreensTest, WithoutAnAnswerTheAddRowStillShows) {
+    peer->replyJson(kGet, QJsonObject{}, 500);
+    auto* screen = push(new ShippingAddressListViewController);
+    ASSERT_TRUE(waitForRequests(kGet, 1));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
+    ASSERT_NE(addRow(screen), nullptr);
+    support::tap(addRow(screen)->add_btn);
+    advance(0.5);
+    EXPECT_NE(top<EditShippingAddressViewController>(), nullptr);
+}
+
 TEST_F(AddressScreensTest, FiveAddressesAreTheLimit) {
     auto* screen = openList(addresses(5));
     support::tap(addRow(screen)->add_btn);

@@ -37,6 +37,8 @@ void ShippingAddressListViewController::viewDidLoad() {
                              height() - BaseNavigationBar::kHeight);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    // The add row shows at once, whatever becomes of the list's request.
+    m_tableView->reloadData();
     m_tableView->show();
 }
 
