@@ -141,6 +141,20 @@ def main():
         login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
         refused_login = compact(sandbox.api(
             "user/login", {"phone": "13800138000", "password": "0" * 32}, "POST"))
+        token = json.loads(sandbox.api(
+            "user/login", {"phone": "13800138000", "password": digest}, "POST"))["data"]["token"]
+        mine_user = compact(sandbox.api("user/userBaseInfo/get", {"token": token}, "POST"))
+        mine_user = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"',
+                           mine_user)
+        messages = compact(sandbox.api(
+            "user/message/get", {"pageNo": 1, "pageSize": 20, "token": token}))
+        invited = compact(sandbox.api("user/recommendProfit/mch/get", {"token": token}, "POST"))
+        profits = compact(sandbox.api(
+            "user/recommendProfit/get",
+            {"pageNo": 1, "pageSize": 20, "token": token, "targetMchCode": ""}, "POST"))
+        link = compact(sandbox.api("user/recomendInfo/get", {"token": token}, "POST"))
+        upload_token = compact(sandbox.api("user/getQiniuToken", method="POST"))
+        upload_token = re.sub(r'"data":"\w*"', '"data":"' + "0123456789ab" + '"', upload_token)
         route = compact(sandbox.get(
             "/route/driving?origin=104.065840,30.657420&destination=104.023702,30.671714"
             "&extensions=all"))
@@ -237,6 +251,36 @@ def main():
                      ensure_ascii=False))
     for name in ("expired", "status500", "notjson", "nulls"):
         write("autologin", name, ODD[name], launch)
+
+    write("mine", "demo", mine_user, messages)
+    write("mine", "counts", envelope({"unreadMsgCountVo": {"withdrawCount": "9" * 30,
+                                                           "feedbackCount": -1},
+                                      "bindingFlag": 1, "avatar": "ftp://x", "grade": None}),
+          paged([{"content": "长" * 400, "createTime": None}, 3]))
+    write("mine", "nouser", envelope([1, 2]), empty)
+    for name, odd in ODD.items():
+        write("mine", name, odd, odd)
+
+    write("messages", "demo", messages)
+    write("messages", "empty", empty)
+    for name, odd in ODD.items():
+        write("messages", name, odd)
+
+    write("invitations", "demo", invited, profits, link)
+    write("invitations", "odd", envelope([{"mchCode": None}, 7, {"mchName": "店"}]),
+          envelope({"totalqueryAmount": "1e400", "data": [{"tranAmount": "x"}, None]}),
+          envelope({"url": ["x"], "title": None}))
+    write("invitations", "none", envelope([]), envelope({"data": []}), envelope(None))
+    for name, odd in ODD.items():
+        write("invitations", name, odd, odd, odd)
+
+    saved = envelope({"avatar": "http://127.0.0.1:18470/files/a.jpg", "nickName": "新的名字很长"})
+    write("profile", "demo", upload_token, '{"key":"20160809070503012345.jpg","hash":"h"}', saved)
+    write("profile", "nokey", upload_token, '{"hash":"h"}', envelope({}))
+    write("profile", "notoken", envelope({"token": "x"}), "status 401\n{\"error\":\"bad token\"}",
+          envelope(None, 1, "昵称不能为空"))
+    for name, odd in ODD.items():
+        write("profile", name, odd, odd, odd)
 
     write("route", "demo", route)
     write("route", "noroute", '{"route":null}')

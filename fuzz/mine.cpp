@@ -1,0 +1,56 @@
+// The user information that the Mine tab asks for each time it shows ("user/userBaseInfo/get")
+// and the first page of its message page ("user/message/get"): the header, the badges, a page.
+#include "account/messages/MessageTable.h"
+#include "account/messages/MyMessageView.h"
+#include "account/mine/MineViewController.h"
+#include "app/RootViewController.h"
+#include "discovery/HomeVerticalBtn.h"
+#include "kit/TabBarController.h"
+#include "session/QVBUserInfo.h"
+#include "support/Harness.h"
+
+#include <QJsonObject>
+#include <QLabel>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    kit::TabBarController* tabs = fuzz::root()->mainTabBarController();
+    const QList<QByteArray> parts = fuzz::parts(data, size);
+    fuzz::answer(QStringLiteral("user/userBaseInfo/get"), parts.value(0));
+    fuzz::answer(QStringLiteral("user/message/get"), parts.value(1));
+    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+    session->setUserinfoWithdic(QJsonObject{{QStringLiteral("token"), QStringLiteral("fuzz")}});
+    session->setCurrentLogined(true);
+    tabs->setSelectedIndex(2);
+    fuzz::settle();
+
+    auto* mine = qobject_cast<MineViewController*>(tabs->viewControllers().value(2));
+    FUZZ_CHECK(mine != nullptr);
+    // The session keeps the token it asked with, whatever the answer holds.
+    FUZZ_CHECK(session->token() == QLatin1String("fuzz") || !session->currentLogined());
+    // The wallet's badge is a whole number when it shows.
+    HomeVerticalBtn* wallet = mine->items.at(MineViewController::Wallet);
+    bool number = false;
+    wallet->alerLabel->text().toLongLong(&number);
+    FUZZ_CHECK(!wallet->alerLabel->isVisibleTo(mine) || number);
+
+    if (fuzz::choice(data, size, 0)) {
+        mine->itemAction(MineViewController::kItemTagBase + MineViewController::Messages);
+        fuzz::settle();
+        FUZZ_CHECK(session->messageCount() == QLatin1String("0"));
+        MyMessageView* page = mine->myMessageView;
+        FUZZ_CHECK(page != nullptr);
+        FUZZ_CHECK(page->tableView()->numberOfRowsInSection(0) ==
+                   page->messages()->list()->count());
+    } else {
+        mine->itemAction(MineViewController::kItemTagBase + (fuzz::choice(data, size, 1)
+                                                                 ? MineViewController::Orders
+                                                                 : MineViewController::Withdrawal));
+        fuzz::settle();
+    }
+    fuzz::walkLists(fuzz::window());
+    mine->itemAction(MineViewController::kItemTagBase + MineViewController::Wallet);
+    tabs->setSelectedIndex(0);
+    session->setCurrentLogined(false);
+    fuzz::finish();
+    return 0;
+}
