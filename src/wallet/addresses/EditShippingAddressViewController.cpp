@@ -170,6 +170,7 @@ void EditShippingAddressViewController::layoutForm() {
     sureView->setGeometry(20, edit_view->geometry().bottom() + 30, std::max(0, width() - 40),
                           buttonHeight);
     sureView->setCornerRadius(buttonHeight / 2.0);
+    sureButton->setCornerRadius(buttonHeight / 2.0);
     sureButton->setGeometry(sureView->rect());
 }
 

@@ -1,5 +1,6 @@
 #include "wallet/orders/PayView.h"
 
+#include "kit/ShrinkToFitLabel.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
 #include "net/JAlertViewHelper.h"
@@ -56,7 +57,8 @@ PayView::PayView(QWidget* parent)
     titleLabel = new QLabel(QStringLiteral("请输入登录密码"), item_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);
-    amountLabel = new QLabel(item_view);
+    // A long amount line shrinks to the panel's width instead of losing its ends.
+    amountLabel = new kit::ShrinkToFitLabel(item_view);
     amountLabel->setObjectName(QStringLiteral("amountLabel"));
     amountLabel->setAlignment(Qt::AlignCenter);
 
