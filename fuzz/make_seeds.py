@@ -129,6 +129,8 @@ def main():
             "user/login", {"phone": "13800138000", "password": digest}, "POST"))
         token = json.loads(login)["data"]["token"]
         mine = {"token": token, "pageNo": 1, "pageSize": 10}
+        records = {kind: compact(sandbox.api(f"user/wallet/{kind}/get", mine, "POST"))
+                   for kind in ("feedback", "consumRecord", "withdraw")}
         unpaid = compact(sandbox.api("user/order/get", dict(mine, searchFlag=1), "POST"))
         completed = compact(sandbox.api("user/order/get", dict(mine, searchFlag=3), "POST"))
         waiting = compact(sandbox.api("user/comment/userWaitingComments/get", mine, "POST"))
@@ -137,10 +139,6 @@ def main():
         wrong_password = compact(sandbox.api(
             "user/order/confirm", {"token": token, "orderId": "O20160001", "flag": "true",
                                    "password": "0" * 32}, "POST"))
-        records = {name: compact(sandbox.api(path, mine, "POST"))
-                   for name, path in (("feedback", "user/wallet/feedback/get"),
-                                      ("consumption", "user/wallet/consumRecord/get"),
-                                      ("withdrawals", "user/wallet/withdraw/get"))}
         # A session token is new at every login.
         login = re.sub(r'"token":"\w*"', '"token":"' + "0123456789abcdef" * 2 + '"', login)
         refused_login = compact(sandbox.api(
@@ -207,15 +205,6 @@ def main():
     for name, odd in ODD.items():
         write("comments", name, odd)
 
-    for name, answer in records.items():
-        write("wallet_records", name, answer)
-    write("wallet_records", "amounts", paged([
-        {"amount": 1000000.01, "totalAmount": "12.5", "cashAmount": 1e400, "withdrawAmout": "-0.005",
-         "state": "7"}, {"amount": None, "state": None, "withdrawAmout": "abc"}, {"state": "4x"}]))
-    write("wallet_records", "empty", empty)
-    for name, odd in ODD.items():
-        write("wallet_records", name, odd)
-
     accepted_code = envelope(None, message="验证码已发送")
     write("wallet_forms", "accepted", accepted_code,
           envelope({"aviableBalance": "760.50"}, message="提现申请已提交"))
@@ -254,13 +243,21 @@ def main():
     for name, odd in ODD.items():
         write("addresses", name, odd, odd, odd, odd)
 
-    write("session", "demo", login)
-    write("session", "refused", refused_login)
-    write("session", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
+    write("login", "demo", login)
+    write("login", "refused", refused_login)
+    write("login", "counts", envelope({"token": "t", "unreadMsgCountVo": {"orderCount": None},
                                          "notConsumeDays": "-99999999999999999999",
                                          "messageCount": 3.5, "grade": [1]}))
     for name in ("expired", "status500", "notjson", "nulls"):
-        write("session", name, ODD[name])
+        write("login", name, ODD[name])
+
+    for kind, answer in records.items():
+        write("wallet_records", kind, answer)
+    write("wallet_records", "amounts", paged([{"tranAmount": 1e300, "totalAmount": "-0.005",
+                                               "withdrawAmout": "abc", "state": None}]))
+    write("wallet_records", "empty", empty)
+    for name, odd in ODD.items():
+        write("wallet_records", name, odd)
 
     launch = json.dumps({"aps": {"alert": "提现成功"}, "page": "withdraw"}, ensure_ascii=False)
     write("autologin", "demo", login, launch)

@@ -6,14 +6,18 @@
 #include "kit/Application.h"
 #include "kit/Carousel.h"
 #include "kit/Clock.h"
+#include "kit/CollectionView.h"
 #include "kit/NetworkAccess.h"
 #include "kit/ReachabilityMonitor.h"
 #include "kit/ScrollView.h"
+#include "kit/TableView.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
+#include "session/QVBUserInfo.h"
 #include "support/CannedNetwork.h"
 #include "support/CannedReply.h"
+#include "ui/PagedRecordList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -252,6 +256,53 @@ void walkLists(QWidget* root) {
             canvas = QImage(painted->size(), QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&canvas);
         painted->render(&painter);
+    }
+}
+
+void logIn() {
+    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+    session->setCurrentLogined(true);
+    session->setToken(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    session->setUserid(QStringLiteral("10001"));
+}
+
+namespace {
+
+int rowsShown(kit::ScrollView* view) {
+    int rows = 0;
+    if (auto* table = qobject_cast<kit::TableView*>(view)) {
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            rows += table->numberOfRowsInSection(section);
+    } else if (auto* grid = qobject_cast<kit::CollectionView*>(view)) {
+        for (int section = 0; section < grid->numberOfSections(); ++section)
+            rows += grid->numberOfItemsInSection(section);
+    }
+    return rows;
+}
+
+} // namespace
+
+void pageThrough(PagedRecordList* list, QWidget* screen) {
+    if (!list)
+        fail(__FILE__, __LINE__, "the screen has a record list");
+    const QPointer<PagedRecordList> guard(list);
+    const auto check = [&] {
+        if (guard && guard->view() && rowsShown(guard->view()) != guard->count())
+            fail(__FILE__, __LINE__, "the list shows one row per record it holds");
+    };
+    settle();
+    check();
+    walkLists(screen);
+    if (guard) {
+        guard->loadNextPage();
+        settle();
+        check();
+        walkLists(screen);
+    }
+    if (guard) {
+        guard->beginRefreshing();
+        settle();
+        check();
     }
 }
 

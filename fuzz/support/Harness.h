@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class AppDelegate;
+class PagedRecordList;
 class RootViewController;
 
 // What every fuzz target shares: the app's platform brought up once per process, a network that
@@ -44,6 +45,13 @@ void settle();
 // Brings every row and item of every list and carousel under root into view, as a user scrolling
 // through them would, then paints the window.
 void walkLists(QWidget* root);
+// A logged-in customer: the screens behind the login send the session's token.
+void logIn();
+// A record list's life as a user sees it, checked at each step: the records of the first page,
+// the next page pulled up, the list pulled down again. Its view (a table or a grid) shows one
+// row per record held, never more, and every row is walked.
+void pageThrough(PagedRecordList* list, QWidget* screen);
+
 // What a user leaves behind when moving on: modal screens dismissed, the navigation stack back at
 // its first screen, alerts answered "cancel", toasts timed out, widgets deleted, answers cleared.
 void finish();

@@ -52,14 +52,21 @@ void waitOnEventLoop(double seconds) {
 }
 
 constexpr double kSettleStepSeconds = 0.02;
-// Real-time bound of one settling, in rounds of at most 10 ms of waiting for events.
-constexpr int kSettleRounds = 3000;
+// How long, in real time, one settling waits for answers at most.
+constexpr qint64 kSettleLimitMs = 60000;
 
 // Runs real events until nothing is left in flight: two quiet rounds in a row, since an answer
 // handled in one round may start the next request.
 void settle(kit::ManualClock* clock) {
+    const qint64 limit = kit::Clock::realNowMs() + kSettleLimitMs;
     int quiet = 0;
-    for (int round = 0; round < kSettleRounds && quiet < 2; ++round) {
+    while (quiet < 2) {
+        if (kit::Clock::realNowMs() > limit) {
+            // Time moves on regardless; the pictures may then differ from run to run.
+            std::fprintf(stderr, "script: answers still outstanding after %lld s\n",
+                         static_cast<long long>(kSettleLimitMs / 1000));
+            return;
+        }
         const bool busy =
             ScriptDriver::networkBusy() || QThreadPool::globalInstance()->activeThreadCount() > 0;
         QCoreApplication::processEvents(busy ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents

@@ -80,6 +80,8 @@ qint64 Clock::nowMs()
     return realElapsed().elapsed();
 }
 
+qint64 Clock::realNowMs() { return realElapsed().elapsed(); }
+
 bool Clock::isManual() { return g_manual != nullptr; }
 
 Timer::Timer(QObject* parent) : QObject(parent) {}

@@ -16,6 +16,9 @@ class Clock {
 public:
     // Milliseconds on a monotonic scale (manual clock: since it was installed).
     static qint64 nowMs();
+    // Milliseconds on the machine's own monotonic clock, whichever clock the app runs on: for the
+    // few waits that must end in real time however app time moves (a script's patience).
+    static qint64 realNowMs();
     static bool isManual();
 };
 

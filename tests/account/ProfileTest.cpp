@@ -181,6 +181,34 @@ TEST_F(ProfileTest, AnAvatarFromTheLibraryIsUploadedSavedAndAnnounced) {
     EXPECT_EQ(navigation->topViewController()->objectName(), "Root");
 }
 
+TEST_F(ProfileTest, ASecondPictureWaitsForTheFirstToBeSaved) {
+    serveUploads();
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    peer->on("user/getQiniuToken", [&](const support::ApiPeer::Request&) {
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+        return envelopeReply("upload-token-1");
+    });
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    menu->imagePicked(image);
+    menu->imagePicked(image);
+    ASSERT_TRUE(waitForRequests("user/getQiniuToken", 1));
+    EXPECT_TRUE(menu->isSavingAvatar());
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(waitForRequests("user/userInfo/update", 1));
+    ASSERT_TRUE(until([&] { return heard.contains("ChangeHeadImageSuccess"); }));
+    EXPECT_EQ(peer->requestsTo("user/getQiniuToken").size(), 1u);
+    EXPECT_EQ(peer->requestsTo("/upload").size(), 1u);
+    EXPECT_EQ(peer->requestsTo("user/userInfo/update").size(), 1u);
+}
+
 TEST_F(ProfileTest, NoUploadWithoutAToken) {
     // A refusal: the request layer shows the server's message, nothing is uploaded.
     peer->replyEnvelope("user/getQiniuToken", QJsonValue::Null, "1", "服务繁忙");

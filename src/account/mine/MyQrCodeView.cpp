@@ -1,8 +1,8 @@
 #include "account/mine/MyQrCodeView.h"
 
+#include "account/login/LoginSettings.h"
 #include "account/mine/ScaleEffect.h"
 #include "kit/QrCode.h"
-#include "kit/UserDefaults.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -47,9 +47,8 @@ MyQrCodeView* MyQrCodeView::init() {
 }
 
 QString MyQrCodeView::codeText() {
-    const QVariant stored =
-        kit::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LoginUserName"));
-    return stored.isValid() && !stored.isNull() ? stored.toString() : QStringLiteral("0");
+    const QString stored = LoginSettings::userName();
+    return stored.isNull() ? QStringLiteral("0") : stored;
 }
 
 void MyQrCodeView::awakeFromNib() {
