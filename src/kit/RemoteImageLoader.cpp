@@ -70,14 +70,26 @@ quint64 RemoteImageLoader::load(const QUrl& url, Options options, Progress progr
     const QString key = memoryKey(url);
     if (const Picture* cached = m_memory.object(key)) {
         const QPixmap pixmap = cached->pixmap;
-        if (refresh && revalidationDue(key)) {
-            // Waits on the revalidation before it is answered, so a reentrant cancel finds it.
+        if (!refresh) {
+            deliver(id, pixmap, std::nullopt, CacheType::Memory);
+            return id;
+        }
+        if (revalidationDue(key)) {
             join(id, url, true);
             m_operations.at(id).shown = true;
-            deliver(id, pixmap, std::nullopt, CacheType::Memory, true);
-        } else {
-            deliver(id, pixmap, std::nullopt, CacheType::Memory);
         }
+        m_operations.at(id).memoryAnswerPending = true;
+        // A refreshing load answers on the next turn of the event loop, as it always has: a
+        // screen that asks before it lays itself out gets the picture at its laid-out size.
+        post(this, [this, id, pixmap] {
+            const auto it = m_operations.find(id);
+            if (it == m_operations.end())
+                return;
+            it->second.memoryAnswerPending = false;
+            // Still waiting on the revalidation, which reports only a changed picture.
+            const bool keep = !it->second.download.isEmpty();
+            deliver(id, pixmap, std::nullopt, CacheType::Memory, keep);
+        });
         return id;
     }
     join(id, url, refresh);
@@ -187,7 +199,8 @@ void RemoteImageLoader::downloadFinished(const QString& downloadKey, QNetworkRep
             continue;
         // What a view already shows stays when the server has nothing newer or cannot answer.
         if (op->second.shown && (error || unchanged)) {
-            m_operations.erase(op);
+            if (!op->second.memoryAnswerPending)
+                m_operations.erase(op);
             continue;
         }
         deliver(waiter, pixmap, error, cacheType);

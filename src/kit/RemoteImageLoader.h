@@ -26,9 +26,9 @@ class RemoteImageLoader : public QObject {
 public:
     enum Option {
         // Ask the server again; its cache rules decide (a 304 answer serves the disk copy). A
-        // picture in memory is answered at once and revalidated in the background, at most once
-        // per kRevalidateSeconds for an address; when the server has a new picture the
-        // completion runs a second time with it.
+        // picture in memory answers on the next turn of the event loop and is revalidated in
+        // the background, at most once per kRevalidateSeconds for an address; when the server
+        // has a new picture the completion runs a second time with it.
         RefreshCached = 0x1,
         // For the view helpers: show the placeholder only when the load fails.
         DelayPlaceholder = 0x2,
@@ -57,7 +57,7 @@ public:
     ~RemoteImageLoader() override;
 
     // Starts a load and returns its number for cancel(). A picture already in memory is answered
-    // at once; every other answer comes later.
+    // at once (unless RefreshCached); every other answer comes later.
     quint64 load(const QUrl& url, Options options, Progress progress, Completion completion);
     // The completion of a cancelled load is never called.
     void cancel(quint64 id);
@@ -89,8 +89,10 @@ private:
         Completion completion;
         // The download it waits on, if any.
         QString download;
-        // Already answered from memory; waits only for what a revalidation brings.
+        // Answered from memory; waits only for what a revalidation brings.
         bool shown = false;
+        // The memory answer is posted and not yet run.
+        bool memoryAnswerPending = false;
     };
     // One network load of an address, shared by every operation waiting on it.
     struct Download {

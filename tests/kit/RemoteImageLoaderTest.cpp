@@ -250,6 +250,8 @@ TEST_F(RemoteImageLoaderTest, RefreshCachedAnswersFromMemoryAndRevalidatesInTheB
     // Shown again soon after (a list scrolled back): memory answers, the server is not asked.
     Report soon;
     loader->load(server.url(), Loader::RefreshCached, {}, soon.completion());
+    EXPECT_EQ(soon.calls, 0); // never inside the call
+    clock->flush();
     EXPECT_EQ(soon.calls, 1);
     EXPECT_EQ(soon.cacheType, Loader::CacheType::Memory);
     EXPECT_EQ(loader->downloadsInFlight(), 0);
@@ -259,6 +261,7 @@ TEST_F(RemoteImageLoaderTest, RefreshCachedAnswersFromMemoryAndRevalidatesInTheB
     advance(Loader::kRevalidateSeconds + 1);
     Report later;
     loader->load(server.url(), Loader::RefreshCached, {}, later.completion());
+    clock->flush();
     EXPECT_EQ(later.calls, 1);
     EXPECT_EQ(later.cacheType, Loader::CacheType::Memory);
     EXPECT_EQ(later.image.size(), QSize(16, 8));
@@ -267,17 +270,24 @@ TEST_F(RemoteImageLoaderTest, RefreshCachedAnswersFromMemoryAndRevalidatesInTheB
     EXPECT_EQ(server.lastIfNoneMatch(), "\"v1\"");
     EXPECT_EQ(later.calls, 1);
 
-    // The server has a new picture: it follows the memory copy.
+    // The server has a new picture: it follows the memory copy (or, should the server be
+    // quicker than the event loop, comes alone).
     server.setVersion(2);
     advance(Loader::kRevalidateSeconds + 1);
-    Report changed;
-    loader->load(server.url(), Loader::RefreshCached, {}, changed.completion());
-    EXPECT_EQ(changed.calls, 1);
-    EXPECT_EQ(changed.image.size(), QSize(16, 8));
-    ASSERT_TRUE(support::waitFor([&] { return changed.calls == 2; }));
-    ASSERT_FALSE(changed.error);
-    EXPECT_EQ(changed.image.size(), QSize(24, 8));
-    EXPECT_EQ(changed.cacheType, Loader::CacheType::None);
+    std::vector<std::pair<QSize, Loader::CacheType>> shown;
+    loader->load(server.url(), Loader::RefreshCached, {},
+                 [&](const QPixmap& image, const std::optional<Loader::Error>& error,
+                     Loader::CacheType cacheType, const QUrl&) {
+                     EXPECT_FALSE(error);
+                     shown.emplace_back(image.size(), cacheType);
+                 });
+    ASSERT_TRUE(
+        support::waitFor([&] { return !shown.empty() && shown.back().first == QSize(24, 8); }));
+    EXPECT_EQ(shown.back().second, Loader::CacheType::None);
+    if (shown.size() == 2) {
+        EXPECT_EQ(shown.front(), std::make_pair(QSize(16, 8), Loader::CacheType::Memory));
+    }
+    EXPECT_LE(shown.size(), 2u);
 
     // And memory now holds the new one.
     Report after;
@@ -287,7 +297,7 @@ TEST_F(RemoteImageLoaderTest, RefreshCachedAnswersFromMemoryAndRevalidatesInTheB
     EXPECT_EQ(server.requests(), 3);
 }
 
-TEST_F(RemoteImageLoaderTest, ARevalidationCancelledByItsViewReportsNothing) {
+TEST_F(RemoteImageLoaderTest, ACancelledRefreshReportsNothingAndStopsItsRevalidation) {
     EtagServer server("no-cache");
     Report first;
     loader->load(server.url(), Loader::RefreshCached, {}, first.completion());
@@ -296,15 +306,16 @@ TEST_F(RemoteImageLoaderTest, ARevalidationCancelledByItsViewReportsNothing) {
     advance(Loader::kRevalidateSeconds + 1);
     Report gone;
     const quint64 id = loader->load(server.url(), Loader::RefreshCached, {}, gone.completion());
-    EXPECT_EQ(gone.calls, 1);
+    EXPECT_EQ(loader->downloadsInFlight(), 1);
     loader->cancel(id);
     EXPECT_EQ(loader->downloadsInFlight(), 0);
-    // Memory keeps the picture it had.
+    clock->flush();
+    // Memory keeps the picture it had; the cancelled load heard nothing.
     Report next;
     loader->load(server.url(), {}, {}, next.completion());
     EXPECT_EQ(next.cacheType, Loader::CacheType::Memory);
     EXPECT_EQ(next.image.size(), QSize(16, 8));
-    EXPECT_EQ(gone.calls, 1);
+    EXPECT_EQ(gone.calls, 0);
 }
 
 TEST_F(RemoteImageLoaderTest, WithoutRefreshTheDiskCopyServesAfterMemoryIsCleared) {
