@@ -169,8 +169,9 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
                   "6222021234567890123");
     }
     // Back on the tab, its refresh of the user brings the bound card to the page.
-    ASSERT_TRUE(until([&] { return row() && row()->card_label->text() == "6222 **** **** **** 123"; }))
-        << shownList().toStdString();
+    ASSERT_TRUE(until([&] {
+        return row() && row()->card_label->text() == "6222 **** **** **** 123";
+    })) << shownList().toStdString();
 
     // A withdrawal of 100 with the code the sandbox sends.
     support::tap(row()->commit_btn);

@@ -336,8 +336,7 @@ TEST_F(AddressScreensTest, TwiceBeforeTheAnswerSendsOnce) {
              confirm();
          },
          formGone},
-        {"making the second address the default", kUpdate,
-         [&] { list = openList(addresses(2)); },
+        {"making the second address the default", kUpdate, [&] { list = openList(addresses(2)); },
          [&] {
              support::tap(row(list, 1)->select_btn);
              confirm();
