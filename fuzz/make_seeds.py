@@ -12,6 +12,7 @@ sandbox's data; the seeds under fuzz/corpus/ are replaced, the rest of fuzz/ is 
 import hashlib
 import json
 import os
+import plistlib
 import re
 import shutil
 import subprocess
@@ -99,6 +100,10 @@ ODD = {
 }
 
 
+def plist(value):
+    return plistlib.dumps(value, sort_keys=False).decode()
+
+
 def write(target, name, *parts):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -157,6 +162,31 @@ def main():
         link = compact(sandbox.api("user/recomendInfo/get", {"token": token}, "POST"))
         upload_token = compact(sandbox.api("user/getQiniuToken", method="POST"))
         upload_token = re.sub(r'"data":"\w*"', '"data":"' + "0123456789ab" + '"', upload_token)
+        # The password forms, on an account of their own: the demo account keeps its password.
+        newcomer = {"phone": "13700137000"}
+        register_code = compact(sandbox.api("sms/sendCommonCode", newcomer, "POST"))
+        wrong_register = compact(sandbox.api(
+            "user/register", dict(newcomer, verifyCode="000000", password=digest), "POST"))
+        registered = compact(sandbox.api(
+            "user/register", dict(newcomer, verifyCode="123456", password=digest), "POST"))
+        newcomer_login = compact(sandbox.api(
+            "user/login", dict(newcomer, password=digest), "POST"))
+        newcomer_token = json.loads(newcomer_login)["data"]["token"]
+        newcomer_login = newcomer_login.replace(newcomer_token, "0123456789abcdef" * 2)
+        taken_code = compact(sandbox.api("sms/sendCommonCode", {"phone": "13800138000"}, "POST"))
+        reset_code = compact(sandbox.api("sms/sendForgetPwdCode", newcomer, "POST"))
+        unknown_code = compact(sandbox.api("sms/sendForgetPwdCode", {"phone": "13600136000"},
+                                           "POST"))
+        wrong_reset = compact(sandbox.api(
+            "user/findPassword", dict(newcomer, verifyCode="000000", password=digest), "POST"))
+        reset = compact(sandbox.api(
+            "user/findPassword", dict(newcomer, verifyCode="123456", password=digest), "POST"))
+        wrong_old = compact(sandbox.api(
+            "user/updatePassword", {"token": newcomer_token, "oldPassword": "0" * 32,
+                                    "newPassword": digest}, "POST"))
+        changed = compact(sandbox.api(
+            "user/updatePassword", {"token": newcomer_token, "oldPassword": digest,
+                                    "newPassword": digest}, "POST"))
         route = compact(sandbox.get(
             "/route/driving?origin=104.065840,30.657420&destination=104.023702,30.671714"
             "&extensions=all"))
@@ -211,6 +241,17 @@ def main():
     write("wallet_forms", "wrongcode", accepted_code, envelope(None, 1, "验证码错误或已失效"))
     for name, odd in ODD.items():
         write("wallet_forms", name, odd, odd)
+
+    write("password_forms", "register", register_code, registered, newcomer_login)
+    write("password_forms", "wrongcode", register_code, wrong_register)
+    write("password_forms", "taken", taken_code)
+    write("password_forms", "nouser", register_code, registered, envelope(None))
+    write("password_forms", "reset", reset_code, reset)
+    write("password_forms", "unknown", unknown_code, wrong_reset)
+    write("password_forms", "change", changed)
+    write("password_forms", "wrongold", wrong_old)
+    for name, odd in ODD.items():
+        write("password_forms", name, odd, odd, odd)
 
     done = envelope(None, "0", "成功")
     write("orders", "demo", unpaid, done)
@@ -320,6 +361,32 @@ def main():
           "<string>安顺</string><integer>0x1F</integer><real>1.5</real><true/>"
           "<date>2016-08-18T10:00:00Z</date><data>AAEC</data><dict/></array></dict></plist>",
           "an")
+
+    # The bundled bank and region lists, cut to a few entries, and lists that break their shape.
+    with open(os.path.join(ROOT, "resources", "plist", "bank.plist"), "rb") as f:
+        banks = plistlib.load(f)
+    write("banks", "bundled", plist(banks[:3]), "6216601234567890123")
+    write("banks", "odd", plist([{"bankName": "甲", "bankType": "CC", "regex": "(\\d+"},
+                                 {"bankName": 7, "regex": ""}, "x", [],
+                                 {"bankName": "乙", "bankType": "XX", "regex": "(a|aa)*b"},
+                                 {"bankName": "丙", "bankType": "PC", "regex": "\\d{4,}"}]),
+          "1234")
+    write("banks", "notalist", plist({"regex": "\\d+"}), "")
+    with open(os.path.join(ROOT, "resources", "plist", "city.plist"), "rb") as f:
+        cities = plistlib.load(f)
+    def few(entries, depth):
+        """The first entries under the keys "0", "1", "2" of a region level, cut the same below."""
+        cut = {}
+        for key in sorted(entries, key=int)[:3]:
+            (name, below), = entries[key].items()
+            cut[key] = {name: few(below, depth + 1) if depth == 0 else below[:3]}
+        return cut
+    write("regions", "bundled", plist(few(cities, 0)))
+    write("regions", "odd", plist({"10": {"十": {"0": {"市": ["区", 3, ""]}}},
+                                   "9": {"九": {"1": {"无区": []}, "x": {}}},
+                                   "0": {}, "a": {"字": {}}, "2": "文字",
+                                   "3": {"两": {}, "个": {}}}))
+    write("regions", "notadict", plist(["0", "1"]))
 
     defaults = json.load(open(os.path.join(ROOT, "resources", "config", "defaults.json")))
     write("config", "defaults", json.dumps(defaults, ensure_ascii=False, indent=4))

@@ -1,16 +1,52 @@
 // The user information that the Mine tab asks for each time it shows ("user/userBaseInfo/get")
-// and the first page of its message page ("user/message/get"): the header, the badges, a page.
+// and the first page of its message page ("user/message/get"): the header, the badges, the wallet
+// page's sums, then a page (the messages, the orders, or the withdrawal page's card).
 #include "account/messages/MessageTable.h"
 #include "account/messages/MyMessageView.h"
 #include "account/mine/MineViewController.h"
 #include "app/RootViewController.h"
 #include "discovery/HomeVerticalBtn.h"
+#include "kit/Money.h"
 #include "kit/TabBarController.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
+#include "wallet/menu/MyWalletView.h"
+#include "wallet/withdrawal/MyWithDrawalView.h"
+#include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
 #include <QJsonObject>
 #include <QLabel>
+
+namespace {
+
+// An amount as the app writes amounts ("860.50"), whatever the answer held.
+bool isAmount(const QLabel* label) {
+    const std::optional<kit::Money> money = kit::Money::parse(label->text());
+    return money && money->toString() == label->text();
+}
+
+// The wallet page's sums are amounts.
+void checkSums(MyWalletView* wallet) {
+    FUZZ_CHECK(isAmount(wallet->aviableBalance_label));
+    FUZZ_CHECK(isAmount(wallet->totalExpectAmount_label));
+    FUZZ_CHECK(isAmount(wallet->totalConsumeAmount_label));
+}
+
+// The withdrawal page's card shows a bound card's number masked: its first four and last three
+// characters at most, whatever the answer held.
+void checkCard(QWidget* page) {
+    for (WithDrawalTableViewCell* cell : page->findChildren<WithDrawalTableViewCell*>()) {
+        const QString shown = cell->card_label->text();
+        if (shown.size() <= 7)
+            continue;
+        qsizetype plain = 0;
+        for (QChar c : shown)
+            plain += c != u'*' && c != u' ';
+        FUZZ_CHECK(plain <= 7);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kit::TabBarController* tabs = fuzz::root()->mainTabBarController();
@@ -32,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool number = false;
     wallet->alerLabel->text().toLongLong(&number);
     FUZZ_CHECK(!wallet->alerLabel->isVisibleTo(mine) || number);
+    if (mine->myWalletView)
+        checkSums(mine->myWalletView);
 
     if (fuzz::choice(data, size, 0)) {
         mine->itemAction(MineViewController::kItemTagBase + MineViewController::Messages);
@@ -46,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                  ? MineViewController::Orders
                                                                  : MineViewController::Withdrawal));
         fuzz::settle();
+        if (mine->myWithDrawalView)
+            checkCard(mine->myWithDrawalView);
     }
     fuzz::walkLists(fuzz::window());
     mine->itemAction(MineViewController::kItemTagBase + MineViewController::Wallet);
