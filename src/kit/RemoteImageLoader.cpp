@@ -12,6 +12,8 @@
 #include <QNetworkRequest>
 #include <QPixmapCache>
 
+#include <memory>
+
 namespace kit {
 
 namespace {
@@ -90,6 +92,17 @@ quint64 RemoteImageLoader::load(const QUrl& url, Options options, Progress progr
             });
     connect(reply, &QNetworkReply::finished, this, [this, id, reply] { finished(id, reply); });
     return id;
+}
+
+QPixmap RemoteImageLoader::cachedImage(const QUrl& url) const {
+    QPixmap cached;
+    if (url.isEmpty() || QPixmapCache::find(memoryKey(url), &cached))
+        return cached;
+    const std::unique_ptr<QIODevice> stored(m_diskCache->data(url));
+    QImage image;
+    if (stored && image.loadFromData(stored->readAll()))
+        cached = QPixmap::fromImage(std::move(image));
+    return cached;
 }
 
 void RemoteImageLoader::fail(quint64 id, int code, const QString& description) {

@@ -62,6 +62,10 @@ public:
     // The address the view last asked for.
     QUrl urlForView(QObject* view) const;
 
+    // The picture of the address as the memory or disk cache holds it now, without asking the
+    // network; none when neither has it.
+    QPixmap cachedImage(const QUrl& url) const;
+
     void clearMemory();
     QNetworkAccessManager* network() const { return m_network; }
 
