@@ -11,6 +11,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <memory>
+
 namespace kit {
 
 namespace {
@@ -142,6 +144,17 @@ void RemoteImageLoader::join(quint64 id, const QUrl& url, bool refresh) {
             });
     connect(reply, &QNetworkReply::finished, this,
             [this, downloadKey, reply] { downloadFinished(downloadKey, reply); });
+}
+
+QPixmap RemoteImageLoader::cachedImage(const QUrl& url) const {
+    QPixmap cached;
+    if (url.isEmpty() || QPixmapCache::find(memoryKey(url), &cached))
+        return cached;
+    const std::unique_ptr<QIODevice> stored(m_diskCache->data(url));
+    QImage image;
+    if (stored && image.loadFromData(stored->readAll()))
+        cached = QPixmap::fromImage(std::move(image));
+    return cached;
 }
 
 void RemoteImageLoader::fail(quint64 id, int code, const QString& description) {

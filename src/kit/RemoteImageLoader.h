@@ -70,6 +70,10 @@ public:
     // The address the view last asked for.
     QUrl urlForView(QObject* view) const;
 
+    // The picture of the address as the memory or disk cache holds it now, without asking the
+    // network; none when neither has it.
+    QPixmap cachedImage(const QUrl& url) const;
+
     void clearMemory();
     // The bytes of decoded pictures kept in memory at most; a picture larger than the limit is
     // not kept.

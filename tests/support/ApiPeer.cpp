@@ -46,6 +46,10 @@ struct ApiPeer::State {
             r.form.insert(QString::fromStdString(key), QString::fromStdString(value));
         // Multipart parts: a text part by its value, a file part by its file name.
         for (const auto& [key, part] : req.files)
+            r.parts.push_back({QString::fromStdString(key), QString::fromStdString(part.filename),
+                               QString::fromStdString(part.content_type),
+                               QByteArray::fromStdString(part.content)});
+        for (const auto& [key, part] : req.files)
             r.form.insert(
                 QString::fromStdString(key),
                 QString::fromStdString(part.filename.empty() ? part.content : part.filename));

@@ -167,4 +167,52 @@ TEST_F(ShowRemoteImageTest, AViewGoneBeforeTheAnswerIsLeftAlone) {
     SUCCEED();
 }
 
+TEST_F(ShowRemoteImageTest, ACachedPictureOfTheAddressStandsInForThePlaceholder) {
+    ASSERT_TRUE(showAndWait(QStringLiteral("slow.png")));
+    label.clear();
+    // Asked again past the caches, the picture they hold shows until the answer.
+    int calls = 0;
+    ui::showRemoteImageWithPreviousCachedImage(
+        &label, peer.url(QStringLiteral("slow.png")), placeholderPicture(), Loader::RefreshCached,
+        {}, [&](const QPixmap&, const auto&, auto, const QUrl&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(shown(), QSizeF(50, 50));
+    ASSERT_TRUE(support::waitFor([&] { return calls == 1; }));
+    // An address no cache holds shows the placeholder.
+    ui::showRemoteImageWithPreviousCachedImage(&label, peer.url(QStringLiteral("missing.png")),
+                                               placeholderPicture());
+    EXPECT_EQ(shown(), QSizeF(7, 7));
+}
+
+TEST_F(ShowRemoteImageTest, AnimationFramesGrowAsPicturesArriveAndCycle) {
+    ui::setAnimationImagesWithURLs(&label, {peer.url(QStringLiteral("wide.png")),
+                                            peer.url(QStringLiteral("small.png")),
+                                            peer.url(QStringLiteral("missing.png"))});
+    ASSERT_TRUE(support::waitFor([&] { return ui::animationImages(&label).size() == 2; }));
+    QList<QSize> sizes;
+    for (const QPixmap& frame : ui::animationImages(&label))
+        sizes << frame.size();
+    EXPECT_TRUE(sizes.contains(QSize(750, 500)) && sizes.contains(QSize(200, 100)));
+    // The first frame shows, then each for a thirtieth of a second in turn.
+    EXPECT_EQ(label.pixmap().size(), sizes.at(0));
+    advance(1.0 / 30);
+    EXPECT_EQ(label.pixmap().size(), sizes.at(1));
+    advance(1.0 / 30);
+    EXPECT_EQ(label.pixmap().size(), sizes.at(0));
+}
+
+TEST_F(ShowRemoteImageTest, CancelledAnimationLoadsAddNoFrames) {
+    ui::setAnimationImagesWithURLs(&label, {peer.url(QStringLiteral("slow.png"))});
+    ASSERT_TRUE(
+        support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
+    ui::cancelCurrentAnimationImagesLoad(&label);
+    // The same picture, asked for later by another view, arrives after the cancelled one would.
+    QLabel other;
+    int calls = 0;
+    ui::showRemoteImage(&other, peer.url(QStringLiteral("slow.png")), placeholderPicture(), {},
+                        [&](const QPixmap&, const auto&, auto, const QUrl&) { ++calls; });
+    ASSERT_TRUE(support::waitFor([&] { return calls == 1; }));
+    EXPECT_TRUE(ui::animationImages(&label).isEmpty());
+}
+
 } // namespace
