@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HeldAnswer.h"
+
 #include "kit/AlertView.h"
 #include "kit/NavigationController.h"
 #include "kit/StatusOverlay.h"
@@ -60,9 +62,10 @@ protected:
     }
 
     // Runs the event loop until the path has had that many requests, then until their answers
-    // have been handled.
+    // have been handled, however busy the machine.
     bool waitForRequests(const QString& path, size_t count) {
         const bool ok = support::waitFor([&] { return peer->requestsTo(path).size() >= count; });
+        support::waitFor([&] { return requestsOnTheirWay(path) == 0; });
         settle();
         return ok;
     }
