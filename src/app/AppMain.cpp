@@ -33,6 +33,8 @@ namespace app {
 
 namespace {
 
+constexpr int kScreenshotPngQuality = 80;
+
 // Runs done once, when the first screen has settled: nothing of the network in flight and the
 // event loop found idle twice in a row, since an answer handled in one turn may send the next
 // request. No timer: whatever the machine's speed, the picture shows the screen as answered.
@@ -283,7 +285,9 @@ int run(int argc, char** argv) {
     if (parser.isSet(screenshotOption)) {
         const QString path = parser.value(screenshotOption);
         whenSettled(&window, [&window, path] {
-            if (window.grab().save(path, "PNG")) {
+            // Light compression: the default level spends longer deflating a full screen of
+            // gradients and pictures than the app takes to start.
+            if (window.grab().save(path, "PNG", kScreenshotPngQuality)) {
                 std::printf("%s\n", qPrintable(path));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
