@@ -148,8 +148,10 @@ void RemoteImageLoader::join(quint64 id, const QUrl& url, bool refresh) {
 
 QPixmap RemoteImageLoader::cachedImage(const QUrl& url) const {
     QPixmap cached;
-    if (url.isEmpty() || QPixmapCache::find(memoryKey(url), &cached))
+    if (url.isEmpty())
         return cached;
+    if (const Picture* known = m_memory.object(memoryKey(url)))
+        return known->pixmap;
     const std::unique_ptr<QIODevice> stored(m_diskCache->data(url));
     QImage image;
     if (stored && image.loadFromData(stored->readAll()))
