@@ -150,8 +150,8 @@ QPixmap RemoteImageLoader::cachedImage(const QUrl& url) const {
     QPixmap cached;
     if (url.isEmpty())
         return cached;
-    if (const Picture* known = m_memory.object(memoryKey(url)))
-        return known->pixmap;
+    if (const Picture* picture = m_memory.object(memoryKey(url)))
+        return picture->pixmap;
     const std::unique_ptr<QIODevice> stored(m_diskCache->data(url));
     QImage image;
     if (stored && image.loadFromData(stored->readAll()))
