@@ -163,7 +163,7 @@ TEST_F(RemoteImagePeerTest, ANewerLoadForTheSameViewCancelsTheOlder) {
     EXPECT_EQ(loader->urlForView(&view), QUrl(peer.url(QStringLiteral("fast.png"))));
     ASSERT_TRUE(support::waitFor([&] { return fast.calls == 1; }));
     // Give the slow answer every chance to arrive: it must not.
-    support::waitFor([] { return false; }, 600);
+    support::waitForNetworkIdle();
     EXPECT_EQ(slow.calls, 0);
     EXPECT_EQ(fast.image.size(), QSize(12, 12));
 }
@@ -175,7 +175,7 @@ TEST_F(RemoteImagePeerTest, AViewThatGoesAwayCancelsItsLoad) {
     loader->loadForView(view.get(), QUrl(peer.url(QStringLiteral("slow.png"))), {}, {},
                         report.completion());
     view.reset();
-    support::waitFor([] { return false; }, 500);
+    support::waitForNetworkIdle();
     EXPECT_EQ(report.calls, 0);
 }
 

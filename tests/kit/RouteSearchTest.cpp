@@ -158,6 +158,6 @@ TEST_F(RouteSearchTest, ASearchDestroyedWhileAskingReportsNothing) {
         doomed.drivingRouteSearch({{30.6, 104.0}, {30.65742, 104.06584}, true});
         ASSERT_TRUE(support::waitFor([&] { return !peer.requests().empty(); }));
     }
-    support::waitFor([] { return false; }, 300); // past the answer's arrival
+    support::waitForNetworkIdle(); // past the answer's arrival
     EXPECT_EQ(late.reports(), 0);
 }

@@ -151,7 +151,7 @@ TEST_F(ShowRemoteImageTest, ALateAnswerNeverReplacesANewerPicture) {
         support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
     ASSERT_TRUE(showAndWait(QStringLiteral("small.png")));
     EXPECT_EQ(ui::remoteImageURL(&label), peer.url(QStringLiteral("small.png")));
-    support::waitFor([] { return false; }, 600);
+    support::waitForNetworkIdle();
     EXPECT_EQ(slowCalls, 0);
     EXPECT_EQ(shown(), QSizeF(200, 100));
 }
@@ -163,7 +163,7 @@ TEST_F(ShowRemoteImageTest, AViewGoneBeforeTheAnswerIsLeftAlone) {
     ASSERT_TRUE(
         support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
     delete doomed;
-    support::waitFor([] { return false; }, 500);
+    support::waitForNetworkIdle();
     SUCCEED();
 }
 
