@@ -557,6 +557,10 @@ void HomePageViewController::pageAnswered(HomeMerchantList::Source source,
         ++added;
     }
     m_list.pageAnswered(added);
+    // A pull-up that brings nothing leaves the rows as they are: reloading the table would only
+    // lay out and draw every visible row again.
+    if (!ticket.reload && added == 0 && m_listShown)
+        return;
     m_listShown = true;
     NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
                                                     *m_bannerArray);

@@ -149,6 +149,16 @@ HttpError errorFor(QNetworkReply::NetworkError networkError, const QString& erro
     return makeError(HttpError::Unknown, errorString, body, status);
 }
 
+// Read from the system once: a request layer that builds a transport per request must not ask
+// the OS and the screen again each time.
+const QMap<QString, QString>& defaultHeaders() {
+    static const QMap<QString, QString> headers{
+        {QStringLiteral("Accept-Language"), HttpTransport::defaultAcceptLanguage()},
+        {QStringLiteral("User-Agent"), HttpTransport::defaultUserAgent()},
+    };
+    return headers;
+}
+
 } // namespace
 
 HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) const {
@@ -158,10 +168,8 @@ HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) con
 }
 
 HttpTransport::HttpTransport()
-    : m_timeout(g_defaultTimeout) {
-    m_headers.insert(QStringLiteral("Accept-Language"), defaultAcceptLanguage());
-    m_headers.insert(QStringLiteral("User-Agent"), defaultUserAgent());
-}
+    : m_headers(defaultHeaders())
+    , m_timeout(g_defaultTimeout) {}
 
 void HttpTransport::setValue(const QString& value, const QString& headerField) {
     if (value.isNull())

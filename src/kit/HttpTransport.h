@@ -131,6 +131,8 @@ public:
     // The error a finished reply reports, or none (a default error) when it succeeded.
     static std::optional<HttpError> errorOf(QNetworkReply* reply, const QByteArray& body);
 
+    // What every transport sends unless told otherwise; a transport takes them as they were
+    // when the first one was made.
     static QString defaultAcceptLanguage();
     static QString defaultUserAgent();
     static QNetworkAccessManager* sharedManager();

@@ -178,6 +178,12 @@ TEST_F(ShowRemoteImageTest, ACachedPictureOfTheAddressStandsInForThePlaceholder)
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(shown(), QSizeF(50, 50));
     ASSERT_TRUE(support::waitFor([&] { return calls == 1; }));
+    // Out of memory, the disk copy stands in.
+    Loader::shared()->clearMemory();
+    label.clear();
+    ui::showRemoteImageWithPreviousCachedImage(&label, peer.url(QStringLiteral("slow.png")),
+                                               placeholderPicture(), Loader::RefreshCached);
+    EXPECT_EQ(shown(), QSizeF(50, 50));
     // An address no cache holds shows the placeholder.
     ui::showRemoteImageWithPreviousCachedImage(&label, peer.url(QStringLiteral("missing.png")),
                                                placeholderPicture());
