@@ -1,7 +1,8 @@
 // CPU per drag of the home list: the app's home screen, filled by the sandbox (60 merchants with
-// their pictures, every picture loaded once beforehand), dragged up and down by 300 points in
-// ten moves, each move one 16 ms frame on the app's clock, then left to come to rest. The time
-// reported is the CPU time of the app's thread (the sandbox runs as a process of its own)
+// their pictures, every picture loaded once beforehand), dragged up and down mid-list by 300
+// points in ten moves, each move one 16 ms frame on the app's clock, then left to come to rest
+// (40 frames). The time reported is the CPU time of the app's thread (the sandbox runs as a
+// process of its own); "of_it_finger_moving_ms" is the part of it while the finger moves
 // (target: under 5 ms a drag).
 //
 //   bench_homedrag [--benchmark_min_time=S]
@@ -35,6 +36,8 @@ namespace {
 
 constexpr double kFrameSeconds = 0.016;
 constexpr int kMoves = 10;
+// What the list's deceleration after a quick drag takes at most.
+constexpr int kRestFrames = 40;
 
 struct App {
     kit::ManualClock* clock = nullptr;
@@ -68,11 +71,13 @@ void sendMouse(QWidget* target, QEvent::Type type, QPoint windowPos, Qt::MouseBu
     QApplication::sendEvent(target, &event);
 }
 
-// One drag as a finger makes it, frame by frame, and the list's coming to rest after it.
-void drag(QPoint from, QPoint to) {
+// One drag as a finger makes it, frame by frame, and the list's coming to rest after it; the
+// thread's CPU seconds spent while the finger moved.
+double drag(QPoint from, QPoint to) {
+    const double start = threadCpuSeconds();
     QPointer<QWidget> target = g_app.window->childAt(from);
     if (!target)
-        return;
+        return 0;
     sendMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= kMoves && target; ++i) {
         sendMouse(target, QEvent::MouseMove, from + (to - from) * i / kMoves, Qt::NoButton,
@@ -82,10 +87,12 @@ void drag(QPoint from, QPoint to) {
     }
     if (target)
         sendMouse(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    for (int i = 0; i < 40; ++i) {
+    const double moving = threadCpuSeconds() - start;
+    for (int i = 0; i < kRestFrames; ++i) {
         g_app.clock->advance(kFrameSeconds);
         QCoreApplication::processEvents();
     }
+    return moving;
 }
 
 void dragHomeList(benchmark::State& state) {
@@ -93,15 +100,18 @@ void dragHomeList(benchmark::State& state) {
     const QPoint high(187, 260);
     bool up = true;
     double cpu = 0;
+    double moving = 0;
     for (auto _ : state) {
         const double start = threadCpuSeconds();
-        drag(up ? low : high, up ? high : low);
+        moving += drag(up ? low : high, up ? high : low);
         const double spent = threadCpuSeconds() - start;
         state.SetIterationTime(spent);
         cpu += spent;
         up = !up;
     }
-    state.counters["cpu_ms_per_drag"] = cpu / double(state.iterations()) * 1e3;
+    const double n = double(state.iterations());
+    state.counters["cpu_ms_per_drag"] = cpu / n * 1e3;
+    state.counters["of_it_finger_moving_ms"] = moving / n * 1e3;
     state.counters["target_ms"] = 5;
     state.counters["rows"] = double(g_app.home->dataSouceArray().size());
 }
@@ -160,7 +170,8 @@ int main(int argc, char** argv) {
             drag(QPoint(187, 560), QPoint(187, 260));
             ready = settle([] { return true; });
         }
-        home->showTableView->setContentOffset(QPointF(0, 0), false);
+        // Mid-list, so no drag reaches either end and pulls a refresh.
+        home->showTableView->setContentOffset(QPointF(0, 1500), false);
         if (!ready) {
             std::fprintf(stderr, "bench_homedrag: the home list did not fill\n");
             status = 1;
