@@ -86,10 +86,7 @@ protected:
         return until([&] { return peer->requestsTo(path).size() >= count; });
     }
     // Lets answers on their way arrive and be handled.
-    void settle() {
-        support::waitFor([] { return false; }, 150);
-        clock->flush();
-    }
+    void settle() { support::waitForNetworkIdle(); }
 
     QStringList shown() const { return support::visibleTexts(window.get()); }
     bool isShown(const QString& text) const { return shown().contains(text); }

@@ -138,12 +138,12 @@ protected:
     // Waits for the list to hold count merchants and for every request to be answered.
     bool settle(const std::function<bool()>& done) {
         const bool ok = support::waitFor(done);
-        support::waitFor([] { return false; }, 150);
+        support::waitForNetworkIdle();
         advance(1);
         return ok;
     }
     void idle() {
-        support::waitFor([] { return false; }, 200);
+        support::waitForNetworkIdle();
         advance(1);
     }
     QStringList names() const {
@@ -435,7 +435,7 @@ TEST_F(HomePageTest, ALateAnswerOfAnEarlierModeIsNotShown) {
     support::waitFor([&] { return peer->requestsTo("mch/highQuality").size() >= 3; });
     support::tap(home->digital_sort);
     ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
-    support::waitFor([] { return false; }, 700);
+    support::waitForNetworkIdle();
     advance(1);
     EXPECT_EQ(home->dataSouceArray().size(), 20);
     for (const QString& name : names())

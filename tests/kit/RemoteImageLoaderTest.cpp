@@ -2,6 +2,7 @@
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -154,7 +155,11 @@ TEST_F(RemoteImagePeerTest, FailuresComeWithAnError) {
 }
 
 TEST_F(RemoteImagePeerTest, ANewerLoadForTheSameViewCancelsTheOlder) {
-    peer.on(QStringLiteral("/slow.png"), picture(pngBytes(10, 10, Qt::red), 0.3));
+    HeldAnswer held; // the slow answer comes only once the newer load has been made
+    support::ApiPeer::Reply slowPicture;
+    slowPicture.body = pngBytes(10, 10, Qt::red);
+    slowPicture.contentType = "image/png";
+    peer.on(QStringLiteral("/slow.png"), held.handler(slowPicture));
     peer.on(QStringLiteral("/fast.png"), picture(pngBytes(12, 12, Qt::green)));
     QObject view;
     Report slow, fast;
@@ -166,8 +171,9 @@ TEST_F(RemoteImagePeerTest, ANewerLoadForTheSameViewCancelsTheOlder) {
                         fast.completion());
     EXPECT_EQ(loader->urlForView(&view), QUrl(peer.url(QStringLiteral("fast.png"))));
     ASSERT_TRUE(support::waitFor([&] { return fast.calls == 1; }));
-    // Give the slow answer every chance to arrive: it must not.
-    support::waitFor([] { return false; }, 600);
+    // Let the slow answer arrive, if it was still asked for: it must not be heard.
+    held.release();
+    support::waitForNetworkIdle();
     EXPECT_EQ(slow.calls, 0);
     EXPECT_EQ(fast.image.size(), QSize(12, 12));
 }
@@ -179,7 +185,7 @@ TEST_F(RemoteImagePeerTest, AViewThatGoesAwayCancelsItsLoad) {
     loader->loadForView(view.get(), QUrl(peer.url(QStringLiteral("slow.png"))), {}, {},
                         report.completion());
     view.reset();
-    support::waitFor([] { return false; }, 500);
+    support::waitForNetworkIdle();
     EXPECT_EQ(report.calls, 0);
 }
 

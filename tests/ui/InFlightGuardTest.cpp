@@ -87,7 +87,7 @@ TEST_F(InFlightGuardTest, ADoubleTapSendsOnceAndTheAnswerOrFailureOpensItAgain) 
             EXPECT_TRUE(screen->guard->isInFlight());
             EXPECT_EQ(screen->button->isEnabled(), !disablesButton);
             ASSERT_TRUE(support::waitFor([&] { return screen->answers == int(before) + 1; }));
-            support::waitFor([] { return false; }, 300);
+            support::waitForNetworkIdle();
             EXPECT_EQ(sent(), before + 1);
             EXPECT_FALSE(screen->guard->isInFlight());
             EXPECT_TRUE(screen->button->isEnabled());

@@ -123,8 +123,7 @@ protected:
     // Waits for the request count, then lets its answer be handled.
     bool answered(size_t count) {
         const bool ok = support::waitFor([&] { return sent() >= count; });
-        support::waitFor([] { return false; }, 100);
-        clock->flush();
+        support::waitForNetworkIdle();
         return ok;
     }
     QStringList ids() const {
@@ -267,8 +266,7 @@ TEST_F(PagedRecordListTest, AnswersOfAnOlderListOrAPageAlreadyAskedForAreDropped
     screen->list->beginRefreshing();
     ASSERT_TRUE(answered(3));
     EXPECT_EQ(ids(), (QStringList{"new1", "new2", "new3"}));
-    support::waitFor([] { return false; }, 600); // the slow page has come and gone
-    clock->flush();
+    support::waitForNetworkIdle(); // the slow page has come and gone
     EXPECT_EQ(sent(), 3u);
     EXPECT_EQ(ids(), (QStringList{"new1", "new2", "new3"}));
     EXPECT_EQ(screen->list->page(), 2);
@@ -288,8 +286,7 @@ TEST_F(PagedRecordListTest, AnswersOfAnOlderListOrAPageAlreadyAskedForAreDropped
     });
     screen->list->beginRefreshing();
     ASSERT_TRUE(support::waitFor([&] { return peer->requestsTo(other.path).size() == 1; }));
-    support::waitFor([] { return false; }, 500);
-    clock->flush();
+    support::waitForNetworkIdle();
     EXPECT_EQ(ids(), QStringList{"x1"});
     EXPECT_FALSE(refreshing());
 }
@@ -307,8 +304,7 @@ TEST_F(PagedRecordListTest, ClearingShowsNoOldRowsAndDropsTheirLateAnswers) {
     EXPECT_EQ(screen->table->numberOfRowsInSection(0), 0);
     EXPECT_EQ(screen->list->page(), 1);
     EXPECT_FALSE(footer()->isRefreshing());
-    support::waitFor([] { return false; }, 500); // the late page has come and gone
-    clock->flush();
+    support::waitForNetworkIdle(); // the late page has come and gone
     EXPECT_TRUE(ids().isEmpty());
 
     setPage(1, ok(records("b", 2)));
@@ -324,8 +320,7 @@ TEST_F(PagedRecordListTest, TheListGoesWithItsViewAndHearsNothingAfter) {
     QPointer<PagedRecordList> list = screen->list;
     delete screen->table;
     EXPECT_FALSE(list);
-    support::waitFor([] { return false; }, 400); // the answer would have come by now
-    clock->flush();
+    support::waitForNetworkIdle(); // the answer would have come by now
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -45,9 +46,17 @@ protected:
         label.resize(320, 200);
     }
     void TearDown() override {
+        held.release();
         // The shared loader keeps connections open; closing them lets the peer stop at once.
         Loader::shared()->network()->clearConnectionCache();
         ClockTest::TearDown();
+    }
+    // The slow picture's answers wait until the test lets them go, however slow the machine.
+    void holdSlowAnswers() {
+        support::ApiPeer::Reply reply;
+        reply.body = pngBytes(50, 50);
+        reply.contentType = "image/png";
+        peer.on(QStringLiteral("/slow.png"), held.handler(reply));
     }
     void serve(const QString& path, int w, int h) {
         const QByteArray png = pngBytes(w, h);
@@ -69,6 +78,7 @@ protected:
     }
 
     support::ApiPeer peer;
+    HeldAnswer held; // released before the peer goes, so none of its workers is left waiting
     QLabel label;
 };
 
@@ -144,6 +154,7 @@ TEST_F(ShowRemoteImageTest, WithoutAnAddressTheCompletionGetsTheNilError) {
 }
 
 TEST_F(ShowRemoteImageTest, ALateAnswerNeverReplacesANewerPicture) {
+    holdSlowAnswers();
     int slowCalls = 0;
     ui::showRemoteImage(&label, peer.url(QStringLiteral("slow.png")), placeholderPicture(), {},
                         [&](const QPixmap&, const auto&, auto, const QUrl&) { ++slowCalls; });
@@ -151,19 +162,22 @@ TEST_F(ShowRemoteImageTest, ALateAnswerNeverReplacesANewerPicture) {
         support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
     ASSERT_TRUE(showAndWait(QStringLiteral("small.png")));
     EXPECT_EQ(ui::remoteImageURL(&label), peer.url(QStringLiteral("small.png")));
-    support::waitFor([] { return false; }, 600);
+    held.release();
+    support::waitForNetworkIdle();
     EXPECT_EQ(slowCalls, 0);
     EXPECT_EQ(shown(), QSizeF(200, 100));
 }
 
 TEST_F(ShowRemoteImageTest, AViewGoneBeforeTheAnswerIsLeftAlone) {
+    holdSlowAnswers();
     auto* doomed = new QLabel;
     doomed->resize(100, 100);
     ui::showRemoteImage(doomed, peer.url(QStringLiteral("slow.png")), placeholderPicture());
     ASSERT_TRUE(
         support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
     delete doomed;
-    support::waitFor([] { return false; }, 500);
+    held.release();
+    support::waitForNetworkIdle();
     SUCCEED();
 }
 
@@ -208,10 +222,12 @@ TEST_F(ShowRemoteImageTest, AnimationFramesGrowAsPicturesArriveAndCycle) {
 }
 
 TEST_F(ShowRemoteImageTest, CancelledAnimationLoadsAddNoFrames) {
+    holdSlowAnswers();
     ui::setAnimationImagesWithURLs(&label, {peer.url(QStringLiteral("slow.png"))});
     ASSERT_TRUE(
         support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/slow.png")).empty(); }));
     ui::cancelCurrentAnimationImagesLoad(&label);
+    held.release();
     // The same picture, asked for later by another view, arrives after the cancelled one would.
     QLabel other;
     int calls = 0;

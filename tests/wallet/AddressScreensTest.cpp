@@ -1,5 +1,5 @@
-#include "HeldAnswer.h"
 #include "OrdersFixture.h"
+#include "support/HeldAnswer.h"
 
 #include "kit/TextField.h"
 #include "wallet/WalletButton.h"

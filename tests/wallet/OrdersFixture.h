@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeldAnswer.h"
+#include "support/HeldAnswer.h"
 
 #include "kit/AlertView.h"
 #include "kit/NavigationController.h"
@@ -65,7 +65,6 @@ protected:
     // have been handled, however busy the machine.
     bool waitForRequests(const QString& path, size_t count) {
         const bool ok = support::waitFor([&] { return peer->requestsTo(path).size() >= count; });
-        support::waitFor([&] { return requestsOnTheirWay(path) == 0; });
         settle();
         return ok;
     }
@@ -74,10 +73,7 @@ protected:
         for (double t = 0; t < seconds; t += 0.05)
             advance(0.05);
     }
-    void settle() {
-        support::waitFor([] { return false; }, 150);
-        clock->flush();
-    }
+    void settle() { support::waitForNetworkIdle(); }
     size_t sent(const QString& path) const { return peer->requestsTo(path).size(); }
     support::ApiPeer::Request last(const QString& path) const {
         const auto requests = peer->requestsTo(path);

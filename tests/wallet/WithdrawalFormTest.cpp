@@ -1,5 +1,5 @@
-#include "HeldAnswer.h"
 #include "WalletFixture.h"
+#include "support/HeldAnswer.h"
 
 #include "kit/TextField.h"
 #include "ui/BaseHtmlViewController.h"

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "kit/HttpTransport.h"
+#include "kit/NetworkAccess.h"
 #include "support/ApiPeer.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 #include <chrono>
@@ -59,9 +58,8 @@ private:
 // so a second one that should not be there shows at once.
 inline int requestsOnTheirWay(const QString& path) {
     int count = 0;
-    for (const QNetworkReply* reply :
-         kit::HttpTransport::sharedManager()->findChildren<QNetworkReply*>()) {
-        if (reply->isRunning() && reply->url().path().endsWith(QLatin1Char('/') + path))
+    for (const QNetworkReply* reply : kit::NetworkAccess::repliesInFlight()) {
+        if (reply->url().path().endsWith(QLatin1Char('/') + path))
             ++count;
     }
     return count;
