@@ -1,9 +1,9 @@
 #include "kit/ScrollView.h"
 #include "support/Harness.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QBackingStore>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -130,7 +130,9 @@ TEST_F(ScrollViewTest, ScrolledPixelsMatchAFullRepaint) {
         const auto* store = dynamic_cast<QImage*>(device);
         return store ? store->copy(view->rect()).convertToFormat(QImage::Format_RGB32) : QImage();
     };
-    auto repainted = [this] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto repainted = [this] {
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
     auto differences = [&] {
         const QImage a = shown();
         const QImage b = repainted();
