@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -259,6 +260,26 @@ TEST(ConnectionLoopTest, TheLongestQuietIsClosedEvenWhenItComesBackLast) {
     loop.stop();
     for (int fd : {first, second, third})
         ::close(fd);
+}
+
+TEST(HttpServerStopTest, AStopBeforeTheServerListensStillEndsIt) {
+    sandbox::HttpServer server;
+    const int port = server.bindToAnyPort("127.0.0.1");
+    ASSERT_GT(port, 0);
+    server.stopServing();
+    // The listening thread gets going only now; it must return rather than serve for ever.
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::thread listening([&] {
+        server.listen_after_bind();
+        returned.set_value();
+    });
+    // Twenty seconds is the failsafe; past it the server listens, and a stop now ends it.
+    const bool ended = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!ended)
+        server.stop();
+    listening.join();
+    EXPECT_TRUE(ended);
 }
 
 } // namespace

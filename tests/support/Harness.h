@@ -14,8 +14,9 @@
 namespace support {
 
 // Runs the real event loop (network answers arrive through it) until pred holds or the
-// real-time limit passes. Timers of the app still follow the manual clock.
-bool waitFor(const std::function<bool()>& pred, int limitMs = 5000);
+// real-time limit passes: a failsafe, generous because a loaded machine can stall for seconds.
+// Timers of the app still follow the manual clock.
+bool waitFor(const std::function<bool()>& pred, int limitMs = 20000);
 
 // Runs the real event loop until no request of the app is on its way and what their answers
 // started has run: the manual clock's queued calls and Qt's posted events, again and again until
