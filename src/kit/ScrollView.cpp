@@ -51,8 +51,10 @@ ScrollView::ScrollView(QWidget* parent)
     m_verticalIndicator = makeIndicator(viewport());
     m_horizontalIndicator = makeIndicator(viewport());
     m_animation = new QVariantAnimation(this);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { applyOffset(value.toPointF()); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (!m_preparingAnimation)
+            applyOffset(value.toPointF());
+    });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
         if (m_animatingDeceleration) {
             m_decelerating = false;
@@ -323,10 +325,14 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
 void ScrollView::animateTo(QPointF target, int durationMs, bool deceleration) {
     m_animation->stop();
     m_animatingDeceleration = deceleration;
+    // A stopped animation reports its value again as its ends are set: the value of the previous
+    // run, far from here. Taking it would jump the content there and back within the call.
+    m_preparingAnimation = true;
     m_animation->setStartValue(m_offset);
     m_animation->setEndValue(target);
     m_animation->setDuration(durationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    m_preparingAnimation = false;
     m_animation->start();
 }
 

@@ -13,7 +13,11 @@ class Recorder : public kit::ScrollViewDelegate {
 public:
     QStringList log;
     int scrolls = 0;
-    void scrollViewDidScroll(kit::ScrollView*) override { ++scrolls; }
+    QList<qreal> offsets;
+    void scrollViewDidScroll(kit::ScrollView* view) override {
+        ++scrolls;
+        offsets << view->contentOffset().y();
+    }
     void scrollViewWillBeginDragging(kit::ScrollView*) override { log << "begin"; }
     void scrollViewDidEndDragging(kit::ScrollView*, bool decelerate) override {
         log << (decelerate ? "end+decelerate" : "end");
@@ -101,6 +105,21 @@ TEST_F(ScrollViewTest, SubviewsLiveInContentCoordinates) {
     view->setContentOffset({0, 0}, true);
     advance(1);
     EXPECT_EQ(view->bounds(), QRectF(0, 0, 300, 400));
+}
+
+// Each fling starts where the content is: the previous fling's resting place is never reported.
+TEST_F(ScrollViewTest, AFlingAfterAFlingMovesOneWayOnly) {
+    view->setContentSize({300, 4000});
+    fling({150, 350}, {0, -20}, 10);
+    advance(1);
+    const qreal firstRest = view->contentOffset().y();
+    recorder.offsets.clear();
+    fling({150, 50}, {0, 20}, 10);
+    advance(1);
+    ASSERT_LT(view->contentOffset().y(), firstRest);
+    ASSERT_GT(recorder.offsets.size(), 10);
+    for (qsizetype i = 1; i < recorder.offsets.size(); ++i)
+        EXPECT_LE(recorder.offsets.at(i), recorder.offsets.at(i - 1)) << "report " << i;
 }
 
 // Scrolling moves the pixels already drawn and paints only what comes into view: what the window
