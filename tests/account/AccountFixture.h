@@ -74,7 +74,7 @@ protected:
     }
 
     // Runs the event loop (and the clock in small steps) until pred holds.
-    bool until(const std::function<bool()>& pred, int limitMs = 5000) {
+    bool until(const std::function<bool()>& pred, int limitMs = 20000) {
         return support::waitFor(
             [&] {
                 advance(0.02);

@@ -165,9 +165,11 @@ TEST_F(WithdrawalFormTest, TapsBeforeTheAnswerAskForOneCodeAndARefusalLetsTheNex
     closeToasts();
 
     // The refused intent is over: the next tap is a new one and asks again.
-    peer->replyEnvelope(kCodePath, QJsonValue::Null);
+    HeldAnswer sent;
+    peer->on(kCodePath, sent.envelope());
     support::tap(form->send_code_btn);
     EXPECT_EQ(requestsOnTheirWay(kCodePath), 1);
+    sent.release();
     ASSERT_TRUE(support::waitFor([&] { return form->send_code_btn->isCounting(); }));
     EXPECT_EQ(form->send_code_btn->text(), "重新获取(60)");
     EXPECT_EQ(peer->requestsTo(kCodePath).size(), 2u);
