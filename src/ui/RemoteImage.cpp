@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QThread>
 
@@ -15,6 +16,26 @@
 namespace ui {
 
 using kit::RemoteImageLoader;
+
+namespace {
+
+// Rows scrolled back into view show the same pictures at the same sizes again and again: each
+// fitted copy is made once and kept in the pixmap cache, keyed by the picture it came from.
+QPixmap fittedToView(const QPixmap& image, const QSizeF& size) {
+    const QString key = QStringLiteral("ui.fitted:%1:%2x%3")
+                            .arg(image.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height());
+    QPixmap fitted;
+    if (QPixmapCache::find(key, &fitted))
+        return fitted;
+    fitted = imageResizeWithWidthScaleSize(image, size);
+    if (fitted.cacheKey() != image.cacheKey())
+        QPixmapCache::insert(key, fitted);
+    return fitted;
+}
+
+} // namespace
 
 void showRemoteImage(QWidget* view, const std::function<void(const QPixmap&)>& display,
                      const QString& url, const QPixmap& placeholder, RemoteImageOptions options,
@@ -40,7 +61,7 @@ void showRemoteImage(QWidget* view, const std::function<void(const QPixmap&)>& d
             if (!target)
                 return;
             if (!image.isNull()) {
-                display(imageResizeWithWidthScaleSize(image, QSizeF(target->size())));
+                display(fittedToView(image, QSizeF(target->size())));
                 target->updateGeometry();
             } else if (delayPlaceholder) {
                 display(placeholder);

@@ -88,6 +88,19 @@ TEST_F(ShowRemoteImageTest, AWidePictureIsScaledDownToTheViewWidth) {
     EXPECT_NEAR(shown().height(), 213.33, 0.7);
 }
 
+// A picture shown again at the same size is the same fitted copy; another size gets its own.
+TEST_F(ShowRemoteImageTest, APictureShownAgainAtTheSameSizeIsFittedOnce) {
+    ASSERT_TRUE(showAndWait(QStringLiteral("wide.png")));
+    const QPixmap first = label.pixmap();
+    ASSERT_TRUE(showAndWait(QStringLiteral("wide.png")));
+    EXPECT_EQ(label.pixmap().cacheKey(), first.cacheKey());
+    EXPECT_EQ(label.pixmap().toImage(), first.toImage());
+    label.resize(160, 100);
+    ASSERT_TRUE(showAndWait(QStringLiteral("wide.png")));
+    EXPECT_NEAR(shown().width(), 160, 0.01);
+    EXPECT_NE(label.pixmap().cacheKey(), first.cacheKey());
+}
+
 TEST_F(ShowRemoteImageTest, ANarrowPictureIsNeverEnlarged) {
     ASSERT_TRUE(showAndWait(QStringLiteral("small.png")));
     EXPECT_EQ(shown(), QSizeF(200, 100));
