@@ -8,6 +8,7 @@
 //   bench_firstframe [--runs N]      (15 runs of each by default)
 //
 // "cold" starts with an empty picture cache every run, "warm" keeps the one of the run before.
+#include "SandboxProcess.h"
 #include "kit/Application.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -81,25 +81,11 @@ int main(int argc, char** argv) {
     // The sandbox in a process of its own, as scripts/run starts it: this one only waits.
     QTemporaryDir work;
     QProcess sandbox;
-    sandbox.setProcessChannelMode(QProcess::MergedChannels);
-    sandbox.start(QStringLiteral(QVB_SANDBOX),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                   work.filePath(QStringLiteral("sandbox"))});
-    QByteArray banner;
-    const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)"));
-    QRegularExpressionMatch match;
-    while (!(match = listening.match(QString::fromUtf8(banner))).hasMatch()) {
-        if (!sandbox.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "bench_firstframe: the sandbox did not start\n%s",
-                         banner.constData());
-            return 1;
-        }
-        banner += sandbox.readAll();
-    }
-    const QByteArray port = match.captured(1).toLatin1();
-    // The app's built-in settings with every address of the sandbox moved to its port.
-    QByteArray config = QJsonDocument(kit::Application::configuration()).toJson();
-    config.replace("127.0.0.1:18470", "127.0.0.1:" + port);
+    const QJsonObject settings =
+        bench::startSandbox(sandbox, work.filePath(QStringLiteral("sandbox")), "bench_firstframe");
+    if (settings.isEmpty())
+        return 1;
+    const QByteArray config = QJsonDocument(settings).toJson();
     const QString configFile = work.filePath(QStringLiteral("config.json"));
     QFile file(configFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())

@@ -6,6 +6,7 @@
 // (target: under 5 ms a drag).
 //
 //   bench_homedrag [--benchmark_min_time=S]
+#include "SandboxProcess.h"
 #include "app/RootViewController.h"
 #include "app/ScriptDriver.h"
 #include "discovery/HomePageViewController.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -127,23 +127,11 @@ int main(int argc, char** argv) {
     kit::Application::setDataDirectory(work.filePath(QStringLiteral("app")));
 
     QProcess sandbox;
-    sandbox.setProcessChannelMode(QProcess::MergedChannels);
-    sandbox.start(QStringLiteral(QVB_SANDBOX),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                   work.filePath(QStringLiteral("sandbox"))});
-    QByteArray banner;
-    const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)"));
-    QRegularExpressionMatch match;
-    while (!(match = listening.match(QString::fromUtf8(banner))).hasMatch()) {
-        if (!sandbox.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "bench_homedrag: the sandbox did not start\n");
-            return 1;
-        }
-        banner += sandbox.readAll();
-    }
-    QByteArray config = QJsonDocument(kit::Application::configuration()).toJson();
-    config.replace("127.0.0.1:18470", "127.0.0.1:" + match.captured(1).toLatin1());
-    kit::Application::setConfiguration(QJsonDocument::fromJson(config).object());
+    const QJsonObject settings =
+        bench::startSandbox(sandbox, work.filePath(QStringLiteral("sandbox")), "bench_homedrag");
+    if (settings.isEmpty())
+        return 1;
+    kit::Application::setConfiguration(settings);
     kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"),
                                                         QStringLiteral("isFirstLaunch"));
     ui::installStyleSheet();
