@@ -17,16 +17,14 @@ namespace bench {
 // sandbox moved to that port, or an empty object (with the reason on stderr) when it did not start.
 inline QJsonObject startSandbox(QProcess& sandbox, const QString& dataDir, const char* program) {
     sandbox.setProcessChannelMode(QProcess::MergedChannels);
-    sandbox.start(QStringLiteral(QVB_SANDBOX),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                   dataDir});
+    sandbox.start(QStringLiteral(QVB_SANDBOX), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                QStringLiteral("--data"), dataDir});
     QByteArray banner;
     const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)"));
     QRegularExpressionMatch match;
     while (!(match = listening.match(QString::fromUtf8(banner))).hasMatch()) {
         if (!sandbox.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "%s: the sandbox did not start\n%s", program,
-                         banner.constData());
+            std::fprintf(stderr, "%s: the sandbox did not start\n%s", program, banner.constData());
             return {};
         }
         banner += sandbox.readAll();
