@@ -2,6 +2,7 @@
 
 #include "kit/Clock.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,19 +30,32 @@ int extent(qreal value) {
 }
 
 // The scroll indicator moves on every frame of a drag: it paints itself, the same rounded bar a
-// style sheet rule would draw, without a style lookup each time.
+// style sheet rule would draw, from an image made once per length rather than filling an
+// antialiased path each frame.
 class ScrollIndicator : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        const qreal ratio = devicePixelRatioF();
+        if (m_bar.isNull() || m_bar.deviceIndependentSize() != QSizeF(size()) ||
+            m_bar.devicePixelRatio() != ratio) {
+            m_bar = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_bar.setDevicePixelRatio(ratio);
+            m_bar.fill(Qt::transparent);
+            QPainter bar(&m_bar);
+            bar.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), 1, 1);
+            bar.fillPath(path, QColor(0, 0, 0, 90));
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath bar;
-        bar.addRoundedRect(QRectF(rect()), 1, 1);
-        painter.fillPath(bar, QColor(0, 0, 0, 90));
+        painter.drawImage(QPoint(0, 0), m_bar);
     }
+
+private:
+    QImage m_bar;
 };
 
 QWidget* makeIndicator(QWidget* parent) {
