@@ -1,5 +1,7 @@
 // The request layer's own costs (signing, form encoding, envelope reading) and what it adds to a
-// round trip on loopback compared with a bare QNetworkAccessManager request.
+// round trip on loopback compared with a bare QNetworkAccessManager request. Both sides put the
+// same bytes on the wire (the same signed form, the same headers) and get the same uncompressed
+// answer, which both read as JSON; BM_RoundTripRatio prints client / bare (target: at most 1.15).
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
 #include "kit/Window.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -33,8 +36,10 @@ const QByteArray kEnvelope =
 class LoopbackServer {
 public:
     LoopbackServer() {
+        // A type the server does not compress: brotli on every answer would dwarf, and hide,
+        // what the request layer itself costs.
         m_server.Post(".*", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kEnvelope.toStdString(), "application/json");
+            res.set_content(kEnvelope.toStdString(), "application/octet-stream");
         });
         // Without it, delayed acknowledgements dominate a loopback round trip.
         m_server.set_tcp_nodelay(true);
@@ -79,15 +84,32 @@ double clientRoundTrip(const QString& url) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double bareRoundTrip(QNetworkAccessManager& manager, const QString& url) {
+// What the layer sends for kParameters, made once: the bare side only puts it on the wire.
+struct BareRequest {
+    QNetworkRequest request;
+    QByteArray body;
+};
+
+BareRequest bareRequest(const QString& url) {
+    kit::HttpTransport transport;
+    HttpClient::manager(transport, kParameters);
+    BareRequest bare{QNetworkRequest(QUrl(url)), kit::HttpTransport::queryString(kParameters)};
+    for (auto it = transport.requestHeaders().cbegin(); it != transport.requestHeaders().cend();
+         ++it)
+        bare.request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    bare.request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return bare;
+}
+
+double bareRoundTrip(QNetworkAccessManager& manager, const BareRequest& bare) {
     const auto start = std::chrono::steady_clock::now();
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, QByteArrayLiteral("pageNo=1&pageSize=20"));
+    QNetworkReply* reply = manager.post(bare.request, bare.body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    benchmark::DoNotOptimize(reply->readAll());
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    if (answer.value(QStringLiteral("code")).toString() != QStringLiteral("0"))
+        std::abort();
     delete reply;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -119,7 +141,7 @@ void BM_Envelope(benchmark::State& state) {
 BENCHMARK(BM_Envelope);
 
 void BM_RoundTripHttpClient(benchmark::State& state) {
-    const QString url = server().url("client");
+    const QString url = server().url("page");
     for (auto _ : state)
         clientRoundTrip(url);
 }
@@ -127,22 +149,22 @@ BENCHMARK(BM_RoundTripHttpClient)->Unit(benchmark::kMicrosecond);
 
 void BM_RoundTripBare(benchmark::State& state) {
     QNetworkAccessManager manager;
-    const QString url = server().url("bare");
+    const BareRequest bare = bareRequest(server().url("page"));
     for (auto _ : state)
-        bareRoundTrip(manager, url);
+        bareRoundTrip(manager, bare);
 }
 BENCHMARK(BM_RoundTripBare)->Unit(benchmark::kMicrosecond);
 
 // Both kinds alternate so that they see the same machine load; "ratio" is client / bare.
 void BM_RoundTripRatio(benchmark::State& state) {
     QNetworkAccessManager manager;
-    const QString clientUrl = server().url("client");
-    const QString bareUrl = server().url("bare");
+    const QString url = server().url("page");
+    const BareRequest request = bareRequest(url);
     double client = 0;
     double bare = 0;
     for (auto _ : state) {
-        client += clientRoundTrip(clientUrl);
-        bare += bareRoundTrip(manager, bareUrl);
+        client += clientRoundTrip(url);
+        bare += bareRoundTrip(manager, request);
     }
     const double n = double(state.iterations());
     state.counters["client_us"] = client / n * 1e6;

@@ -44,11 +44,18 @@ void ConnectionLoop::wait(std::unique_ptr<Link> link) {
     std::lock_guard lock(m_mutex);
     if (m_stopped)
         return;
+    if (!link->registered)
+        link->heard = ++m_heard;
     if (m_waiting.size() >= m_limits.mostIdle) {
         const auto oldest =
             std::min_element(m_waiting.begin(), m_waiting.end(), [](const auto& a, const auto& b) {
-                return a.second->since < b.second->since;
+                return a.second->heard < b.second->heard;
             });
+        if (oldest == m_waiting.end() || link->heard < oldest->second->heard) {
+            // The one coming back has been quiet the longest: it is the one beyond the most.
+            dropped = std::move(link);
+            return;
+        }
         dropped = std::move(oldest->second);
         m_waiting.erase(oldest);
     }
@@ -130,6 +137,7 @@ void ConnectionLoop::work() {
                 if (it != m_waiting.end()) {
                     link = std::move(it->second);
                     m_waiting.erase(it);
+                    link->heard = ++m_heard;
                     m_answering.emplace(link.get(), link->stream.get());
                     // Someone must stay in epoll_wait while this one answers.
                     if (++m_busy >= m_workers.size() && m_workers.size() < m_limits.mostWorkers)

@@ -47,6 +47,10 @@ private:
     struct Link {
         std::unique_ptr<SocketStream> stream;
         std::chrono::steady_clock::time_point since;
+        // When it last arrived or spoke, as a rank: the order the clients see. A worker puts a
+        // connection back only after its answer has gone out, so the order of putting back is
+        // not the order of being quiet.
+        uint64_t heard = 0;
         bool registered = false; // in the epoll set, armed or not
     };
 
@@ -65,6 +69,7 @@ private:
     std::unordered_map<Link*, SocketStream*> m_answering;
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
+    uint64_t m_heard = 0;
     bool m_stopped = false;
     std::chrono::steady_clock::time_point m_lastSweep;
 };

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace sandbox {
 
@@ -66,6 +67,13 @@ void HttpServer::stopServing() {
     if (m_stopping.exchange(true))
         return;
     stop();
+    // stop() reaches only a server already listening; one whose listening thread has not got
+    // there yet finds its socket closed and returns at once, instead of serving for ever.
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock != INVALID_SOCKET) {
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+    }
     m_loop.stop();
 }
 

@@ -357,10 +357,9 @@ bool SandboxServer::start(QString* error, const QString& demoDir) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(d->config.host).arg(d->config.port);
         return false;
     }
+    // Bound and listening already: connections queue until the thread accepts them, and a stop
+    // before the thread gets going still ends it.
     d->thread = std::thread([this] { d->http.listen_after_bind(); });
-    // stop() only reaches a server that is already listening, so wait (briefly) until it is.
-    for (int i = 0; i < 5000 && !d->http.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

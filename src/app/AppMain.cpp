@@ -13,6 +13,7 @@
 #include "net/HttpClient.h"
 #include "ui/StyleSheet.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -22,16 +23,42 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace app {
 
 namespace {
 
-// Seconds after start-up before the screenshot is taken, so that the first answers have arrived.
-constexpr double kScreenshotDelaySeconds = 2.0;
+constexpr int kScreenshotPngQuality = 80;
+
+// Runs done once, when the first screen has settled: nothing of the network in flight and the
+// event loop found idle twice in a row, since an answer handled in one turn may send the next
+// request. No timer: whatever the machine's speed, the picture shows the screen as answered.
+void whenSettled(QObject* context, std::function<void()> done) {
+    auto quietTurns = std::make_shared<int>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context,
+        [context, quietTurns, connection, done = std::move(done)] {
+            const bool busy = ScriptDriver::networkBusy() ||
+                              QThreadPool::globalInstance()->activeThreadCount() > 0;
+            if (busy) {
+                *quietTurns = 0;
+                return;
+            }
+            if (++*quietTurns < 2) {
+                // An idle loop would block for good: one more turn is asked for.
+                kit::post(context, [] {});
+                return;
+            }
+            QObject::disconnect(*connection);
+            kit::post(context, done);
+        });
+}
 
 bool wantsPush(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -257,8 +284,10 @@ int run(int argc, char** argv) {
 
     if (parser.isSet(screenshotOption)) {
         const QString path = parser.value(screenshotOption);
-        kit::after(kScreenshotDelaySeconds, &window, [&window, path] {
-            if (window.grab().save(path, "PNG")) {
+        whenSettled(&window, [&window, path] {
+            // Light compression: the default level spends longer deflating a full screen of
+            // gradients and pictures than the app takes to start.
+            if (window.grab().save(path, "PNG", kScreenshotPngQuality)) {
                 std::printf("%s\n", qPrintable(path));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);

@@ -12,7 +12,16 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 }
 
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    const QString whole = text();
+    const int width = contentsRect().width();
+    const QFont& shownFont = font();
+    if (width != m_shownWidth || whole != m_shownFrom || shownFont != m_shownFont) {
+        m_shown = fontMetrics().elidedText(whole, Qt::ElideRight, width);
+        m_shownFrom = whole;
+        m_shownFont = shownFont;
+        m_shownWidth = width;
+    }
+    return m_shown;
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event) {

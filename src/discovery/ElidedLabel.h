@@ -14,4 +14,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Eliding lays the text out: a list scrolling repaints the label many times at one width.
+    mutable QString m_shown;
+    mutable QString m_shownFrom;
+    mutable QFont m_shownFont;
+    mutable int m_shownWidth = -1;
 };

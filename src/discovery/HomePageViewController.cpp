@@ -156,7 +156,10 @@ void HomePageViewController::viewDidLoad() {
     naviBar()->setHiddenDetailBtn(false);
     naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_search_white"))));
     applyTabBarAppearance();
+    // The list fills its own background with the screen's colour: an opaque list scrolls the
+    // pixels already drawn instead of repainting everything in view each frame.
     showTableView->setAutoFillBackground(false);
+    showTableView->setBackgroundColor(ui::screenBackgroundColor());
     naviBar()->setBackTitle(QStringLiteral("正在定位..."));
     m_list.setCurrentCity(HomeMerchantList::defaultCity());
     naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_locate_white"))));
@@ -557,6 +560,10 @@ void HomePageViewController::pageAnswered(HomeMerchantList::Source source,
         ++added;
     }
     m_list.pageAnswered(added);
+    // A pull-up that brings nothing leaves the rows as they are: reloading the table would only
+    // lay out and draw every visible row again.
+    if (!ticket.reload && added == 0 && m_listShown)
+        return;
     m_listShown = true;
     NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
                                                     *m_bannerArray);

@@ -1,13 +1,18 @@
 #include "kit/HttpTransport.h"
 
+#include "kit/Clock.h"
 #include "kit/NetworkAccess.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHttpMultiPart>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -42,6 +47,13 @@ void limitResponseSize(QNetworkReply* reply) {
                          if (received > g_maximumResponseSize)
                              refuse();
                      });
+}
+
+// A name inside a quoted header value: no quote, backslash or line break may end it early.
+QByteArray quotedHeaderValue(const QString& text) {
+    QByteArray value = text.toUtf8();
+    value.replace('"', "").replace('\\', "").replace('\r', "").replace('\n', "");
+    return value;
 }
 
 const QString kTimedOut = QStringLiteral("The request timed out.");
@@ -137,6 +149,16 @@ HttpError errorFor(QNetworkReply::NetworkError networkError, const QString& erro
     return makeError(HttpError::Unknown, errorString, body, status);
 }
 
+// Read from the system once: a request layer that builds a transport per request must not ask
+// the OS and the screen again each time.
+const QMap<QString, QString>& defaultHeaders() {
+    static const QMap<QString, QString> headers{
+        {QStringLiteral("Accept-Language"), HttpTransport::defaultAcceptLanguage()},
+        {QStringLiteral("User-Agent"), HttpTransport::defaultUserAgent()},
+    };
+    return headers;
+}
+
 } // namespace
 
 HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) const {
@@ -146,10 +168,8 @@ HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) con
 }
 
 HttpTransport::HttpTransport()
-    : m_timeout(g_defaultTimeout) {
-    m_headers.insert(QStringLiteral("Accept-Language"), defaultAcceptLanguage());
-    m_headers.insert(QStringLiteral("User-Agent"), defaultUserAgent());
-}
+    : m_headers(defaultHeaders())
+    , m_timeout(g_defaultTimeout) {}
 
 void HttpTransport::setValue(const QString& value, const QString& headerField) {
     if (value.isNull())
@@ -311,16 +331,20 @@ void HttpTransport::bindToOwner(QNetworkReply* reply, QObject* owner,
                      });
 }
 
-void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& url,
-                         const QByteArray& body, Success success, Failure failure,
-                         Dropped dropped) const {
+QNetworkRequest HttpTransport::request(const QUrl& url) const {
     QNetworkRequest request(url);
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     request.setTransferTimeout(std::max(1, int(std::lround(m_timeout * 1000.0))));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+    return request;
+}
 
+void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& url,
+                         const QByteArray& body, Success success, Failure failure,
+                         Dropped dropped) const {
+    QNetworkRequest request = this->request(url);
     QNetworkReply* reply = nullptr;
     if (method == "POST") {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -329,8 +353,12 @@ void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& u
     } else {
         reply = sharedManager()->get(request);
     }
-    limitResponseSize(reply);
+    settle(reply, owner, method, std::move(success), std::move(failure), std::move(dropped));
+}
 
+void HttpTransport::settle(QNetworkReply* reply, QObject* owner, const QByteArray& method,
+                           Success success, Failure failure, Dropped dropped) {
+    limitResponseSize(reply);
     bindToOwner(
         reply, owner,
         [method, success = std::move(success), failure = std::move(failure)](QNetworkReply* reply) {
@@ -350,6 +378,131 @@ void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& u
                 success(operation, operation.responseData);
         },
         std::move(dropped));
+}
+
+void HttpTransport::failLater(QObject* owner, const QByteArray& method, const QUrl& url,
+                              const HttpError& error, Failure failure) {
+    HttpOperation operation;
+    operation.method = method;
+    operation.url = url;
+    post(owner ? owner : QCoreApplication::instance(), [operation, error, failure] {
+        if (failure)
+            failure(operation, error);
+    });
+}
+
+void HttpTransport::POSTMultipart(QObject* owner, const QString& url, const QVariantMap& parameters,
+                                  const QList<FilePart>& files, Success success, Failure failure,
+                                  Dropped dropped) const {
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QByteArrayLiteral("form-data; name=\"") + quotedHeaderValue(it.key()) + '"');
+        part.setBody(textForm(it.value()).toUtf8());
+        multiPart->append(part);
+    }
+    for (const FilePart& file : files) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QByteArrayLiteral("form-data; name=\"") +
+                           quotedHeaderValue(QString::fromUtf8(file.name)) +
+                           QByteArrayLiteral("\"; filename=\"") + quotedHeaderValue(file.fileName) +
+                           '"');
+        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+        part.setBody(file.data);
+        multiPart->append(part);
+    }
+    QNetworkReply* reply = sharedManager()->post(request(QUrl(url)), multiPart);
+    multiPart->setParent(reply);
+    settle(reply, owner, "POST", std::move(success), std::move(failure), std::move(dropped));
+}
+
+void HttpTransport::upload(QObject* owner, const QString& url, const QByteArray& data,
+                           Progress progress, Success success, Failure failure,
+                           Dropped dropped) const {
+    QNetworkRequest request = this->request(QUrl(url));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/octet-stream"));
+    QNetworkReply* reply = sharedManager()->post(request, data);
+    if (progress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
+    settle(reply, owner, "POST", std::move(success), std::move(failure), std::move(dropped));
+}
+
+void HttpTransport::uploadFile(QObject* owner, const QString& url, const QString& path,
+                               Progress progress, Success success, Failure failure,
+                               Dropped dropped) const {
+    auto file = std::make_unique<QFile>(path);
+    if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
+        failLater(owner, "POST", QUrl(url),
+                  makeError(HttpError::FileDoesNotExist, QStringLiteral("The file does not exist."),
+                            {}, 0),
+                  std::move(failure));
+        return;
+    }
+    QNetworkRequest request = this->request(QUrl(url));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/octet-stream"));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    QNetworkReply* reply = sharedManager()->post(request, file.get());
+    file.release()->setParent(reply);
+    if (progress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
+    settle(reply, owner, "POST", std::move(success), std::move(failure), std::move(dropped));
+}
+
+void HttpTransport::download(QObject* owner, const QString& url, const QString& path,
+                             Progress progress, Saved success, Failure failure,
+                             Dropped dropped) const {
+    auto file = std::make_shared<QSaveFile>(path);
+    if (path.isEmpty() || !file->open(QIODevice::WriteOnly)) {
+        failLater(owner, "GET", QUrl(url),
+                  makeError(HttpError::CannotWriteToFile,
+                            QStringLiteral("The file could not be written."), {}, 0),
+                  std::move(failure));
+        return;
+    }
+    QNetworkReply* reply = sharedManager()->get(request(QUrl(url, QUrl::StrictMode)));
+    // Only a successful answer's bytes go into the file; a failure's body stays for its error.
+    auto written = std::make_shared<bool>(true);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, written] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299 || reply->property(kTooLarge).toBool())
+            return;
+        if (file->write(reply->readAll()) < 0)
+            *written = false;
+    });
+    if (progress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
+    settle(
+        reply, owner, "GET",
+        [file, written, path, success, failure](const HttpOperation& operation,
+                                                const QByteArray& rest) {
+            if (!rest.isEmpty() && file->write(rest) < 0)
+                *written = false;
+            if (!*written || !file->commit()) {
+                if (failure)
+                    failure(operation, makeError(HttpError::CannotWriteToFile,
+                                                 QStringLiteral("The file could not be written."),
+                                                 {}, operation.statusCode));
+                return;
+            }
+            if (success)
+                success(operation, path);
+        },
+        [file, failure](const HttpOperation& operation, const HttpError& error) {
+            file->cancelWriting();
+            file->commit();
+            if (failure)
+                failure(operation, error);
+        },
+        [file, dropped] {
+            file->cancelWriting();
+            file->commit();
+            if (dropped)
+                dropped();
+        });
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QObject;
 
 namespace kit {
@@ -33,6 +35,8 @@ struct HttpError {
         NetworkConnectionLost = -1005,
         BadServerResponse = -1011,
         ResponseTooLarge = -1103,
+        FileDoesNotExist = -1100,
+        CannotWriteToFile = -3003,
         Unknown = -1,
     };
 
@@ -57,6 +61,18 @@ public:
     using Failure = std::function<void(const HttpOperation&, const HttpError&)>;
     // Runs instead of both when the owner goes before the answer.
     using Dropped = std::function<void()>;
+    // Bytes sent or received so far, and the whole (-1 or 0 while unknown).
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+    // A download's end: the file it wrote.
+    using Saved = std::function<void(const HttpOperation&, const QString& path)>;
+
+    // One file part of a multipart form.
+    struct FilePart {
+        QByteArray name;
+        QString fileName;
+        QByteArray contentType;
+        QByteArray data;
+    };
 
     static inline const QString ErrorDomain = QStringLiteral("kit.HttpTransport");
 
@@ -84,6 +100,21 @@ public:
     void POST(QObject* owner, const QString& url, const QVariantMap& parameters, Success success,
               Failure failure, Dropped dropped = {}) const;
 
+    // A multipart form: each parameter a text part (in ascending key order), then the files.
+    void POSTMultipart(QObject* owner, const QString& url, const QVariantMap& parameters,
+                       const QList<FilePart>& files, Success success, Failure failure,
+                       Dropped dropped = {}) const;
+    // The bytes, or the file at a path (read as it is sent), as the body of a POST; the answer's
+    // body comes back raw. A file that cannot be read fails with FileDoesNotExist.
+    void upload(QObject* owner, const QString& url, const QByteArray& data, Progress progress,
+                Success success, Failure failure, Dropped dropped = {}) const;
+    void uploadFile(QObject* owner, const QString& url, const QString& path, Progress progress,
+                    Success success, Failure failure, Dropped dropped = {}) const;
+    // A GET whose answer goes into the file at path as it arrives: the file appears whole when
+    // the answer succeeded, and is left as it was otherwise. The size limit holds here too.
+    void download(QObject* owner, const QString& url, const QString& path, Progress progress,
+                  Saved success, Failure failure, Dropped dropped = {}) const;
+
     // Ties any reply of the shared manager to an owner: finished runs once when the reply
     // finishes; when the owner is destroyed first the reply is aborted, finished never runs and
     // dropped does. The reply is deleted later either way.
@@ -100,6 +131,8 @@ public:
     // The error a finished reply reports, or none (a default error) when it succeeded.
     static std::optional<HttpError> errorOf(QNetworkReply* reply, const QByteArray& body);
 
+    // What every transport sends unless told otherwise; a transport takes them as they were
+    // when the first one was made.
     static QString defaultAcceptLanguage();
     static QString defaultUserAgent();
     static QNetworkAccessManager* sharedManager();
@@ -109,8 +142,15 @@ public:
     static void abortRequestsInFlight(QNetworkAccessManager* manager = sharedManager());
 
 private:
+    QNetworkRequest request(const QUrl& url) const;
     void send(QObject* owner, const QByteArray& method, const QUrl& url, const QByteArray& body,
               Success success, Failure failure, Dropped dropped) const;
+    // Watches a sent reply: the size limit, its owner, and the one callback at its end.
+    static void settle(QNetworkReply* reply, QObject* owner, const QByteArray& method,
+                       Success success, Failure failure, Dropped dropped);
+    // Reports a failure found before anything was sent, later, as every answer comes.
+    static void failLater(QObject* owner, const QByteArray& method, const QUrl& url,
+                          const HttpError& error, Failure failure);
 
     QMap<QString, QString> m_headers;
     double m_timeout;

@@ -1,6 +1,10 @@
 #include "kit/NetworkAccess.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <vector>
 
 namespace kit {
 
@@ -11,12 +15,31 @@ NetworkAccess::Factory& factory() {
     return instance;
 }
 
+std::vector<QPointer<QNetworkAccessManager>>& made() {
+    static std::vector<QPointer<QNetworkAccessManager>> managers;
+    return managers;
+}
+
 } // namespace
 
 QNetworkAccessManager* NetworkAccess::create(QObject* parent) {
-    if (const Factory& make = factory())
-        return make(parent);
-    return new QNetworkAccessManager(parent);
+    const Factory& make = factory();
+    QNetworkAccessManager* manager = make ? make(parent) : new QNetworkAccessManager(parent);
+    std::erase_if(made(), [](const QPointer<QNetworkAccessManager>& m) { return m.isNull(); });
+    made().emplace_back(manager);
+    return manager;
+}
+
+QList<QNetworkReply*> NetworkAccess::repliesInFlight() {
+    QList<QNetworkReply*> out;
+    for (const QPointer<QNetworkAccessManager>& manager : made()) {
+        if (!manager)
+            continue;
+        for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+            if (reply->isRunning())
+                out.append(reply);
+    }
+    return out;
 }
 
 void NetworkAccess::setFactory(Factory factory) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QObject;
 
 namespace kit {
@@ -18,6 +21,9 @@ public:
     // Managers made from now on come from the factory; an empty one brings back Qt's own. Install
     // it before the first request: the request layer keeps the manager it made first.
     static void setFactory(Factory factory);
+    // The requests of every manager made here that still wait for their answer: what the tests
+    // wait on to know the app has heard every answer, whichever part of it asked.
+    static QList<QNetworkReply*> repliesInFlight();
 };
 
 } // namespace kit

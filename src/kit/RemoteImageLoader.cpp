@@ -10,7 +10,8 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPixmapCache>
+
+#include <memory>
 
 namespace kit {
 
@@ -35,11 +36,15 @@ RemoteImageLoader::RemoteImageLoader(const QString& cacheDirectory, QObject* par
     m_diskCache->setMaximumCacheSize(kDiskCacheBytes);
     m_network->setCache(m_diskCache);
     m_network->setTransferTimeout(kTransferTimeoutMs);
+    m_memory.setMaxCost(qsizetype(kDefaultMemoryLimit));
 }
 
 RemoteImageLoader::~RemoteImageLoader() {
     for (auto it = m_views.begin(); it != m_views.end(); ++it)
         disconnect(it->destroyed);
+    for (const Download& download : std::as_const(m_downloads))
+        if (download.reply)
+            download.reply->disconnect(this);
 }
 
 QString RemoteImageLoader::memoryKey(const QUrl& url) {
@@ -49,8 +54,7 @@ QString RemoteImageLoader::memoryKey(const QUrl& url) {
 quint64 RemoteImageLoader::load(const QUrl& url, Options options, Progress progress,
                                 Completion completion) {
     const quint64 id = m_nextId++;
-    m_operations.emplace(
-        id, Operation{url, options, std::move(progress), std::move(completion), nullptr});
+    m_operations.emplace(id, Operation{url, options, std::move(progress), std::move(completion)});
 
     if (url.isEmpty()) {
         fail(id, kErrorNilUrl, QStringLiteral("Trying to load a nil url"));
@@ -64,32 +68,95 @@ quint64 RemoteImageLoader::load(const QUrl& url, Options options, Progress progr
         return id;
     }
 
-    if (!options.testFlag(RefreshCached)) {
-        QPixmap cached;
-        if (QPixmapCache::find(memoryKey(url), &cached)) {
-            deliver(id, cached, std::nullopt, CacheType::Memory);
+    const bool refresh = options.testFlag(RefreshCached);
+    const QString key = memoryKey(url);
+    if (const Picture* cached = m_memory.object(key)) {
+        const QPixmap pixmap = cached->pixmap;
+        if (!refresh) {
+            deliver(id, pixmap, std::nullopt, CacheType::Memory);
             return id;
         }
+        if (revalidationDue(key)) {
+            join(id, url, true);
+            m_operations.at(id).shown = true;
+        }
+        m_operations.at(id).memoryAnswerPending = true;
+        // A refreshing load answers on the next turn of the event loop, as it always has: a
+        // screen that asks before it lays itself out gets the picture at its laid-out size.
+        post(this, [this, id, pixmap] {
+            const auto it = m_operations.find(id);
+            if (it == m_operations.end())
+                return;
+            it->second.memoryAnswerPending = false;
+            // Still waiting on the revalidation, which reports only a changed picture.
+            const bool keep = !it->second.download.isEmpty();
+            deliver(id, pixmap, std::nullopt, CacheType::Memory, keep);
+        });
+        return id;
     }
+    join(id, url, refresh);
+    return id;
+}
+
+bool RemoteImageLoader::revalidationDue(const QString& memoryKey) const {
+    const auto it = m_askedAtMs.constFind(memoryKey);
+    return it == m_askedAtMs.cend() ||
+           Clock::nowMs() - *it >= qint64(kRevalidateSeconds * 1000.0) || Clock::nowMs() < *it;
+}
+
+void RemoteImageLoader::join(quint64 id, const QUrl& url, bool refresh) {
+    const QString key = memoryKey(url);
+    // A refreshing load must not be answered by one that takes the disk copy as it is.
+    const QString downloadKey =
+        (refresh ? QStringLiteral("refresh|") : QStringLiteral("cached|")) + key;
+    m_operations.at(id).download = downloadKey;
+    const auto existing = m_downloads.find(downloadKey);
+    if (existing != m_downloads.end()) {
+        existing->waiters.push_back(id);
+        return;
+    }
+    if (refresh)
+        m_askedAtMs.insert(key, Clock::nowMs());
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         options.testFlag(RefreshCached) ? QNetworkRequest::PreferNetwork
-                                                         : QNetworkRequest::PreferCache);
+                         refresh ? QNetworkRequest::PreferNetwork : QNetworkRequest::PreferCache);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setRawHeader("Accept", "image/*,*/*;q=0.8");
     QNetworkReply* reply = m_network->get(request);
-    m_operations.at(id).reply = reply;
+    m_downloads.insert(downloadKey, Download{reply, {id}, key});
     connect(reply, &QNetworkReply::downloadProgress, this,
-            [this, id](qint64 received, qint64 total) {
-                const auto it = m_operations.find(id);
-                if (it != m_operations.end() && it->second.progress)
-                    it->second.progress(received, total);
+            [this, downloadKey](qint64 received, qint64 total) {
+                const auto it = m_downloads.constFind(downloadKey);
+                if (it == m_downloads.cend())
+                    return;
+                // A progress callback may cancel a waiter, so the list is copied first.
+                const std::vector<quint64> waiters = it->waiters;
+                for (const quint64 waiter : waiters) {
+                    const auto op = m_operations.find(waiter);
+                    if (op == m_operations.end() || op->second.shown || !op->second.progress)
+                        continue;
+                    const Progress progress = op->second.progress;
+                    progress(received, total);
+                }
             });
-    connect(reply, &QNetworkReply::finished, this, [this, id, reply] { finished(id, reply); });
-    return id;
+    connect(reply, &QNetworkReply::finished, this,
+            [this, downloadKey, reply] { downloadFinished(downloadKey, reply); });
+}
+
+QPixmap RemoteImageLoader::cachedImage(const QUrl& url) const {
+    QPixmap cached;
+    if (url.isEmpty())
+        return cached;
+    if (const Picture* picture = m_memory.object(memoryKey(url)))
+        return picture->pixmap;
+    const std::unique_ptr<QIODevice> stored(m_diskCache->data(url));
+    QImage image;
+    if (stored && image.loadFromData(stored->readAll()))
+        cached = QPixmap::fromImage(std::move(image));
+    return cached;
 }
 
 void RemoteImageLoader::fail(quint64 id, int code, const QString& description) {
@@ -98,35 +165,75 @@ void RemoteImageLoader::fail(quint64 id, int code, const QString& description) {
     });
 }
 
-void RemoteImageLoader::finished(quint64 id, QNetworkReply* reply) {
+void RemoteImageLoader::downloadFinished(const QString& downloadKey, QNetworkReply* reply) {
     reply->deleteLater();
-    if (m_operations.find(id) == m_operations.end())
+    const auto it = m_downloads.find(downloadKey);
+    if (it == m_downloads.end() || it->reply != reply)
         return;
+    const Download download = std::move(*it);
+    m_downloads.erase(it);
+    for (const quint64 waiter : download.waiters) {
+        const auto op = m_operations.find(waiter);
+        if (op != m_operations.end())
+            op->second.download.clear();
+    }
+
     const bool fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
     const CacheType cacheType = fromCache ? CacheType::Disk : CacheType::None;
+    std::optional<Error> error;
+    QPixmap pixmap;
+    bool unchanged = false;
     if (reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        deliver(id, QPixmap(),
-                Error{status > 0 ? status : int(reply->error()), reply->errorString()}, cacheType);
-        return;
+        error = Error{status > 0 ? status : int(reply->error()), reply->errorString()};
+    } else {
+        const QByteArray bytes = reply->readAll();
+        const size_t bytesHash = qHash(bytes);
+        if (const Picture* known = m_memory.object(download.memoryKey);
+            known && known->bytesHash == bytesHash) {
+            pixmap = known->pixmap;
+            unchanged = true;
+        } else {
+            QImage image;
+            if (image.loadFromData(bytes)) {
+                pixmap = QPixmap::fromImage(std::move(image));
+                const qint64 cost =
+                    qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
+                m_memory.insert(download.memoryKey, new Picture{pixmap, bytesHash},
+                                qsizetype(std::max<qint64>(cost, 1)));
+            } else {
+                error = Error{kErrorUndecodable,
+                              QStringLiteral("Downloaded image could not be decoded")};
+            }
+        }
     }
-    QImage image;
-    if (!image.loadFromData(reply->readAll())) {
-        deliver(id, QPixmap(),
-                Error{kErrorUndecodable, QStringLiteral("Downloaded image could not be decoded")},
-                cacheType);
-        return;
+    // Each completion may cancel or start loads, so every waiter is looked up again.
+    for (const quint64 waiter : download.waiters) {
+        const auto op = m_operations.find(waiter);
+        if (op == m_operations.end())
+            continue;
+        // What a view already shows stays when the server has nothing newer or cannot answer.
+        if (op->second.shown && (error || unchanged)) {
+            if (!op->second.memoryAnswerPending)
+                m_operations.erase(op);
+            continue;
+        }
+        deliver(waiter, pixmap, error, cacheType);
     }
-    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    QPixmapCache::insert(memoryKey(m_operations.at(id).url), pixmap);
-    deliver(id, pixmap, std::nullopt, cacheType);
 }
 
 void RemoteImageLoader::deliver(quint64 id, const QPixmap& image, const std::optional<Error>& error,
-                                CacheType cacheType) {
+                                CacheType cacheType, bool keep) {
     const auto it = m_operations.find(id);
     if (it == m_operations.end())
         return;
+    if (keep) {
+        const Completion completion = it->second.completion;
+        const QUrl url = it->second.url;
+        if (completion)
+            completion(image, error, cacheType, url);
+        return;
+    }
     Operation operation = std::move(it->second);
     m_operations.erase(it);
     if (operation.completion)
@@ -134,11 +241,26 @@ void RemoteImageLoader::deliver(quint64 id, const QPixmap& image, const std::opt
 }
 
 void RemoteImageLoader::cancel(quint64 id) {
+    drop(id);
+}
+
+void RemoteImageLoader::drop(quint64 id) {
     const auto it = m_operations.find(id);
     if (it == m_operations.end())
         return;
-    QPointer<QNetworkReply> reply = it->second.reply;
+    const QString downloadKey = it->second.download;
     m_operations.erase(it);
+    if (downloadKey.isEmpty())
+        return;
+    const auto download = m_downloads.find(downloadKey);
+    if (download == m_downloads.end())
+        return;
+    std::erase(download->waiters, id);
+    if (!download->waiters.empty())
+        return;
+    // No one waits any more: the transfer stops.
+    QPointer<QNetworkReply> reply = download->reply;
+    m_downloads.erase(download);
     if (reply) {
         reply->disconnect(this);
         reply->abort();
@@ -179,7 +301,12 @@ QUrl RemoteImageLoader::urlForView(QObject* view) const {
 }
 
 void RemoteImageLoader::clearMemory() {
-    QPixmapCache::clear();
+    m_memory.clear();
+    m_askedAtMs.clear();
+}
+
+void RemoteImageLoader::setMemoryLimit(qint64 bytes) {
+    m_memory.setMaxCost(qsizetype(std::max<qint64>(bytes, 0)));
 }
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -16,13 +18,17 @@ class QNetworkDiskCache;
 
 namespace kit {
 
-// Loads remote pictures: a memory layer over an HTTP disk cache in the data folder. Answers
-// always arrive on the main thread.
+// Loads remote pictures: decoded pictures in memory (bounded by their pixel bytes, least recently
+// used go first) over an HTTP disk cache in the data folder. Loads of one address share one
+// download and one decode. Answers always arrive on the main thread.
 class RemoteImageLoader : public QObject {
     Q_OBJECT
 public:
     enum Option {
-        // Ask the server again; its cache rules decide (a 304 answer serves the disk copy).
+        // Ask the server again; its cache rules decide (a 304 answer serves the disk copy). A
+        // picture in memory answers on the next turn of the event loop and is revalidated in
+        // the background, at most once per kRevalidateSeconds for an address; when the server
+        // has a new picture the completion runs a second time with it.
         RefreshCached = 0x1,
         // For the view helpers: show the placeholder only when the load fails.
         DelayPlaceholder = 0x2,
@@ -38,6 +44,8 @@ public:
     static constexpr int kErrorNilUrl = -1;
     static constexpr int kErrorUnsupportedUrl = -1002;
     static constexpr int kErrorUndecodable = -1100;
+    static constexpr double kRevalidateSeconds = 60.0;
+    static constexpr qint64 kDefaultMemoryLimit = 32LL * 1024 * 1024;
 
     using Progress = std::function<void(qint64 received, qint64 expected)>;
     using Completion = std::function<void(const QPixmap& image, const std::optional<Error>& error,
@@ -62,7 +70,19 @@ public:
     // The address the view last asked for.
     QUrl urlForView(QObject* view) const;
 
+    // The picture of the address as the memory or disk cache holds it now, without asking the
+    // network; none when neither has it.
+    QPixmap cachedImage(const QUrl& url) const;
+
     void clearMemory();
+    // The bytes of decoded pictures kept in memory at most; a picture larger than the limit is
+    // not kept.
+    void setMemoryLimit(qint64 bytes);
+    qint64 memoryLimit() const { return m_memory.maxCost(); }
+    qint64 memoryUsed() const { return m_memory.totalCost(); }
+    bool isInMemory(const QUrl& url) const { return m_memory.contains(memoryKey(url)); }
+    // Network loads under way, each shared by every load of its address.
+    int downloadsInFlight() const { return int(m_downloads.size()); }
     QNetworkAccessManager* network() const { return m_network; }
 
 private:
@@ -71,7 +91,23 @@ private:
         Options options;
         Progress progress;
         Completion completion;
+        // The download it waits on, if any.
+        QString download;
+        // Answered from memory; waits only for what a revalidation brings.
+        bool shown = false;
+        // The memory answer is posted and not yet run.
+        bool memoryAnswerPending = false;
+    };
+    // One network load of an address, shared by every operation waiting on it.
+    struct Download {
         QPointer<QNetworkReply> reply;
+        std::vector<quint64> waiters;
+        QString memoryKey;
+    };
+    struct Picture {
+        QPixmap pixmap;
+        // Of the encoded bytes, so an unchanged answer is not decoded again.
+        size_t bytesHash = 0;
     };
     struct ViewLoad {
         quint64 id = 0;
@@ -80,15 +116,23 @@ private:
     };
 
     void fail(quint64 id, int code, const QString& description);
-    void finished(quint64 id, QNetworkReply* reply);
+    void join(quint64 id, const QUrl& url, bool refresh);
+    void downloadFinished(const QString& key, QNetworkReply* reply);
+    // Runs the completion; the operation ends unless keep is set.
     void deliver(quint64 id, const QPixmap& image, const std::optional<Error>& error,
-                 CacheType cacheType);
+                 CacheType cacheType, bool keep = false);
+    void drop(quint64 id);
+    bool revalidationDue(const QString& memoryKey) const;
     static QString memoryKey(const QUrl& url);
 
     QNetworkAccessManager* m_network = nullptr;
     QNetworkDiskCache* m_diskCache = nullptr;
     quint64 m_nextId = 1;
     std::unordered_map<quint64, Operation> m_operations;
+    QHash<QString, Download> m_downloads;
+    QCache<QString, Picture> m_memory;
+    // When an address was last asked of the server (clock milliseconds).
+    QHash<QString, qint64> m_askedAtMs;
     QHash<QObject*, ViewLoad> m_views;
 };
 

@@ -51,8 +51,10 @@ ScrollView::ScrollView(QWidget* parent)
     m_verticalIndicator = makeIndicator(viewport());
     m_horizontalIndicator = makeIndicator(viewport());
     m_animation = new QVariantAnimation(this);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { applyOffset(value.toPointF()); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (!m_preparingAnimation)
+            applyOffset(value.toPointF());
+    });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
         if (m_animatingDeceleration) {
             m_decelerating = false;
@@ -323,10 +325,14 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
 void ScrollView::animateTo(QPointF target, int durationMs, bool deceleration) {
     m_animation->stop();
     m_animatingDeceleration = deceleration;
+    // A stopped animation reports its value again as its ends are set: the value of the previous
+    // run, far from here. Taking it would jump the content there and back within the call.
+    m_preparingAnimation = true;
     m_animation->setStartValue(m_offset);
     m_animation->setEndValue(target);
     m_animation->setDuration(durationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    m_preparingAnimation = false;
     m_animation->start();
 }
 
@@ -356,8 +362,23 @@ void ScrollView::placeContent() {
     // short (or empty) list are seen.
     const int width = extent(std::max(m_contentSize.width(), m_offset.x() + view.width()));
     const int height = extent(std::max(m_contentSize.height(), m_offset.y() + view.height()));
-    m_content->setGeometry(-int(std::lround(m_offset.x())), -int(std::lround(m_offset.y())), width,
-                           height);
+    const QPoint position(-int(std::lround(m_offset.x())), -int(std::lround(m_offset.y())));
+    const QPoint delta = position - m_content->pos();
+    QWidget* port = viewport();
+    if (!delta.isNull() && port->isVisible() && std::abs(delta.x()) < port->width() &&
+        std::abs(delta.y()) < port->height()) {
+        // Moving the content widget would repaint everything in view; scrolling the viewport
+        // moves the pixels already drawn, so only the strip coming into view is painted.
+        port->scroll(delta.x(), delta.y());
+        // That moved every child of the viewport: the overlays (indicators, refresh bars, the
+        // side index) stay where they were, their owners place them.
+        for (QObject* child : port->children()) {
+            auto* overlay = qobject_cast<QWidget*>(child);
+            if (overlay && overlay != m_content && !overlay->isWindow())
+                overlay->move(overlay->pos() - delta);
+        }
+    }
+    m_content->setGeometry(position.x(), position.y(), width, height);
 }
 
 void ScrollView::placeIndicators() {

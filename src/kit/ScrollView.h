@@ -137,6 +137,7 @@ private:
     bool m_dragging = false;
     bool m_decelerating = false;
     bool m_animatingDeceleration = false;
+    bool m_preparingAnimation = false;
     QPointF m_pressPos;
     QPointF m_pressOffset;
     QPointF m_lastMovePos;

@@ -88,13 +88,18 @@ void StatusOverlay::dismiss() {
 void StatusOverlay::present(const QString& status, bool success) {
     ++m_generation;
     m_success = success;
-    m_label->setText(status);
-    m_label->setVisible(!status.isEmpty());
-    // As wide as the text, up to the limit, so a short status stays on one line.
-    m_label->ensurePolished();
-    const QRect bounds =
-        m_label->fontMetrics().boundingRect(QRect(0, 0, 200, 100000), Qt::TextWordWrap, status);
-    m_label->setFixedWidth(std::max(1, std::min(200, bounds.width() + 2)));
+    // Every request shows the same status: the box is measured and placed only when it changes.
+    if (!m_laidOut || *m_laidOut != status) {
+        m_label->setText(status);
+        m_label->setVisible(!status.isEmpty());
+        // As wide as the text, up to the limit, so a short status stays on one line.
+        m_label->ensurePolished();
+        const QRect bounds =
+            m_label->fontMetrics().boundingRect(QRect(0, 0, 200, 100000), Qt::TextWordWrap, status);
+        m_label->setFixedWidth(std::max(1, std::min(200, bounds.width() + 2)));
+        place();
+        m_laidOut = status;
+    }
     if (success)
         m_spin->stop();
     else if (!m_spin->isActive())
@@ -102,7 +107,6 @@ void StatusOverlay::present(const QString& status, bool success) {
             m_angle = (m_angle + 30) % 360;
             update();
         });
-    place();
     show();
     raise();
     update();

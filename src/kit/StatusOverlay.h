@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace kit {
@@ -39,6 +41,8 @@ private:
     int m_angle = 0;
     bool m_success = false;
     quint64 m_generation = 0;
+    // The status the box was last measured for.
+    std::optional<QString> m_laidOut;
 };
 
 } // namespace kit

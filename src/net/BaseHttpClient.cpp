@@ -2,12 +2,14 @@
 
 #include "kit/AlertView.h"
 #include "kit/Application.h"
+#include "kit/OwnerOnlyFiles.h"
 #include "kit/ReachabilityMonitor.h"
 #include "kit/Window.h"
 #include "net/HttpClientAlertViewHelper.h"
 #include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +66,76 @@ void BaseHttpClient::additionalOperatingWithManager(kit::HttpTransport& manager,
                                                     QVariantMap& parameter) {
     Q_UNUSED(manager);
     Q_UNUSED(parameter);
+}
+
+void BaseHttpClient::addTokenWithParameter(QVariantMap& parameter, kit::HttpTransport& manager) {
+    Q_UNUSED(parameter);
+    manager.setValue(QVBUserInfo::shareUserInfos()->token(), QStringLiteral("Authorization"));
+}
+
+namespace {
+void completeUpload(const BaseHttpClient::UploadCompletion& completion,
+                    const kit::HttpOperation& operation, const QByteArray& body,
+                    const std::optional<kit::HttpError>& error) {
+    if (completion)
+        completion(operation, body, error);
+}
+} // namespace
+
+void BaseHttpClient::uploadFileAtPath(QObject* owner, const QString& path, const QString& url,
+                                      kit::HttpTransport::Progress progress,
+                                      UploadCompletion completionHandler) {
+    kit::HttpTransport().uploadFile(
+        owner, url, path, std::move(progress),
+        [completionHandler](const kit::HttpOperation& operation, const QByteArray& body) {
+            completeUpload(completionHandler, operation, body, std::nullopt);
+        },
+        [completionHandler](const kit::HttpOperation& operation, const kit::HttpError& error) {
+            completeUpload(completionHandler, operation, error.body, error);
+        });
+}
+
+void BaseHttpClient::uploadFiles(QObject* owner, const QByteArray& data, const QString& url,
+                                 kit::HttpTransport::Progress progress,
+                                 UploadCompletion completionHandler) {
+    kit::HttpTransport().upload(
+        owner, url, data, std::move(progress),
+        [completionHandler](const kit::HttpOperation& operation, const QByteArray& body) {
+            completeUpload(completionHandler, operation, body, std::nullopt);
+        },
+        [completionHandler](const kit::HttpOperation& operation, const kit::HttpError& error) {
+            completeUpload(completionHandler, operation, error.body, error);
+        });
+}
+
+QString BaseHttpClient::downloadFolder() {
+    return QDir(kit::Application::dataDirectory()).filePath(QStringLiteral("downloads"));
+}
+
+void BaseHttpClient::downloadWithUrl(QObject* owner, const QString& url, const QString& fileName,
+                                     kit::HttpTransport::Progress downloadBlock,
+                                     std::function<void(const QString& path)> success,
+                                     HttpFailure failure) {
+    // The name comes with the address: it names a file in the folder, never a path elsewhere.
+    const bool plainName = !fileName.isEmpty() && fileName != QStringLiteral(".") &&
+                           fileName != QStringLiteral("..") &&
+                           !fileName.contains(QLatin1Char('/')) &&
+                           !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QChar(0));
+    QString path;
+    if (plainName && kit::OwnerOnlyFiles::makeFolder(downloadFolder()))
+        path = QDir(downloadFolder()).filePath(fileName);
+    // An empty path cannot be opened: the transport reports it as a file it cannot write.
+    kit::HttpTransport().download(
+        owner, url, path, std::move(downloadBlock),
+        [success](const kit::HttpOperation&, const QString& saved) {
+            kit::OwnerOnlyFiles::restrictFile(saved);
+            if (success)
+                success(saved);
+        },
+        [failure](const kit::HttpOperation& operation, const kit::HttpError& error) {
+            if (failure)
+                failure(operation, error);
+        });
 }
 
 QString BaseHttpClient::codeOf(const QJsonObject& envelope) {

@@ -3,6 +3,8 @@
 #include "kit/Application.h"
 #include "net/TextDigest.h"
 
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QStringList>
 
 void HttpClient::additionalOperatingWithManager(kit::HttpTransport& manager,
@@ -33,4 +35,23 @@ QString HttpClient::signWithParameter(const QVariantMap& parameter, const QStrin
                                       const QString& secret) {
     Q_UNUSED(appKey);
     return md5_32(signedText(parameter, secret));
+}
+
+void HttpClient::addTokenWithParameter(QVariantMap& parameter, kit::HttpTransport& manager) {
+    Q_UNUSED(parameter);
+    Q_UNUSED(manager);
+}
+
+QVariantMap HttpClient::addSequenceAndSourceToParameter(const QVariantMap& parameter) {
+    QVariantMap copy = parameter;
+    copy.insert(QStringLiteral("seq"), seq());
+    copy.insert(QStringLiteral("source"), QStringLiteral("2"));
+    return copy;
+}
+
+QString HttpClient::seq() {
+    QString text = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    for (int i = 0; i < 6; ++i)
+        text += QChar(u'0' + QRandomGenerator::global()->bounded(9));
+    return text;
 }

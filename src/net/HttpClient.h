@@ -9,6 +9,15 @@ public:
     using RequestTemplate<HttpClient>::GET;
     using RequestTemplate<HttpClient>::POSTWithFullUrl;
     using RequestTemplate<HttpClient>::GETWithFullUrl;
+    using RequestTemplate<HttpClient>::POSTHeaderBody;
+    using RequestTemplate<HttpClient>::GETHeaderBody;
+    using RequestTemplate<HttpClient>::POSTWithFullUrlHeaderBody;
+    using RequestTemplate<HttpClient>::GETWithFullUrlHeaderBody;
+    using RequestTemplate<HttpClient>::POSTWithToken;
+    using RequestTemplate<HttpClient>::GETWithToken;
+    using RequestTemplate<HttpClient>::POSTParametersImages;
+    using RequestTemplate<HttpClient>::POSTWithTokenParametersImages;
+    using RequestTemplate<HttpClient>::imageParts;
 
     static void additionalOperatingWithManager(kit::HttpTransport& manager, QVariantMap& parameter);
     // Sets the "sign" and "appkey" headers of the transport.
@@ -19,4 +28,11 @@ public:
                                      const QString& secret);
     // The text that is digested: the secret, then each key and value in ascending key order.
     static QString signedText(const QVariantMap& parameter, const QString& secret);
+    // Signed requests carry no token: the hook does nothing here.
+    static void addTokenWithParameter(QVariantMap& parameter, kit::HttpTransport& manager);
+
+    // A copy of the parameters with "seq" and "source" = "2". No request carries them.
+    static QVariantMap addSequenceAndSourceToParameter(const QVariantMap& parameter);
+    // The local time as "yyyyMMddHHmmss" and six random digits, each from 0 to 8.
+    static QString seq();
 };

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -53,6 +55,13 @@ public:
     BasenavigationDelegate* delegate() const { return m_delegate; }
     void setDelegate(BasenavigationDelegate* delegate) { m_delegate = delegate; }
 
+    // Two callbacks a screen may keep on its bar; the bar itself never calls them: taps go to
+    // the delegate.
+    std::function<void()> back() const { return m_back; }
+    void setBack(std::function<void()> back) { m_back = std::move(back); }
+    std::function<void()> detail() const { return m_detail; }
+    void setDetail(std::function<void()> detail) { m_detail = std::move(detail); }
+
     // The colour beneath the gradient.
     void setBaseColor(const QColor& color);
 
@@ -86,4 +95,6 @@ private:
     int m_backtitleLeading = kBackTitleLeading;
     QColor m_baseColor;
     BasenavigationDelegate* m_delegate = nullptr;
+    std::function<void()> m_back;
+    std::function<void()> m_detail;
 };

@@ -5,6 +5,27 @@
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 
+#include <QHash>
+
+namespace {
+QHash<QString, BaseViewController::Factory>& registeredControllers() {
+    static QHash<QString, BaseViewController::Factory> factories;
+    return factories;
+}
+} // namespace
+
+void BaseViewController::registerController(const QString& identifier, Factory factory) {
+    if (factory)
+        registeredControllers().insert(identifier, std::move(factory));
+    else
+        registeredControllers().remove(identifier);
+}
+
+kit::ViewController* BaseViewController::controllerWithIdentifier(const QString& identifier) {
+    const Factory factory = registeredControllers().value(identifier);
+    return factory ? factory() : nullptr;
+}
+
 BaseViewController::BaseViewController(QWidget* parent)
     : kit::ViewController(parent) {}
 

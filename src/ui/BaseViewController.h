@@ -18,6 +18,17 @@ public:
 
     BaseNavigationBar* naviBar() const { return m_naviBar; }
 
+    // The app's screens by identifier, as its start fills them in: a new screen of the
+    // identifier, or none for an identifier nobody registered.
+    using Factory = std::function<kit::ViewController*()>;
+    static void registerController(const QString& identifier, Factory factory);
+    static kit::ViewController* controllerWithIdentifier(const QString& identifier);
+    // The screen registered under the class's own name.
+    template <class Screen> static Screen* controller() {
+        return qobject_cast<Screen*>(
+            controllerWithIdentifier(QString::fromLatin1(Screen::staticMetaObject.className())));
+    }
+
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
 

@@ -1,8 +1,10 @@
 #include "ui/ImageHelpers.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -52,6 +54,73 @@ QPixmap imageResizeWithHeightScaleSize(const QPixmap& image, const QSizeF& size)
         return image;
     return resizeImageWithSize(image,
                                QSizeF(own.width() * size.height() / own.height(), size.height()));
+}
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, format, quality))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+QPixmap lessThanFrameSize(const QPixmap& image, qint64 byteLimit, const QSizeF& size) {
+    if (image.isNull())
+        return image;
+    QPixmap fitted = image;
+    const QSizeF own = image.deviceIndependentSize();
+    if (size.width() > 0 && size.width() < own.width()) {
+        fitted = imageResizeWithWidthScaleSize(image, size);
+        if (size.height() > 0 && fitted.deviceIndependentSize().height() > size.height())
+            fitted = resizeImageWithSize(
+                image, QSizeF(own.width() * size.height() / own.height(), size.height()));
+    }
+    const QImage picture = fitted.toImage();
+    QByteArray bytes = encoded(picture, "JPG", 100);
+    if (bytes.isEmpty())
+        bytes = encoded(picture, "PNG", -1);
+    if (bytes.isEmpty() || bytes.size() <= byteLimit)
+        return fitted;
+    const int quality =
+        int(std::clamp<qint64>(byteLimit * 100 / std::max<qint64>(1, bytes.size()), 0, 100));
+    QImage recompressed;
+    if (!recompressed.loadFromData(encoded(picture, "JPG", quality), "JPG"))
+        return fitted;
+    QPixmap out = QPixmap::fromImage(std::move(recompressed));
+    out.setDevicePixelRatio(fitted.devicePixelRatio());
+    return out;
+}
+
+QPixmap imageWithSize(const QPixmap& image, const QSizeF& size) {
+    return lessThanFrameSize(image, 0, size);
+}
+
+QImage fixOrientation(const QImage& image, ImageOrientation orientation) {
+    const QTransform quarterTurn = QTransform().rotate(90);
+    switch (orientation) {
+    case ImageOrientation::Up:
+        return image;
+    case ImageOrientation::UpMirrored:
+        return image.mirrored(true, false);
+    case ImageOrientation::Down:
+        return image.transformed(QTransform().rotate(180));
+    case ImageOrientation::DownMirrored:
+        return image.mirrored(false, true);
+    case ImageOrientation::LeftMirrored:
+        return image.transformed(quarterTurn).mirrored(true, false);
+    case ImageOrientation::Right:
+        return image.transformed(quarterTurn);
+    case ImageOrientation::RightMirrored:
+        return image.transformed(quarterTurn).mirrored(false, true);
+    case ImageOrientation::Left:
+        return image.transformed(QTransform().rotate(-90));
+    }
+    return image;
 }
 
 QPixmap imageWithColor(const QColor& color, const QRectF& frame) {

@@ -6,12 +6,36 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QThread>
+
+#include <memory>
+#include <utility>
 
 namespace ui {
 
 using kit::RemoteImageLoader;
+
+namespace {
+
+// Rows scrolled back into view show the same pictures at the same sizes again and again: each
+// fitted copy is made once and kept in the pixmap cache, keyed by the picture it came from.
+QPixmap fittedToView(const QPixmap& image, const QSizeF& size) {
+    const QString key = QStringLiteral("ui.fitted:%1:%2x%3")
+                            .arg(image.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height());
+    QPixmap fitted;
+    if (QPixmapCache::find(key, &fitted))
+        return fitted;
+    fitted = imageResizeWithWidthScaleSize(image, size);
+    if (fitted.cacheKey() != image.cacheKey())
+        QPixmapCache::insert(key, fitted);
+    return fitted;
+}
+
+} // namespace
 
 void showRemoteImage(QWidget* view, const std::function<void(const QPixmap&)>& display,
                      const QString& url, const QPixmap& placeholder, RemoteImageOptions options,
@@ -37,7 +61,7 @@ void showRemoteImage(QWidget* view, const std::function<void(const QPixmap&)>& d
             if (!target)
                 return;
             if (!image.isNull()) {
-                display(imageResizeWithWidthScaleSize(image, QSizeF(target->size())));
+                display(fittedToView(image, QSizeF(target->size())));
                 target->updateGeometry();
             } else if (delayPlaceholder) {
                 display(placeholder);
@@ -80,6 +104,104 @@ void showRemoteImage(QLabel* view, const QString& url, const QPixmap& placeholde
 
 void showRemoteImage(QLabel* view, const QString& url, RemoteImageCompletion completion) {
     showRemoteImage(view, url, QPixmap(), {}, {}, std::move(completion));
+}
+
+void showRemoteImageWithPreviousCachedImage(QLabel* view, const QString& url,
+                                            const QPixmap& placeholder, RemoteImageOptions options,
+                                            RemoteImageProgress progress,
+                                            RemoteImageCompletion completion) {
+    const QUrl address = url.isEmpty() ? QUrl() : QUrl(url.trimmed(), QUrl::TolerantMode);
+    const QPixmap previous = RemoteImageLoader::shared()->cachedImage(address);
+    showRemoteImage(view, url, previous.isNull() ? placeholder : previous, options,
+                    std::move(progress), std::move(completion));
+}
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 30;
+
+// The frames of one view and the loads that still add to them; it goes with its view.
+class AnimationFrames : public QObject {
+public:
+    explicit AnimationFrames(QLabel* view)
+        : QObject(view)
+        , m_view(view)
+        , m_timer(new kit::Timer(this)) {
+        setObjectName(QStringLiteral("animationFrames"));
+    }
+    ~AnimationFrames() override { cancelLoads(); }
+
+    static AnimationFrames* of(QLabel* view, bool make) {
+        if (!view)
+            return nullptr;
+        auto* frames = dynamic_cast<AnimationFrames*>(view->findChild<QObject*>(
+            QStringLiteral("animationFrames"), Qt::FindDirectChildrenOnly));
+        return frames || !make ? frames : new AnimationFrames(view);
+    }
+
+    void load(const QStringList& urls) {
+        cancelLoads();
+        for (const QString& url : urls) {
+            const QUrl address = url.isEmpty() ? QUrl() : QUrl(url.trimmed(), QUrl::TolerantMode);
+            QPointer<AnimationFrames> self(this);
+            auto id = std::make_shared<quint64>(0);
+            *id = RemoteImageLoader::shared()->load(
+                address, {}, {},
+                [self, id](const QPixmap& image, const std::optional<RemoteImageLoader::Error>&,
+                           RemoteImageLoader::CacheType, const QUrl&) {
+                    if (!self)
+                        return;
+                    self->m_loads.removeOne(*id);
+                    if (!image.isNull())
+                        self->append(image);
+                });
+            // A picture in memory has been appended already; cancelling its finished load is
+            // harmless.
+            m_loads.append(*id);
+        }
+    }
+
+    void cancelLoads() {
+        for (quint64 id : std::exchange(m_loads, {}))
+            RemoteImageLoader::shared()->cancel(id);
+    }
+
+    const QList<QPixmap>& frames() const { return m_frames; }
+
+private:
+    void append(const QPixmap& image) {
+        m_frames.append(image);
+        m_view->updateGeometry();
+        m_index = 0;
+        m_view->setPixmap(m_frames.first());
+        m_timer->start(kFrameSeconds, true, [this] {
+            m_index = (m_index + 1) % m_frames.size();
+            m_view->setPixmap(m_frames.at(m_index));
+        });
+    }
+
+    QLabel* m_view;
+    kit::Timer* m_timer;
+    QList<QPixmap> m_frames;
+    QList<quint64> m_loads;
+    int m_index = 0;
+};
+
+} // namespace
+
+void setAnimationImagesWithURLs(QLabel* view, const QStringList& urls) {
+    if (AnimationFrames* frames = AnimationFrames::of(view, true))
+        frames->load(urls);
+}
+
+void cancelCurrentAnimationImagesLoad(QLabel* view) {
+    if (AnimationFrames* frames = AnimationFrames::of(view, false))
+        frames->cancelLoads();
+}
+
+QList<QPixmap> animationImages(QLabel* view) {
+    const AnimationFrames* frames = AnimationFrames::of(view, false);
+    return frames ? frames->frames() : QList<QPixmap>();
 }
 
 QString remoteImageURL(QWidget* view) {

@@ -2,8 +2,10 @@
 
 #include "kit/RemoteImageLoader.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +38,22 @@ void showRemoteImage(QLabel* view, const QString& url, const QPixmap& placeholde
 void showRemoteImage(QLabel* view, const QString& url, const QPixmap& placeholder,
                      RemoteImageCompletion completion);
 void showRemoteImage(QLabel* view, const QString& url, RemoteImageCompletion completion);
+
+// The same, with the picture the caches already hold for the address (memory, else disk) as
+// the placeholder, and the given placeholder only when they hold none.
+void showRemoteImageWithPreviousCachedImage(QLabel* view, const QString& url,
+                                            const QPixmap& placeholder = QPixmap(),
+                                            RemoteImageOptions options = {},
+                                            RemoteImageProgress progress = {},
+                                            RemoteImageCompletion completion = {});
+
+// Loads every address into the view's animation frames: each picture is appended as it arrives
+// and the animation starts over from the first frame, a thirtieth of a second a frame. A new
+// list, or cancelling, stops the loads still running; frames already shown stay.
+void setAnimationImagesWithURLs(QLabel* view, const QStringList& urls);
+void cancelCurrentAnimationImagesLoad(QLabel* view);
+// The frames the view cycles through now.
+QList<QPixmap> animationImages(QLabel* view);
 
 // The address the view last asked for, and cancelling its current load.
 QString remoteImageURL(QWidget* view);

@@ -12,4 +12,10 @@ namespace ui {
 // open the next screen through it.
 kit::ViewController* owningViewController(const QWidget* view);
 
+// Puts the app's red-to-orange gradient behind everything in the view, over its bounds as they
+// are now; a gradient already backmost is replaced, so calling it again leaves one.
+void setGradiet(QWidget* view);
+// The same with grey at both ends: a flat grey background in the gradient's place.
+void cancelGraiedt(QWidget* view);
+
 } // namespace ui

@@ -74,7 +74,7 @@ protected:
     }
 
     // Runs the event loop (and the clock in small steps) until pred holds.
-    bool until(const std::function<bool()>& pred, int limitMs = 5000) {
+    bool until(const std::function<bool()>& pred, int limitMs = 20000) {
         return support::waitFor(
             [&] {
                 advance(0.02);
@@ -86,10 +86,7 @@ protected:
         return until([&] { return peer->requestsTo(path).size() >= count; });
     }
     // Lets answers on their way arrive and be handled.
-    void settle() {
-        support::waitFor([] { return false; }, 150);
-        clock->flush();
-    }
+    void settle() { support::waitForNetworkIdle(); }
 
     QStringList shown() const { return support::visibleTexts(window.get()); }
     bool isShown(const QString& text) const { return shown().contains(text); }

@@ -176,7 +176,7 @@ TEST_F(ProfileTest, AnAvatarFromTheLibraryIsUploadedSavedAndAnnounced) {
         << update.form.value("avatar").toStdString();
     EXPECT_EQ(update.form.value("token"), "token-1");
     EXPECT_EQ(session()->avatar(), "http://files/" + update.form.value("avatar"));
-    EXPECT_TRUE(isShown("头像修改成功"));
+    EXPECT_TRUE(until([&] { return isShown("头像修改成功"); }));
     advance(0.5);
     EXPECT_EQ(navigation->topViewController()->objectName(), "Root");
 }
@@ -207,6 +207,40 @@ TEST_F(ProfileTest, ASecondPictureWaitsForTheFirstToBeSaved) {
     EXPECT_EQ(peer->requestsTo("user/getQiniuToken").size(), 1u);
     EXPECT_EQ(peer->requestsTo("/upload").size(), 1u);
     EXPECT_EQ(peer->requestsTo("user/userInfo/update").size(), 1u);
+}
+
+TEST_F(ProfileTest, AnAvatarSavedAfterTheMenuWasCoveredPopsNothing) {
+    serveUploads();
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    peer->on("user/userInfo/update", [&](const support::ApiPeer::Request& r) {
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+        return envelopeReply(QJsonObject{{"avatar", "http://files/" + r.form.value("avatar")}});
+    });
+    chooseFromLibrary(picture());
+    ASSERT_TRUE(waitForRequests("user/userInfo/update", 1));
+    // While the picture is being saved the customer opens another screen from the menu.
+    menu->didSelectRowAtIndexPath(menu->tableView(), {0, MyInfoEditViewController::Password});
+    advance(0.4);
+    kit::ViewController* above = navigation->topViewController();
+    ASSERT_NE(above, menu);
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(until([&] { return heard.contains("ChangeHeadImageSuccess"); }));
+    // Saved and announced, but the screen on top and the menu under it both stay.
+    EXPECT_TRUE(session()->avatar().startsWith("http://files/"));
+    // The message comes by a queued call after the announcement.
+    EXPECT_TRUE(until([&] { return isShown("头像修改成功"); }));
+    advance(0.5);
+    EXPECT_EQ(navigation->topViewController(), above);
+    ASSERT_EQ(navigation->viewControllers().size(), 3);
+    EXPECT_EQ(navigation->viewControllers().at(1), menu);
+    EXPECT_FALSE(menu->isSavingAvatar());
 }
 
 TEST_F(ProfileTest, NoUploadWithoutAToken) {
@@ -296,7 +330,7 @@ TEST_F(ProfileTest, TheNicknameIsCutTrimmedSentOnceAndAnnounced) {
     const auto request = peer->requestsTo("user/userInfo/update").front();
     EXPECT_EQ(request.form, (QMap<QString, QString>{{"realName", "abcdef"}, {"token", "token-1"}}));
     EXPECT_EQ(session()->nickName(), "abcdef");
-    EXPECT_TRUE(isShown("昵称修改成功"));
+    EXPECT_TRUE(until([&] { return isShown("昵称修改成功"); }));
     advance(0.5);
     EXPECT_EQ(navigation->topViewController(), menu);
 }

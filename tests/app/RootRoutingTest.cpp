@@ -1,4 +1,5 @@
 #include "account/login/LoginSettings.h"
+#include "account/login/LoginViewController.h"
 #include "account/messages/MyMessageListViewController.h"
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
@@ -7,6 +8,7 @@
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "kit/services/AnalyticsService.h"
+#include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -310,6 +312,66 @@ TEST_F(RootRoutingTest, TheAlertTextMayBeAnObjectWithABodyOrMissing) {
     EXPECT_EQ(RootViewController::alertText(payload("order", 12)), "12");
     EXPECT_EQ(RootViewController::alertText({{"page", "order"}}), "");
     EXPECT_EQ(RootViewController::alertText({{"aps", "text"}}), "");
+
+    // As the customer sees it.
+    logIn();
+    delegate.didReceiveRemoteNotification(
+        payload("order", QVariantMap{{"title", "标题"}, {"body", "您有一笔订单待支付"}}));
+    EXPECT_EQ(topAlert(), (QStringList{"提醒", "您有一笔订单待支付", "取消", "去看看"}));
+}
+
+TEST_F(RootRoutingTest, ExpiryAnswersArrivingTogetherOpenOneLoginScreen) {
+    const QString expired = QStringLiteral("您的登录信息已过期，请重新登录");
+    peer->on("user/expired", [](const auto&) { return envelope(QJsonValue::Null, "-300"); });
+    const auto expiryAlerts = [&] {
+        QList<kit::AlertView*> found;
+        for (kit::AlertView* alert : window->findChildren<kit::AlertView*>())
+            if (alert->isShowing() && alert->message() == expired)
+                found.append(alert);
+        return found;
+    };
+    const auto loginScreens = [&] { return window->findChildren<LoginViewController*>().size(); };
+    // Every request of a screen comes back expired at once.
+    const auto expireAll = [&](int requests) {
+        int answers = 0;
+        for (int i = 0; i < requests; ++i)
+            HttpClient::POST(root, "user/expired", {{"n", i}},
+                             [&](const kit::HttpOperation&, const QJsonValue&) { ++answers; }, {});
+        ASSERT_TRUE(support::waitFor([&] { return answers == requests; }));
+        clock->flush();
+    };
+    const auto tapOnExpiryAlert = [&](const QString& button) {
+        const QList<kit::AlertView*> shown = expiryAlerts();
+        ASSERT_EQ(shown.size(), 1);
+        QWidget* widget = support::findByText(shown.first(), button);
+        ASSERT_TRUE(widget) << button.toStdString() << " not shown";
+        support::tap(widget);
+        advance(1);
+    };
+
+    // "取消" only closes the alert.
+    logIn();
+    expireAll(3);
+    EXPECT_FALSE(session_()->currentLogined());
+    EXPECT_EQ(expiryAlerts().size(), 1);
+    tapOnExpiryAlert("取消");
+    EXPECT_TRUE(expiryAlerts().isEmpty());
+    EXPECT_EQ(loginScreens(), 0);
+    EXPECT_FALSE(root->presentedViewController());
+
+    // "确定" opens the login screen, once.
+    logIn();
+    expireAll(3);
+    EXPECT_EQ(expiryAlerts().size(), 1);
+    tapOnExpiryAlert("确定");
+    EXPECT_TRUE(expiryAlerts().isEmpty());
+    EXPECT_EQ(loginScreens(), 1);
+    ASSERT_TRUE(root->presentedViewController());
+
+    // A request that expires behind the login screen asks again, and opens no second one.
+    expireAll(2);
+    tapOnExpiryAlert("确定");
+    EXPECT_EQ(loginScreens(), 1);
 }
 
 TEST_F(RootRoutingTest, ALoggedOutCustomerGetsNoAlertAndNothingIsKept) {

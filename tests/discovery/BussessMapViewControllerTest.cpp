@@ -234,7 +234,7 @@ TEST_F(BussessMapViewControllerTest, OnlyTheFirstUpdatingFixPlacesTheStartAndSea
 
     map->updateUserLocation(kLaterFix);
     map->updateUserHeading(180);
-    support::waitFor([] { return false; }, 200);
+    support::waitForNetworkIdle();
     EXPECT_EQ(peer.requests().size(), 1u);
     EXPECT_EQ(screen->startcoordinate(), kLaterFix);
     EXPECT_EQ(titles(map).count(QStringLiteral("起点")), 1);
@@ -321,7 +321,7 @@ TEST_F(BussessMapViewControllerTest, AFailedSearchShowsNothingAndIsNotRetried) {
     fixAndWait(screen, kFirstFix);
     EXPECT_EQ(screen->failures, 1);
     map->updateUserLocation(kLaterFix);
-    support::waitFor([] { return false; }, 200);
+    support::waitForNetworkIdle();
     EXPECT_EQ(peer.requests().size(), 1u);
     EXPECT_TRUE(map->overlays().isEmpty());
     EXPECT_EQ(screen->route(), nullptr);

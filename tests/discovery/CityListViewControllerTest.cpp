@@ -1,8 +1,12 @@
 #include "discovery/CityListViewController.h"
+#include "discovery/ButtonGroupView.h"
+#include "discovery/CityButton.h"
 #include "kit/Pinyin.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
+#include "ui/Colors.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -112,6 +116,31 @@ TEST_F(CityListViewControllerTest, TableShowsEveryCityByLetterAndEndsAtTheScreen
     EXPECT_EQ(total, screen->arrayCitys().size());
     EXPECT_GT(total, 300);
     EXPECT_EQ(table->tableHeaderView(), screen->tableHeaderView());
+}
+
+TEST_F(CityListViewControllerTest, ButtonsAndLetterHeadersDrawTheirColours) {
+    present({"重庆"});
+    // A white button in a light frame, its name in grey and nothing darker.
+    CityButton* button = screen->hotCityGroupView()->buttons().at(0);
+    const QImage shot = support::grabShown(button);
+    EXPECT_TRUE(support::sameColor(support::colorAt(shot, QPoint(3, 3)), Qt::white, 1));
+    EXPECT_TRUE(support::sameColor(support::colorAt(shot, QPoint(0, shot.height() / 2)),
+                                   ui::hairlineColor(), 1));
+    EXPECT_GT(support::countColor(shot, ui::grayColor(), 10), 10);
+    EXPECT_EQ(support::countColor(shot, Qt::black, 60), 0);
+
+    // The letter's band is light grey with a 1-point line in the frame colour along its foot.
+    QWidget* header = screen->tableView()->headerViewForSection(0);
+    ASSERT_TRUE(header && header->isVisible());
+    const QImage band = support::grabShown(header);
+    ASSERT_EQ(band.height(), 20);
+    EXPECT_TRUE(
+        support::sameColor(support::colorAt(band, QPoint(200, 5)), ui::groupBackgroundColor(), 1));
+    for (int x : {0, band.width() / 2, band.width() - 1})
+        EXPECT_TRUE(
+            support::sameColor(support::colorAt(band, QPoint(x, 19)), ui::hairlineColor(), 1))
+            << x;
+    EXPECT_GT(support::countColor(band, QRect(13, 0, 30, 19), Qt::black, 40), 5);
 }
 
 TEST_F(CityListViewControllerTest, ChineseTextShowsTheCitiesContainingIt) {

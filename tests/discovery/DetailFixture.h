@@ -54,10 +54,7 @@ protected:
         settle();
         return ok;
     }
-    void settle() {
-        support::waitFor([] { return false; }, 150);
-        clock->flush();
-    }
+    void settle() { support::waitForNetworkIdle(); }
 
     static QJsonObject comment(int id, const QString& content = QStringLiteral("好吃")) {
         return QJsonObject{{"commentId", id},

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -137,12 +138,12 @@ protected:
     // Waits for the list to hold count merchants and for every request to be answered.
     bool settle(const std::function<bool()>& done) {
         const bool ok = support::waitFor(done);
-        support::waitFor([] { return false; }, 150);
+        support::waitForNetworkIdle();
         advance(1);
         return ok;
     }
     void idle() {
-        support::waitFor([] { return false; }, 200);
+        support::waitForNetworkIdle();
         advance(1);
     }
     QStringList names() const {
@@ -251,11 +252,27 @@ TEST_F(HomePageTest, PullingUpPagesOnAndAnEmptyPageLeavesTheCounter) {
     ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 45; }));
     EXPECT_EQ(home->page(), 4);
     pullUp();
+    // Rows the table shows are marked before the empty answer can arrive: it must not reload
+    // them (a reload sets every visible row again).
+    QList<QPointer<HomeDetailTableViewCell>> marked;
+    for (kit::TableViewCell* cell : home->showTableView->visibleCells())
+        if (auto* row = qobject_cast<HomeDetailTableViewCell*>(cell)) {
+            row->name_label->setText(QStringLiteral("marked"));
+            marked.append(row);
+        }
+    ASSERT_FALSE(marked.isEmpty());
     ASSERT_TRUE(settle(
         [&] { return peer->requestsTo("mch/highQuality").back().form.value("pageNo") == "4"; }));
     EXPECT_EQ(home->page(), 4);
     EXPECT_EQ(home->dataSouceArray().size(), 45);
     EXPECT_FALSE(kit::PullRefreshControl::footer(home->showTableView)->isRefreshing());
+    int stillMarked = 0;
+    for (const auto& row : marked)
+        if (row && home->showTableView->visibleCells().contains(row.data())) {
+            EXPECT_EQ(row->name_label->text(), QStringLiteral("marked"));
+            ++stillMarked;
+        }
+    EXPECT_GT(stillMarked, 0);
     pullUp();
     idle();
     EXPECT_EQ(last("mch/highQuality").form.value("pageNo"), "4");
@@ -418,7 +435,7 @@ TEST_F(HomePageTest, ALateAnswerOfAnEarlierModeIsNotShown) {
     support::waitFor([&] { return peer->requestsTo("mch/highQuality").size() >= 3; });
     support::tap(home->digital_sort);
     ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
-    support::waitFor([] { return false; }, 700);
+    support::waitForNetworkIdle();
     advance(1);
     EXPECT_EQ(home->dataSouceArray().size(), 20);
     for (const QString& name : names())

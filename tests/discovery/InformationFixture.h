@@ -115,11 +115,8 @@ protected:
             [&] { return !header()->isRefreshing() && !footer()->isRefreshing(); }));
         idle();
     }
-    // Lets answers in flight arrive.
-    void idle(int ms = 150) {
-        support::waitFor([] { return false; }, ms);
-        clock->flush();
-    }
+    // Lets answers in flight arrive and be handled.
+    void idle() { support::waitForNetworkIdle(); }
 
     kit::TableView* table() const { return screen->tableView(); }
     kit::PullRefreshControl* header() const { return kit::PullRefreshControl::header(table()); }

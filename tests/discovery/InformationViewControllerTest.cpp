@@ -40,7 +40,7 @@ TEST(InformationBannerModelTest, ReadsEveryFieldAsTextWithEmptyFallbacks) {
 
 TEST_F(InformationTest, LoadingAsksForTheBannerTwiceAndTheFirstPageOnce) {
     open();
-    idle(300);
+    idle();
     // The requests run side by side, so the peer may see them in any order.
     const auto banners = peer->requestsTo(kBannerPath);
     const auto lists = peer->requestsTo(kListPath);
@@ -175,7 +175,7 @@ TEST_F(InformationTest, AnEarlierPageArrivingAfterAReloadIsDropped) {
     setPage(1, items(3, 1, QStringLiteral("新的")));
     pullDown();
     settle(3, 3);
-    idle(700); // the slow page 2 has arrived by now
+    idle(); // the slow page 2 has arrived by now
     EXPECT_EQ(listTitles(), (QStringList{"新的1", "新的2", "新的3"}));
     EXPECT_EQ(screen->page(), 2);
     EXPECT_FALSE(header()->isRefreshing());
@@ -243,7 +243,7 @@ TEST_F(InformationTest, AFailedOrRefusedPageKeepsTheListAndEndsTheIndicators) {
         setPageReply(2, c.reply);
         pullUp();
         settle(2, ++lists);
-        idle(300);
+        idle();
         EXPECT_EQ(rows(), 21);
         EXPECT_EQ(screen->page(), 2);
         EXPECT_FALSE(footer()->isRefreshing());
@@ -262,7 +262,7 @@ TEST_F(InformationTest, AFailedBannerKeepsTheBannerAndEndsTheIndicators) {
     setPageReply(1, failed);
     pullDown();
     settle(3, 2);
-    idle(300);
+    idle();
     EXPECT_EQ(screen->bannerArray()->size(), 2);
     EXPECT_EQ(listTitles(), QStringList{"新闻1"});
     EXPECT_FALSE(header()->isRefreshing());

@@ -1,4 +1,5 @@
 #include "DetailFixture.h"
+#include "support/HeldAnswer.h"
 
 #include "discovery/AutoScroller.h"
 #include "discovery/BussessAllCommentViewController.h"
@@ -114,8 +115,10 @@ TEST_F(MerchantDetailTest, AsksForDetailAndThreeCommentsAndShowsEmptyRowsMeanwhi
     EXPECT_EQ(rowHeight(1), 95);
     EXPECT_EQ(rowHeight(2), 128);
     EXPECT_EQ(rowHeight(3), 100);
-    ASSERT_TRUE(waitForRequests("mch/get", 1));
-    ASSERT_TRUE(waitForRequests("mch/comment", 1));
+    // Neither is answered: wait for them to be asked, not for their answers.
+    ASSERT_TRUE(support::waitFor([&] {
+        return !peer->requestsTo("mch/get").empty() && !peer->requestsTo("mch/comment").empty();
+    }));
     const auto detail = peer->requestsTo("mch/get").front();
     EXPECT_EQ(detail.method, "GET");
     EXPECT_EQ(detail.form.value("code"), "M1");
@@ -137,22 +140,22 @@ TEST_F(MerchantDetailTest, AsksForDetailAndThreeCommentsAndShowsEmptyRowsMeanwhi
 }
 
 TEST_F(MerchantDetailTest, AnswersAfterTheScreenIsGoneChangeNothing) {
+    HeldAnswer answers;
+    support::ApiPeer::Reply reply;
+    reply.body = R"({"code":"0","data":{"code":"M1","data":[]}})";
     for (const char* path : {"mch/get", "mch/comment"})
-        peer->on(QString::fromLatin1(path), [](const support::ApiPeer::Request&) {
-            support::ApiPeer::Reply reply;
-            reply.body = R"({"code":"0","data":{"code":"M1","data":[]}})";
-            reply.delaySeconds = 0.3;
-            return reply;
-        });
+        peer->on(QString::fromLatin1(path), answers.handler(reply));
     QPointer<BussessDetailViewController> opened = open();
-    ASSERT_TRUE(waitForRequests("mch/get", 1));
+    ASSERT_TRUE(support::waitFor([&] {
+        return !peer->requestsTo("mch/get").empty() && !peer->requestsTo("mch/comment").empty();
+    }));
     navigation->popViewControllerAnimated(false);
     advance(0.4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(opened);
-    // The answers would have reached a deleted screen; the sanitizer build catches any that do.
-    support::waitFor([] { return false; }, 500);
-    clock->flush();
+    // The answers would reach a deleted screen; the sanitizer build catches any that do.
+    answers.release();
+    support::waitForNetworkIdle();
     EXPECT_FALSE(shown().contains("正在加载..."));
 }
 

@@ -158,6 +158,36 @@ template <typename Row> void expectTextInsideTheCard(Row* cell, const QList<QLab
     EXPECT_EQ(qobject_cast<ElidedLabel*>(cell->detail_label.data())->shownText(), "短");
 }
 
+// The shown text is kept between paints; a new text, width or font gives a new one.
+TEST(ElidedLabelTest, TheShownTextFollowsTextWidthAndFont) {
+    ElidedLabel label;
+    const QString longText = QStringLiteral("成都市锦江区春熙路步行街一号商场三楼美食广场");
+    struct Step {
+        const char* what;
+        QString text;
+        int width;
+        int pixelSize;
+    };
+    const Step steps[] = {
+        {"long text, narrow", longText, 120, 14},
+        {"same again", longText, 120, 14},
+        {"wider", longText, 220, 14},
+        {"smaller font", longText, 220, 10},
+        {"short text", QStringLiteral("短"), 220, 10},
+        {"long text back", longText, 120, 14},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QFont font = label.font();
+        font.setPixelSize(step.pixelSize);
+        label.setFont(font);
+        label.setText(step.text);
+        label.resize(step.width, 20);
+        EXPECT_EQ(label.shownText(),
+                  QFontMetrics(font).elidedText(step.text, Qt::ElideRight, step.width));
+    }
+}
+
 TEST(HomeDetailTableViewCellTest, TheDistanceIconIsSeenBesideTheDistance) {
     kit::ManualClock clock;
     support::CellTable list;

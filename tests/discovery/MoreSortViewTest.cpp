@@ -63,7 +63,7 @@ protected:
         panel->showInView(host);
         support::waitFor(
             [&] { return int(peer->requestsTo("mch/trades").size()) >= expectedRequests; });
-        support::waitFor([] { return false; }, 100);
+        support::waitForNetworkIdle();
         advance(0.3);
     }
 
@@ -99,7 +99,7 @@ TEST_F(MoreSortViewTest, ShowingAsksOnceAndSlidesInFromTheLeft) {
     panel->showInView(host);
     host->hide();
     host->show();
-    support::waitFor([] { return false; }, 100);
+    support::waitForNetworkIdle();
     advance(0.3);
     EXPECT_EQ(peer->requestsTo("mch/trades").size(), 1u);
     EXPECT_EQ(panel->item_view->pos(), QPoint(0, 0));

@@ -2,6 +2,8 @@
 
 #include "SandboxServer.h"
 
+#include "account/login/LoginSettings.h"
+#include "account/login/LoginViewController.h"
 #include "app/RootViewController.h"
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
@@ -9,7 +11,11 @@
 #include "kit/ReachabilityMonitor.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/StatusOverlay.h"
+#include "kit/TabBarController.h"
+#include "kit/TextField.h"
+#include "kit/UserDefaults.h"
 #include "kit/Window.h"
+#include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 
 #include <QApplication>
@@ -19,6 +25,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include <httplib.h>
@@ -146,6 +153,43 @@ protected:
         tapNamed(QStringLiteral("back_btn"));
         EXPECT_TRUE(until([&] { return int(root->viewControllers().size()) < depth; }));
         advance(0.5);
+    }
+
+    // A customer who has used the app before (no guide) and is logged out, with no password
+    // stored for an automatic login. Runs before SetUp, which makes the root screen.
+    static void startLoggedOut() {
+        kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"),
+                                                            QStringLiteral("isFirstLaunch"));
+        LoginSettings::removePassword();
+        QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+    }
+    // As a customer does: the Mine tab of a logged-out customer brings the login screen, where
+    // the account logs in. Returns once the login screen has gone, on the tab it came from.
+    void logInThroughTheLoginScreen(const QString& phone, const QString& password) {
+        kit::TabBarController* tabs = root->mainTabBarController();
+        support::tap(tabs->tabButton(2));
+        advance(0.5);
+        auto* stack = qobject_cast<kit::NavigationController*>(
+            tabs->viewControllers().value(0)->presentedViewController());
+        auto* login =
+            stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
+        ASSERT_TRUE(login) << shownList().toStdString();
+        login->user_tf->clear();
+        support::type(login->user_tf, phone);
+        support::type(login->password_tf, password);
+        tapText(QStringLiteral("登录"));
+        ASSERT_TRUE(until([] { return QVBUserInfo::shareUserInfos()->currentLogined(); }))
+            << shownList().toStdString();
+        ASSERT_TRUE(
+            until([&] { return !tabs->viewControllers().value(0)->presentedViewController(); }));
+        advance(1);
+        ASSERT_FALSE(QVBUserInfo::shareUserInfos()->token().isEmpty());
+    }
+    // The Mine tab of a logged-in customer, by a tap on its button.
+    void openMineTab() {
+        support::tap(root->mainTabBarController()->tabButton(2));
+        clock->flush();
+        ASSERT_EQ(root->mainTabBarController()->selectedIndex(), 2);
     }
 
     // A finger drag on a widget by dy points (positive pulls down), released at the end.

@@ -39,10 +39,7 @@ constexpr auto kDemoPhone = "13800138000";
 class MineEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
-        kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-        defaults.setObject(QStringLiteral("1"), QStringLiteral("isFirstLaunch"));
-        LoginSettings::removePassword();
-        QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+        startLoggedOut();
         EndToEndTest::SetUp();
         std::lock_guard lock(store().mutex());
         m_profile = store().user(kDemoPhone)->profile;
@@ -64,23 +61,8 @@ protected:
         return qobject_cast<MineViewController*>(tabs()->viewControllers().value(2));
     }
     void logIn() {
-        support::tap(tabs()->tabButton(2));
-        advance(0.5);
-        auto* stack = qobject_cast<kit::NavigationController*>(
-            tabs()->viewControllers().value(0)->presentedViewController());
-        auto* login =
-            stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
-        ASSERT_TRUE(login) << shownList().toStdString();
-        login->user_tf->clear();
-        support::type(login->user_tf, kDemoPhone);
-        support::type(login->password_tf, QStringLiteral("123456"));
-        tapText(QStringLiteral("登录"));
-        ASSERT_TRUE(until([] { return QVBUserInfo::shareUserInfos()->currentLogined(); }))
-            << shownList().toStdString();
-        advance(1);
-        support::tap(tabs()->tabButton(2));
-        clock->flush();
-        ASSERT_EQ(tabs()->selectedIndex(), 2);
+        ASSERT_NO_FATAL_FAILURE(logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456")));
+        openMineTab();
     }
     QString badge(MineViewController::Item item) const {
         HomeVerticalBtn* button = mine()->items.at(item);

@@ -41,10 +41,7 @@ const QString kDemoPhone = QStringLiteral("13800138000");
 class OrdersEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
-        kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-        defaults.setObject(QStringLiteral("1"), QStringLiteral("isFirstLaunch"));
-        LoginSettings::removePassword();
-        QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+        startLoggedOut();
         EndToEndTest::SetUp();
         // Fields hear of losing the focus only in the active window.
         QApplication::setActiveWindow(window.get());
@@ -52,7 +49,7 @@ protected:
             std::lock_guard lock(store().mutex());
             m_saved = *store().user(kDemoPhone);
         }
-        logIn();
+        logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456"));
     }
     void TearDown() override {
         {
@@ -63,31 +60,6 @@ protected:
         LoginSettings::removePassword();
         *QVBUserInfo::shareUserInfos() = QVBUserInfo();
         EndToEndTest::TearDown();
-    }
-
-    // As a customer does: the Mine tab of a logged-out customer brings the login screen.
-    void logIn() {
-        support::tap(root->mainTabBarController()->tabButton(2));
-        advance(0.5);
-        auto* stack = qobject_cast<kit::NavigationController*>(
-            root->mainTabBarController()->viewControllers().value(0)->presentedViewController());
-        auto* login =
-            stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
-        ASSERT_TRUE(login) << shownList().toStdString();
-        login->user_tf->clear();
-        support::type(login->user_tf, kDemoPhone);
-        support::type(login->password_tf, QStringLiteral("123456"));
-        tapText(QStringLiteral("登录"));
-        ASSERT_TRUE(until([] { return QVBUserInfo::shareUserInfos()->currentLogined(); }))
-            << shownList().toStdString();
-        ASSERT_TRUE(until([&] {
-            return !root->mainTabBarController()
-                        ->viewControllers()
-                        .value(0)
-                        ->presentedViewController();
-        }));
-        advance(1);
-        ASSERT_FALSE(QVBUserInfo::shareUserInfos()->token().isEmpty());
     }
 
     // The demo account as the server keeps it now.

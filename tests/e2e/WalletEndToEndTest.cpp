@@ -2,13 +2,15 @@
 
 #include "DemoStore.h"
 
+#include "account/mine/MineViewController.h"
+#include "discovery/HomeVerticalBtn.h"
 #include "kit/CardNumberField.h"
 #include "kit/CollectionView.h"
+#include "kit/PullRefreshControl.h"
 #include "kit/TextField.h"
-#include "net/HttpClient.h"
-#include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/SmsCountdownButton.h"
+#include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 #include "wallet/menu/MyWalletTableViewCell.h"
@@ -21,31 +23,20 @@
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
-#include "wallet/RoundedBox.h"
-
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace {
 
 const QString kPhone = QStringLiteral("13800138000");
 
-// The Mine tab's wallet and withdrawal pages, one above the other, as a pushed screen.
-class WalletPages : public kit::ViewController {
-public:
-    WalletPages() {
-        wallet = new MyWalletView(this);
-        wallet->setGeometry(0, 0, 375, 360);
-        withdrawal = new MyWithDrawalView(this);
-        withdrawal->setGeometry(0, 360, 375, 307);
-    }
-    MyWalletView* wallet = nullptr;
-    MyWithDrawalView* withdrawal = nullptr;
-};
-
+// The demo account logs in through the login screen and uses its wallet from the Mine tab.
 class WalletEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
+        startLoggedOut();
         EndToEndTest::SetUp();
         std::lock_guard lock(store().mutex());
         m_saved = *store().user(kPhone);
@@ -56,29 +47,19 @@ protected:
             std::lock_guard lock(store().mutex());
             *store().user(kPhone) = m_saved;
         }
+        LoginSettings::removePassword();
         *QVBUserInfo::shareUserInfos() = QVBUserInfo();
         EndToEndTest::TearDown();
     }
 
-    void logIn() {
-        bool done = false;
-        HttpClient::POST(
-            nullptr, QStringLiteral("user/login"),
-            {{QStringLiteral("phone"), kPhone},
-             {QStringLiteral("password"), passwordDigest(QStringLiteral("123456"))},
-             {QStringLiteral("deviceType"), QStringLiteral("ios")},
-             {QStringLiteral("deviceToken"), QStringLiteral("00")}},
-            [&](const kit::HttpOperation&, const QJsonValue& response) {
-                if (HttpClient::isSuccessResponse(response)) {
-                    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-                    session->setUserinfoWithdic(response.toObject().value("data").toObject());
-                    session->setCurrentLogined(true);
-                }
-                done = true;
-            },
-            [&](const kit::HttpOperation&, const kit::HttpError&) { done = true; });
-        ASSERT_TRUE(until([&] { return done; }));
-        ASSERT_TRUE(QVBUserInfo::shareUserInfos()->currentLogined());
+    MineViewController* mine() const {
+        return qobject_cast<MineViewController*>(
+            root->mainTabBarController()->viewControllers().value(2));
+    }
+    bool mineOnTop() const { return top<kit::TabBarController>() != nullptr; }
+    void chooseItem(MineViewController::Item item) {
+        support::tap(mine()->items.at(item));
+        clock->flush();
     }
 
     qsizetype stored(QJsonArray sandbox::DemoUser::*list) {
@@ -86,36 +67,58 @@ protected:
         return (store().user(kPhone)->*list).size();
     }
 
-    // Opens the records of a wallet row and pulls up until a page adds nothing.
+    // Scrolls to the last record and pulls up, as a finger does.
+    void pullUp(MyWalletDetailViewController* records) {
+        kit::CollectionView* grid = records->collectionView;
+        grid->setContentOffset(grid->maximumContentOffset());
+        advance(0.1);
+        drag(grid->viewport(), -300);
+    }
+
+    // Opens the records of a row of the wallet page and pulls up until a page brings nothing.
     void pageToTheEnd(int row, qsizetype expected) {
+        constexpr int pageSize = MyWalletDetailViewController::kPageSize;
+        chooseItem(MineViewController::Wallet);
         auto* cell = qobject_cast<MyWalletTableViewCell*>(
-            pages->wallet->tableview->cellForRowAtIndexPath({0, row}));
+            mine()->myWalletView->tableview->cellForRowAtIndexPath({0, row}));
         ASSERT_NE(cell, nullptr);
         support::tap(cell);
         ASSERT_TRUE(until([&] { return top<MyWalletDetailViewController>() != nullptr; }));
         auto* records = top<MyWalletDetailViewController>();
-        ASSERT_TRUE(until([&] { return records->collectionView->numberOfItemsInSection(0) > 0; }))
-            << shownList().toStdString();
-        for (int pull = 0; pull < 10; ++pull) {
-            const int before = records->collectionView->numberOfItemsInSection(0);
-            const int page = records->page();
-            records->ruzazirRequestIsHeader(false);
-            records->xiaofeiRequestIsHeader(false);
-            records->TixianRequestIsHeader(false);
-            until(
-                [&] {
-                    return records->collectionView->numberOfItemsInSection(0) > before ||
-                           records->page() != page;
-                },
-                1500);
-            if (records->collectionView->numberOfItemsInSection(0) == before)
-                break;
-        }
-        EXPECT_EQ(records->collectionView->numberOfItemsInSection(0), expected) << row;
-        back();
-    }
+        kit::CollectionView* grid = records->collectionView;
+        const auto count = [&] { return grid->numberOfItemsInSection(0); };
+        ASSERT_TRUE(until([&] {
+            const auto* header = kit::PullRefreshControl::header(grid);
+            return count() > 0 && header && !header->isRefreshing();
+        })) << shownList().toStdString();
+        EXPECT_EQ(count(), std::min<qsizetype>(expected, pageSize));
+        const auto* footer = kit::PullRefreshControl::footer(grid);
+        ASSERT_NE(footer, nullptr);
 
-    WalletPages* pages = nullptr;
+        // Each answer of the list as it comes back, however soon after the pull that is.
+        int answers = 0;
+        const QString path = MyWalletDetailViewController::pathForType(records->selectType());
+        const QMetaObject::Connection counting =
+            QObject::connect(kit::HttpTransport::sharedManager(), &QNetworkAccessManager::finished,
+                             grid, [&](QNetworkReply* reply) {
+                                 if (reply->url().path().endsWith(path))
+                                     ++answers;
+                             });
+        // One pull per further page, and one more that finds the end.
+        const qsizetype pulls = expected / pageSize + 1;
+        for (int pull = 1; pull <= pulls; ++pull) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", pull " << pull);
+            const int before = count();
+            pullUp(records);
+            ASSERT_TRUE(until([&] { return answers == pull && !footer->isRefreshing(); }))
+                << answers << " answers";
+            EXPECT_EQ(count(), std::min<qsizetype>(expected, before + pageSize));
+        }
+        QObject::disconnect(counting);
+        EXPECT_EQ(count(), expected) << row;
+        back();
+        ASSERT_TRUE(until([&] { return mineOnTop(); }));
+    }
 
 private:
     sandbox::DemoUser m_saved;
@@ -124,21 +127,26 @@ private:
 } // namespace
 
 TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
-    logIn();
-    pages = push(new WalletPages);
-    pages->wallet->updataInfo();
-    pages->withdrawal->updataInfo();
-    EXPECT_EQ(pages->wallet->aviableBalance_label->text(), "860.50");
-    EXPECT_EQ(pages->wallet->totalExpectAmount_label->text(), "358.40"); // 312.80 + 45.60
+    ASSERT_NO_FATAL_FAILURE(logInThroughTheLoginScreen(kPhone, QStringLiteral("123456")));
+    ASSERT_NO_FATAL_FAILURE(openMineTab());
+    // The Mine tab opens on its wallet page, filled from the user information it asks for.
+    ASSERT_EQ(mine()->selectedItem(), MineViewController::Wallet);
+    MyWalletView* wallet = mine()->myWalletView;
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_TRUE(until([&] { return wallet->aviableBalance_label->text() == "860.50"; }))
+        << shownList().toStdString();
+    EXPECT_EQ(wallet->totalExpectAmount_label->text(), "358.40"); // 312.80 + 45.60
 
     pageToTheEnd(0, stored(&sandbox::DemoUser::feedback));
     pageToTheEnd(1, stored(&sandbox::DemoUser::consumption));
     pageToTheEnd(2, stored(&sandbox::DemoUser::withdrawals));
 
-    // No card yet: the box leads to the binding form.
+    // No card yet: the withdrawal page's box leads to the binding form.
+    chooseItem(MineViewController::Withdrawal);
+    ASSERT_EQ(mine()->currentPage(), mine()->myWithDrawalView);
     auto row = [&] {
         return qobject_cast<WithDrawalTableViewCell*>(
-            pages->withdrawal->tableView->cellForRowAtIndexPath({0, 0}));
+            mine()->myWithDrawalView->tableView->cellForRowAtIndexPath({0, 0}));
     };
     ASSERT_NE(row(), nullptr);
     EXPECT_EQ(row()->card_label->text(), "银行卡");
@@ -154,15 +162,16 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
     support::type(binding->phoneTF, kPhone);
     support::type(binding->idCardNUTF, QStringLiteral("11010519491231002X"));
     support::tap(binding->sureBtn);
-    ASSERT_TRUE(until([&] { return root->topViewController() == pages; }))
-        << shownList().toStdString();
+    ASSERT_TRUE(until([&] { return mineOnTop(); })) << shownList().toStdString();
     {
         std::lock_guard lock(store().mutex());
         EXPECT_EQ(store().user(kPhone)->profile.value("bankAccount").toString(),
                   "6222021234567890123");
     }
-    pages->withdrawal->updataInfo();
-    EXPECT_EQ(row()->card_label->text(), "6222 **** **** **** 123");
+    // Back on the tab, its refresh of the user brings the bound card to the page.
+    ASSERT_TRUE(until([&] {
+        return row() && row()->card_label->text() == "6222 **** **** **** 123";
+    })) << shownList().toStdString();
 
     // A withdrawal of 100 with the code the sandbox sends.
     support::tap(row()->commit_btn);
@@ -178,11 +187,13 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
     ASSERT_TRUE(until([&] { return form->resultView()->anmintionView->isWaitingState() == 0; }));
     EXPECT_NE(form->resultView()->anmintionView->tickLayer(), nullptr);
     support::tap(form->resultView()->sure_btn);
-    ASSERT_TRUE(until([&] { return root->topViewController() == pages; }));
+    ASSERT_TRUE(until([&] { return mineOnTop(); }));
 
     // The withdrawal is the first record now, waiting for review.
+    chooseItem(MineViewController::Wallet);
     auto* cell = qobject_cast<MyWalletTableViewCell*>(
-        pages->wallet->tableview->cellForRowAtIndexPath({0, 2}));
+        mine()->myWalletView->tableview->cellForRowAtIndexPath({0, 2}));
+    ASSERT_NE(cell, nullptr);
     support::tap(cell);
     ASSERT_TRUE(until([&] { return top<MyWalletDetailViewController>() != nullptr; }));
     auto* records = top<MyWalletDetailViewController>();

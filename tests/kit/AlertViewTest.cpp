@@ -47,8 +47,7 @@ TEST_F(AlertViewTest, ButtonsTellTheDelegateTheirIndexThenClose) {
     support::tap(support::findByText(window.get(), "其他"));
     EXPECT_EQ(delegate.taps, (QList<QPair<int, int>>{{7, 2}}));
     EXPECT_TRUE(support::visibleTexts(window.get()).isEmpty());
-    support::waitFor([&] { return watch.isNull(); }, 1000);
-    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(support::waitFor([&] { return watch.isNull(); }));
 }
 
 TEST_F(AlertViewTest, DismissingByCodeDoesNotCountAsATap) {

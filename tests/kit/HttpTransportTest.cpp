@@ -47,7 +47,7 @@ std::shared_ptr<Outcome> send(const HttpTransport& transport, const QByteArray& 
         transport.POST(nullptr, url, parameters, ok, fail);
     EXPECT_TRUE(support::waitFor([&] { return outcome->successes + outcome->failures > 0; }));
     // Nothing more may arrive for the same request.
-    support::waitFor([] { return false; }, 50);
+    support::waitForNetworkIdle();
     EXPECT_EQ(outcome->successes + outcome->failures, 1);
     return outcome;
 }
@@ -216,7 +216,7 @@ TEST_F(HttpTransportTest, AnOwnerThatGoesFirstAbortsItsRequestAndHearsNothing) {
     transport.POST(owner.get(), peer().url("quick"), {}, heard, heard, [&] { ++dropped; });
     ASSERT_TRUE(support::waitFor([&] { return answers == 1; }));
     owner.reset();
-    support::waitFor([] { return false; }, 50);
+    support::waitForNetworkIdle();
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(dropped, 1);
 }
@@ -291,7 +291,7 @@ TEST_F(HttpTransportTest, RequestsInFlightAreAbortedWithoutAWord) {
     HttpTransport::abortRequestsInFlight();
     EXPECT_TRUE(support::waitFor([&] { return silent.closedByClient() == 2; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    support::waitFor([] { return false; }, 50);
+    support::waitForNetworkIdle();
     EXPECT_EQ(heard, 0);
     EXPECT_TRUE(HttpTransport::sharedManager()->findChildren<QNetworkReply*>().isEmpty());
 }

@@ -110,8 +110,7 @@ TEST_F(PhotoBrowserTest, UnloadablePictureLeavesAnEmptyPage) {
     advance(0.4);
     QLabel* page = currentPage(browser);
     ASSERT_TRUE(page);
-    support::waitFor([] { return false; }, 300);
-    clock->flush();
+    support::waitForNetworkIdle();
     EXPECT_TRUE(page->pixmap().isNull());
     EXPECT_EQ(browser->counterLabel()->text(), "1/1");
 }

@@ -2,15 +2,20 @@
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -150,7 +155,11 @@ TEST_F(RemoteImagePeerTest, FailuresComeWithAnError) {
 }
 
 TEST_F(RemoteImagePeerTest, ANewerLoadForTheSameViewCancelsTheOlder) {
-    peer.on(QStringLiteral("/slow.png"), picture(pngBytes(10, 10, Qt::red), 0.3));
+    HeldAnswer held; // the slow answer comes only once the newer load has been made
+    support::ApiPeer::Reply slowPicture;
+    slowPicture.body = pngBytes(10, 10, Qt::red);
+    slowPicture.contentType = "image/png";
+    peer.on(QStringLiteral("/slow.png"), held.handler(slowPicture));
     peer.on(QStringLiteral("/fast.png"), picture(pngBytes(12, 12, Qt::green)));
     QObject view;
     Report slow, fast;
@@ -162,8 +171,9 @@ TEST_F(RemoteImagePeerTest, ANewerLoadForTheSameViewCancelsTheOlder) {
                         fast.completion());
     EXPECT_EQ(loader->urlForView(&view), QUrl(peer.url(QStringLiteral("fast.png"))));
     ASSERT_TRUE(support::waitFor([&] { return fast.calls == 1; }));
-    // Give the slow answer every chance to arrive: it must not.
-    support::waitFor([] { return false; }, 600);
+    // Let the slow answer arrive, if it was still asked for: it must not be heard.
+    held.release();
+    support::waitForNetworkIdle();
     EXPECT_EQ(slow.calls, 0);
     EXPECT_EQ(fast.image.size(), QSize(12, 12));
 }
@@ -175,11 +185,12 @@ TEST_F(RemoteImagePeerTest, AViewThatGoesAwayCancelsItsLoad) {
     loader->loadForView(view.get(), QUrl(peer.url(QStringLiteral("slow.png"))), {}, {},
                         report.completion());
     view.reset();
-    support::waitFor([] { return false; }, 500);
+    support::waitForNetworkIdle();
     EXPECT_EQ(report.calls, 0);
 }
 
-// A server with HTTP validators and the given cache rule; a matching ETag gets 304.
+// A server with HTTP validators and the given cache rule; a matching ETag gets 304. Its picture
+// and ETag change with setVersion.
 class EtagServer {
 public:
     explicit EtagServer(std::string cacheControl)
@@ -189,13 +200,14 @@ public:
             ++m_requests;
             const auto match = req.headers.find("If-None-Match");
             m_lastIfNoneMatch = match == req.headers.end() ? std::string() : match->second;
-            res.headers.emplace("ETag", "\"v1\"");
+            const std::string etag = "\"v" + std::to_string(m_version) + "\"";
+            res.headers.emplace("ETag", etag);
             res.headers.emplace("Cache-Control", m_cacheControl);
-            if (m_lastIfNoneMatch == "\"v1\"") {
+            if (m_lastIfNoneMatch == etag) {
                 res.status = 304;
                 return;
             }
-            res.body = m_png;
+            res.body = pngBytes(8 + 8 * m_version, 8, Qt::blue).toStdString();
             res.headers.emplace("Content-Type", "image/png");
         });
         // One request per connection, so stopping never waits for an idle keep-alive.
@@ -216,6 +228,10 @@ public:
         std::lock_guard lock(m_mutex);
         return m_lastIfNoneMatch;
     }
+    void setVersion(int version) {
+        std::lock_guard lock(m_mutex);
+        m_version = version;
+    }
 
 private:
     httplib::Server m_server;
@@ -223,12 +239,12 @@ private:
     int m_port = 0;
     mutable std::mutex m_mutex;
     int m_requests = 0;
+    int m_version = 1;
     std::string m_lastIfNoneMatch;
     std::string m_cacheControl;
-    std::string m_png = pngBytes(16, 8, Qt::blue).toStdString();
 };
 
-TEST_F(RemoteImageLoaderTest, RefreshCachedRevalidatesWithTheServer) {
+TEST_F(RemoteImageLoaderTest, RefreshCachedAnswersFromMemoryAndRevalidatesInTheBackground) {
     EtagServer server("no-cache");
     Report first;
     loader->load(server.url(), Loader::RefreshCached, {}, first.completion());
@@ -237,23 +253,75 @@ TEST_F(RemoteImageLoaderTest, RefreshCachedRevalidatesWithTheServer) {
     EXPECT_EQ(first.cacheType, Loader::CacheType::None);
     EXPECT_EQ(server.lastIfNoneMatch(), "");
 
-    // The memory copy is skipped: the server is asked, says 304, and the disk copy is served.
-    Report second;
-    loader->load(server.url(), Loader::RefreshCached, {}, second.completion());
-    EXPECT_EQ(second.calls, 0);
-    ASSERT_TRUE(support::waitFor([&] { return second.calls == 1; }));
+    // Shown again soon after (a list scrolled back): memory answers, the server is not asked.
+    Report soon;
+    loader->load(server.url(), Loader::RefreshCached, {}, soon.completion());
+    EXPECT_EQ(soon.calls, 0); // never inside the call
+    clock->flush();
+    EXPECT_EQ(soon.calls, 1);
+    EXPECT_EQ(soon.cacheType, Loader::CacheType::Memory);
+    EXPECT_EQ(loader->downloadsInFlight(), 0);
+
+    // Later the memory copy still answers at once, and the server is asked whether it changed:
+    // it did not (304), so nothing more is reported.
+    advance(Loader::kRevalidateSeconds + 1);
+    Report later;
+    loader->load(server.url(), Loader::RefreshCached, {}, later.completion());
+    clock->flush();
+    EXPECT_EQ(later.calls, 1);
+    EXPECT_EQ(later.cacheType, Loader::CacheType::Memory);
+    EXPECT_EQ(later.image.size(), QSize(16, 8));
+    ASSERT_TRUE(support::waitFor([&] { return loader->downloadsInFlight() == 0; }));
     EXPECT_EQ(server.requests(), 2);
     EXPECT_EQ(server.lastIfNoneMatch(), "\"v1\"");
-    ASSERT_FALSE(second.error) << second.error->description.toStdString();
-    EXPECT_EQ(second.image.size(), QSize(16, 8));
-    EXPECT_EQ(second.cacheType, Loader::CacheType::Disk);
+    EXPECT_EQ(later.calls, 1);
 
-    // Without the option the memory copy answers and the server is not asked.
-    Report third;
-    loader->load(server.url(), {}, {}, third.completion());
-    EXPECT_EQ(third.calls, 1);
-    EXPECT_EQ(third.cacheType, Loader::CacheType::Memory);
-    EXPECT_EQ(server.requests(), 2);
+    // The server has a new picture: it follows the memory copy (or, should the server be
+    // quicker than the event loop, comes alone).
+    server.setVersion(2);
+    advance(Loader::kRevalidateSeconds + 1);
+    std::vector<std::pair<QSize, Loader::CacheType>> shown;
+    loader->load(server.url(), Loader::RefreshCached, {},
+                 [&](const QPixmap& image, const std::optional<Loader::Error>& error,
+                     Loader::CacheType cacheType, const QUrl&) {
+                     EXPECT_FALSE(error);
+                     shown.emplace_back(image.size(), cacheType);
+                 });
+    ASSERT_TRUE(
+        support::waitFor([&] { return !shown.empty() && shown.back().first == QSize(24, 8); }));
+    EXPECT_EQ(shown.back().second, Loader::CacheType::None);
+    if (shown.size() == 2) {
+        EXPECT_EQ(shown.front(), std::make_pair(QSize(16, 8), Loader::CacheType::Memory));
+    }
+    EXPECT_LE(shown.size(), 2u);
+
+    // And memory now holds the new one.
+    Report after;
+    loader->load(server.url(), {}, {}, after.completion());
+    EXPECT_EQ(after.calls, 1);
+    EXPECT_EQ(after.image.size(), QSize(24, 8));
+    EXPECT_EQ(server.requests(), 3);
+}
+
+TEST_F(RemoteImageLoaderTest, ACancelledRefreshReportsNothingAndStopsItsRevalidation) {
+    EtagServer server("no-cache");
+    Report first;
+    loader->load(server.url(), Loader::RefreshCached, {}, first.completion());
+    ASSERT_TRUE(support::waitFor([&] { return first.calls == 1; }));
+    server.setVersion(2);
+    advance(Loader::kRevalidateSeconds + 1);
+    Report gone;
+    const quint64 id = loader->load(server.url(), Loader::RefreshCached, {}, gone.completion());
+    EXPECT_EQ(loader->downloadsInFlight(), 1);
+    loader->cancel(id);
+    EXPECT_EQ(loader->downloadsInFlight(), 0);
+    clock->flush();
+    // Memory keeps the picture it had; the cancelled load heard nothing.
+    Report next;
+    loader->load(server.url(), {}, {}, next.completion());
+    EXPECT_EQ(next.cacheType, Loader::CacheType::Memory);
+    EXPECT_EQ(next.image.size(), QSize(16, 8));
+    EXPECT_EQ(gone.calls, 0);
 }
 
 TEST_F(RemoteImageLoaderTest, WithoutRefreshTheDiskCopyServesAfterMemoryIsCleared) {
@@ -268,6 +336,86 @@ TEST_F(RemoteImageLoaderTest, WithoutRefreshTheDiskCopyServesAfterMemoryIsCleare
     EXPECT_FALSE(second.error);
     EXPECT_EQ(second.cacheType, Loader::CacheType::Disk);
     EXPECT_EQ(server.requests(), 1);
+}
+
+TEST_F(RemoteImagePeerTest, LoadsOfOneAddressShareOneDownloadAndOneDecode) {
+    peer.on(QStringLiteral("/shared.png"), picture(pngBytes(20, 10, Qt::red)));
+    const QUrl url(peer.url(QStringLiteral("shared.png")));
+    for (const Loader::Options options :
+         {Loader::Options{}, Loader::Options{Loader::RefreshCached}}) {
+        loader->clearMemory();
+        peer.clearRequests();
+        std::array<Report, 3> reports;
+        QObject cancelled;
+        Report dropped;
+        for (Report& report : reports)
+            loader->load(url, options, {}, report.completion());
+        loader->loadForView(&cancelled, url, options, {}, dropped.completion());
+        loader->cancelForView(&cancelled);
+        EXPECT_EQ(loader->downloadsInFlight(), 1);
+        ASSERT_TRUE(support::waitFor([&] {
+            return std::all_of(reports.begin(), reports.end(),
+                               [](const Report& r) { return r.calls == 1; });
+        }));
+        EXPECT_EQ(peer.requestsTo(QStringLiteral("/shared.png")).size(), 1u);
+        EXPECT_EQ(dropped.calls, 0);
+        for (const Report& report : reports) {
+            ASSERT_FALSE(report.error);
+            // The very same decoded picture.
+            EXPECT_EQ(report.image.cacheKey(), reports[0].image.cacheKey());
+        }
+    }
+}
+
+TEST_F(RemoteImagePeerTest, WhenTheLastWaiterGoesTheDownloadStops) {
+    peer.on(QStringLiteral("/never.png"), picture(pngBytes(4, 4, Qt::red), -1));
+    const QUrl url(peer.url(QStringLiteral("never.png")));
+    Report one, two;
+    const quint64 first = loader->load(url, {}, {}, one.completion());
+    const quint64 second = loader->load(url, {}, {}, two.completion());
+    ASSERT_TRUE(
+        support::waitFor([&] { return !peer.requestsTo(QStringLiteral("/never.png")).empty(); }));
+    loader->cancel(first);
+    EXPECT_EQ(loader->downloadsInFlight(), 1);
+    loader->cancel(second);
+    EXPECT_EQ(loader->downloadsInFlight(), 0);
+    EXPECT_TRUE(support::waitFor([&] {
+        const auto replies = loader->network()->findChildren<QNetworkReply*>();
+        return std::none_of(replies.begin(), replies.end(),
+                            [](QNetworkReply* r) { return r->isRunning(); });
+    }));
+    EXPECT_EQ(one.calls + two.calls, 0);
+}
+
+TEST_F(RemoteImagePeerTest, MemoryKeepsTheRecentlyUsedPicturesWithinItsByteLimit) {
+    // 10 x 10 pictures of 4 bytes a pixel: two fit, a third pushes out the least recently used.
+    const qint64 pictureBytes = 10 * 10 * 4;
+    loader->setMemoryLimit(2 * pictureBytes + pictureBytes / 2);
+    const auto url = [&](const char* name) { return QUrl(peer.url(QString::fromLatin1(name))); };
+    for (const char* name : {"/a.png", "/b.png", "/c.png"})
+        peer.on(QString::fromLatin1(name), picture(pngBytes(10, 10, Qt::green)));
+    peer.on(QStringLiteral("/big.png"), picture(pngBytes(40, 40, Qt::green)));
+    const auto loadNow = [&](const char* name) {
+        Report report;
+        loader->load(url(name), {}, {}, report.completion());
+        EXPECT_TRUE(support::waitFor([&] { return report.calls == 1; })) << name;
+        EXPECT_FALSE(report.image.isNull()) << name;
+        return report.cacheType;
+    };
+    loadNow("a.png");
+    loadNow("b.png");
+    EXPECT_EQ(loadNow("a.png"), Loader::CacheType::Memory); // a is now the more recent
+    loadNow("c.png");
+    EXPECT_TRUE(loader->isInMemory(url("a.png")));
+    EXPECT_FALSE(loader->isInMemory(url("b.png")));
+    EXPECT_TRUE(loader->isInMemory(url("c.png")));
+    EXPECT_LE(loader->memoryUsed(), loader->memoryLimit());
+
+    // A picture larger than the whole limit is shown but not kept, and pushes nothing out.
+    EXPECT_NE(loadNow("big.png"), Loader::CacheType::Memory);
+    EXPECT_FALSE(loader->isInMemory(url("big.png")));
+    EXPECT_TRUE(loader->isInMemory(url("c.png")));
+    EXPECT_LE(loader->memoryUsed(), loader->memoryLimit());
 }
 
 } // namespace

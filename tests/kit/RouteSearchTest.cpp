@@ -4,6 +4,7 @@
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QJsonArray>
 
@@ -147,10 +148,10 @@ TEST(RouteSearch, NoServiceConfiguredIsAFailureReportedLater) {
 }
 
 TEST_F(RouteSearchTest, ASearchDestroyedWhileAskingReportsNothing) {
-    support::ApiPeer::Reply slow;
-    slow.body = R"({"route":{"paths":[]}})";
-    slow.delaySeconds = 0.1;
-    peer.on("/route/driving", [slow](const auto&) { return slow; });
+    support::ApiPeer::Reply route;
+    route.body = R"({"route":{"paths":[]}})";
+    HeldAnswer answer; // until the search is gone, however slow the machine
+    peer.on("/route/driving", answer.handler(route));
     RecordingSearchDelegate late;
     {
         RouteSearch doomed;
@@ -158,6 +159,7 @@ TEST_F(RouteSearchTest, ASearchDestroyedWhileAskingReportsNothing) {
         doomed.drivingRouteSearch({{30.6, 104.0}, {30.65742, 104.06584}, true});
         ASSERT_TRUE(support::waitFor([&] { return !peer.requests().empty(); }));
     }
-    support::waitFor([] { return false; }, 300); // past the answer's arrival
+    answer.release();
+    support::waitForNetworkIdle();
     EXPECT_EQ(late.reports(), 0);
 }

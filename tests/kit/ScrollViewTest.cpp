@@ -1,6 +1,8 @@
 #include "kit/ScrollView.h"
 #include "support/Harness.h"
 
+#include <QBackingStore>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -11,7 +13,11 @@ class Recorder : public kit::ScrollViewDelegate {
 public:
     QStringList log;
     int scrolls = 0;
-    void scrollViewDidScroll(kit::ScrollView*) override { ++scrolls; }
+    QList<qreal> offsets;
+    void scrollViewDidScroll(kit::ScrollView* view) override {
+        ++scrolls;
+        offsets << view->contentOffset().y();
+    }
     void scrollViewWillBeginDragging(kit::ScrollView*) override { log << "begin"; }
     void scrollViewDidEndDragging(kit::ScrollView*, bool decelerate) override {
         log << (decelerate ? "end+decelerate" : "end");
@@ -99,6 +105,78 @@ TEST_F(ScrollViewTest, SubviewsLiveInContentCoordinates) {
     view->setContentOffset({0, 0}, true);
     advance(1);
     EXPECT_EQ(view->bounds(), QRectF(0, 0, 300, 400));
+}
+
+// Each fling starts where the content is: the previous fling's resting place is never reported.
+TEST_F(ScrollViewTest, AFlingAfterAFlingMovesOneWayOnly) {
+    view->setContentSize({300, 4000});
+    fling({150, 350}, {0, -20}, 10);
+    advance(1);
+    const qreal firstRest = view->contentOffset().y();
+    recorder.offsets.clear();
+    fling({150, 50}, {0, 20}, 10);
+    advance(1);
+    ASSERT_LT(view->contentOffset().y(), firstRest);
+    ASSERT_GT(recorder.offsets.size(), 10);
+    for (qsizetype i = 1; i < recorder.offsets.size(); ++i)
+        EXPECT_LE(recorder.offsets.at(i), recorder.offsets.at(i - 1)) << "report " << i;
+}
+
+// Scrolling moves the pixels already drawn and paints only what comes into view: what the window
+// holds after each step must be what a full repaint draws, overlays of the viewport included.
+TEST_F(ScrollViewTest, ScrolledPixelsMatchAFullRepaint) {
+    view->setBackgroundColor(Qt::white);
+    view->setContentSize({300, 3000});
+    for (int i = 0; i < 60; ++i) {
+        auto* band = new QLabel(QStringLiteral("row %1").arg(i));
+        band->setAutoFillBackground(i % 3 != 0); // every third row shows the background through
+        QPalette palette = band->palette();
+        palette.setColor(QPalette::Window, QColor::fromHsv(i * 37 % 360, 160, 230));
+        band->setPalette(palette);
+        band->setGeometry(10, i * 50, 280, 44);
+        view->addSubview(band);
+    }
+    auto* overlay = new QWidget(view->viewport());
+    overlay->setAutoFillBackground(true);
+    overlay->setPalette(QPalette(Qt::black));
+    overlay->setGeometry(20, 20, 30, 30);
+    overlay->show();
+
+    auto shown = [this] {
+        QCoreApplication::sendPostedEvents();
+        // The backing store of a raster window is an image: what the window shows.
+        QPaintDevice* device = view->backingStore()->paintDevice();
+        const auto* store = dynamic_cast<QImage*>(device);
+        return store ? store->copy(view->rect()).convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    auto repainted = [this] {
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto differences = [&] {
+        const QImage a = shown();
+        const QImage b = repainted();
+        if (a.size() != b.size())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_EQ(differences(), 0);
+    // Small and large steps both ways, a step of just under a screen, and jumps beyond one.
+    for (const qreal y : {7.0, 20.0, 150.0, 117.0, 516.0, 915.0, 2600.0, 400.0, 399.0, 0.0}) {
+        view->setContentOffset({0, y});
+        EXPECT_EQ(differences(), 0) << "at offset " << y;
+        EXPECT_EQ(overlay->geometry(), QRect(20, 20, 30, 30));
+    }
+    fling({150, 350}, {0, -25}, 10);
+    for (int frame = 0; frame < 40; ++frame) {
+        advance(0.016);
+        EXPECT_EQ(differences(), 0) << "frame " << frame;
+    }
+    EXPECT_GT(view->contentOffset().y(), 250);
 }
 
 } // namespace

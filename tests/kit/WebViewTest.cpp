@@ -220,7 +220,7 @@ TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
     ASSERT_TRUE(support::waitFor([&] { return delegate.ended(); }));
     ASSERT_TRUE(support::waitFor([&] { return picture(*view, "pic.png").isValid(); }));
     ASSERT_TRUE(support::waitFor([&] { return !peer.requestsTo("/missing.png").empty(); }));
-    support::waitFor([] { return false; }, 150);
+    support::waitForNetworkIdle();
 
     // The picture takes its place in the page: the page is laid out again around it.
     EXPECT_EQ(qvariant_cast<QImage>(picture(*view, "pic.png")).size(), QSize(40, 300));
@@ -247,7 +247,7 @@ TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
     view->show();
     view->loadRequest(QUrl(peer.url("news/page.html")));
     ASSERT_TRUE(support::waitFor([&] { return picture(*view, "wide.png").isValid(); }));
-    support::waitFor([] { return false; }, 100);
+    support::waitForNetworkIdle();
     // The page is laid out around the picture at the page's width, proportions kept: nothing
     // sticks out sideways, and the text comes below the picture.
     QTextDocument* document = view->browser()->document();
@@ -282,7 +282,7 @@ TEST_F(WebViewTest, APageCannotMakeTheViewHoldTooManyOrTooBigPictures) {
         return !peer.requestsTo("/huge-file.png").empty() &&
                !peer.requestsTo("/huge-picture.png").empty();
     }));
-    support::waitFor([] { return false; }, 300);
+    support::waitForNetworkIdle();
     EXPECT_FALSE(picture(*view, "/huge-file.png").isValid());
     EXPECT_FALSE(picture(*view, "/huge-picture.png").isValid());
     // Three named first, then the rest up to the limit.

@@ -67,8 +67,7 @@ protected:
         else
             HttpClient::POST(nullptr, path, parameters, ok, fail);
         EXPECT_TRUE(support::waitFor([&] { return outcome->total() > 0; }));
-        support::waitFor([] { return false; }, 50);
-        clock->flush();
+        support::waitForNetworkIdle();
         EXPECT_EQ(outcome->total(), 1);
         return outcome;
     }

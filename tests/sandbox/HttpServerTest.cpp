@@ -8,7 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +192,94 @@ TEST_F(HttpServerTest, QuietConnectionsBeyondTheMostAreClosedOldestFirst) {
         ASSERT_TRUE(c->send(get("/echo/y")));
         EXPECT_TRUE(answered(c->answer(), "echo y"));
     }
+}
+
+// A connection's worker puts it back among the quiet ones only after its answer has gone out,
+// so the client may have moved on to other connections first: the one quiet the longest is still
+// the one closed, even when it is the one coming back.
+TEST(ConnectionLoopTest, TheLongestQuietIsClosedEvenWhenItComesBackLast) {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    int heldSocket = -1;
+    sandbox::ConnectionLoop::Limits limits;
+    limits.mostIdle = 2;
+    sandbox::ConnectionLoop loop(
+        [&](sandbox::SocketStream& stream) {
+            char request[16];
+            if (stream.read(request, sizeof request) <= 0)
+                return false;
+            stream.write("ok", 2);
+            if (!stream.flush())
+                return false;
+            std::unique_lock lock(mutex);
+            if (stream.socket() == heldSocket)
+                opened.wait_for(lock, std::chrono::minutes(1), [&] { return open; });
+            return true;
+        },
+        limits);
+    // Each client's end of a connection, the loop's end handed to the loop.
+    auto connect = [&](bool held) {
+        int ends[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        if (held) {
+            std::lock_guard lock(mutex);
+            heldSocket = ends[1];
+        }
+        loop.add(std::make_unique<sandbox::SocketStream>(ends[1], 5000, 5000));
+        return ends[0];
+    };
+    auto ask = [](int fd) {
+        char answer[2];
+        return ::send(fd, "x", 1, MSG_NOSIGNAL) == 1 &&
+               ::recv(fd, answer, sizeof answer, MSG_WAITALL) == 2;
+    };
+    const int first = connect(true);
+    ASSERT_TRUE(ask(first)); // its worker now holds it after the answer
+    const int second = connect(false);
+    ASSERT_TRUE(ask(second));
+    const int third = connect(false);
+    ASSERT_TRUE(ask(third));
+    // Both others back among the quiet ones (a minute is the failsafe).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (loop.waitingCount() < 2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    ASSERT_EQ(loop.waitingCount(), 2u);
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
+
+    pollfd p{first, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 20000), 1);
+    char byte;
+    EXPECT_EQ(::recv(first, &byte, 1, 0), 0); // closed by the loop
+    EXPECT_TRUE(ask(second));
+    EXPECT_TRUE(ask(third));
+    loop.stop();
+    for (int fd : {first, second, third})
+        ::close(fd);
+}
+
+TEST(HttpServerStopTest, AStopBeforeTheServerListensStillEndsIt) {
+    sandbox::HttpServer server;
+    const int port = server.bindToAnyPort("127.0.0.1");
+    ASSERT_GT(port, 0);
+    server.stopServing();
+    // The listening thread gets going only now; it must return rather than serve for ever.
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::thread listening([&] {
+        server.listen_after_bind();
+        returned.set_value();
+    });
+    // Twenty seconds is the failsafe; past it the server listens, and a stop now ends it.
+    const bool ended = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!ended)
+        server.stop();
+    listening.join();
+    EXPECT_TRUE(ended);
 }
 
 } // namespace

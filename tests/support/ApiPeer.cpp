@@ -9,6 +9,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -26,7 +28,15 @@ QString fullPath(const QString& path) {
 } // namespace
 
 struct ApiPeer::State {
-    httplib::Server server;
+    // cpp-httplib listens with a queue of 5: on a loaded machine a burst of connections would
+    // see SYNs dropped and sent again a second later. Listening again resizes the queue.
+    class Server : public httplib::Server {
+    public:
+        void widenBacklog() {
+            if (svr_sock_ != INVALID_SOCKET)
+                ::listen(svr_sock_, 512);
+        }
+    } server;
     std::thread thread;
     int port = 0;
     mutable std::mutex mutex;
@@ -45,6 +55,10 @@ struct ApiPeer::State {
         for (const auto& [key, value] : req.params)
             r.form.insert(QString::fromStdString(key), QString::fromStdString(value));
         // Multipart parts: a text part by its value, a file part by its file name.
+        for (const auto& [key, part] : req.files)
+            r.parts.push_back({QString::fromStdString(key), QString::fromStdString(part.filename),
+                               QString::fromStdString(part.content_type),
+                               QByteArray::fromStdString(part.content)});
         for (const auto& [key, part] : req.files)
             r.form.insert(
                 QString::fromStdString(key),
@@ -99,7 +113,10 @@ ApiPeer::ApiPeer()
     d->server.set_keep_alive_max_count(100);
     // An idle kept-alive connection would otherwise hold the server's shutdown for seconds.
     d->server.set_keep_alive_timeout(1);
+    // Without it every kept-alive answer waits for the client's delayed acknowledgement.
+    d->server.set_tcp_nodelay(true);
     d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->server.widenBacklog();
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     // stop() reaches only a server that is already listening.
     while (!d->server.is_running())

@@ -24,6 +24,14 @@ public:
         // file name).
         QMap<QString, QString> form;
         QMap<QString, QString> headers; // lower-case names
+        // Every multipart part by name in ascending order; parts of one name as they were sent.
+        struct Part {
+            QString name;
+            QString fileName;
+            QString contentType;
+            QByteArray content;
+        };
+        std::vector<Part> parts;
         QByteArray body;
     };
     struct Reply {

@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include "kit/NetworkAccess.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,12 +9,14 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QTest>
+
+#include <algorithm>
 
 namespace support {
 
-bool waitFor(const std::function<bool()>& pred, int limitMs)
-{
+bool waitFor(const std::function<bool()>& pred, int limitMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!pred()) {
@@ -25,8 +29,49 @@ bool waitFor(const std::function<bool()>& pred, int limitMs)
     return true;
 }
 
-QList<QWidget*> visibleWidgets(QWidget* root)
-{
+QStringList requestsInFlight(const QStringList& exceptPaths) {
+    QStringList out;
+    for (const QNetworkReply* reply : kit::NetworkAccess::repliesInFlight()) {
+        const QString path = reply->url().path();
+        const bool excepted =
+            std::any_of(exceptPaths.begin(), exceptPaths.end(), [&](const QString& p) {
+                return path.endsWith(p.startsWith(QLatin1Char('/')) ? p : QLatin1Char('/') + p);
+            });
+        if (!excepted)
+            out.append(reply->url().toString());
+    }
+    return out;
+}
+
+bool waitForNetworkIdle(const QStringList& exceptPaths, int limitMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // Idle only when a whole round (queued calls, posted events, network events) starts and ends
+    // with nothing on its way: a handled answer may queue a call that sends the next request.
+    bool quietBefore = false;
+    for (;;) {
+        if (auto* clock = kit::ManualClock::current())
+            clock->flush();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const QStringList waiting = requestsInFlight(exceptPaths);
+        if (waiting.isEmpty()) {
+            if (quietBefore)
+                return true;
+            quietBefore = true;
+            continue;
+        }
+        quietBefore = false;
+        if (elapsed.elapsed() > limitMs) {
+            ADD_FAILURE() << "requests still on their way after " << limitMs
+                          << " ms: " << waiting.join(QStringLiteral(", ")).toStdString();
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+}
+
+QList<QWidget*> visibleWidgets(QWidget* root) {
     QList<QWidget*> out;
     if (!root)
         return out;
@@ -36,16 +81,14 @@ QList<QWidget*> visibleWidgets(QWidget* root)
     return out;
 }
 
-QWidget* findByName(QWidget* root, const QString& objectName)
-{
+QWidget* findByName(QWidget* root, const QString& objectName) {
     for (QWidget* w : visibleWidgets(root))
         if (w->objectName() == objectName)
             return w;
     return nullptr;
 }
 
-static QString textOf(QWidget* w)
-{
+static QString textOf(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -55,16 +98,14 @@ static QString textOf(QWidget* w)
     return {};
 }
 
-QWidget* findByText(QWidget* root, const QString& text)
-{
+QWidget* findByText(QWidget* root, const QString& text) {
     for (QWidget* w : visibleWidgets(root))
         if (textOf(w) == text)
             return w;
     return nullptr;
 }
 
-QStringList visibleTexts(QWidget* root)
-{
+QStringList visibleTexts(QWidget* root) {
     QStringList out;
     for (QWidget* w : visibleWidgets(root)) {
         const QString t = textOf(w);
@@ -74,8 +115,7 @@ QStringList visibleTexts(QWidget* root)
     return out;
 }
 
-void tap(QWidget* widget)
-{
+void tap(QWidget* widget) {
     if (!widget)
         return;
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -83,8 +123,7 @@ void tap(QWidget* widget)
         clock->flush();
 }
 
-void type(QWidget* lineEdit, const QString& text)
-{
+void type(QWidget* lineEdit, const QString& text) {
     if (!lineEdit)
         return;
     lineEdit->setFocus();

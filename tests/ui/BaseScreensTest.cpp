@@ -276,3 +276,42 @@ TEST_F(BaseScreensTest, AWebPageThatFailsShowsTheFailureToastAndStaysEmpty) {
 }
 
 } // namespace
+
+TEST_F(BaseScreensTest, TheBarKeepsItsCallbacksButTapsGoToTheDelegateAlone) {
+    auto* detail = pushed(new AnsweringScreen(QStringLiteral("Detail"), &log));
+    int calls = 0;
+    detail->naviBar()->setBack([&] { ++calls; });
+    detail->naviBar()->setDetail([&] { ++calls; });
+    ASSERT_TRUE(detail->naviBar()->back());
+    detail->naviBar()->detail()();
+    EXPECT_EQ(calls, 1);
+    detail->naviBar()->setDetailTitle(QStringLiteral("保存"));
+    detail->naviBar()->setHiddenDetailBtn(false);
+    support::tap(detail->naviBar()->back_btn);
+    support::tap(detail->naviBar()->detail_btn);
+    EXPECT_EQ(detail->backs, 1);
+    EXPECT_EQ(detail->details, 1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BaseScreensTest, ScreensComeByTheirIdentifierOnceRegistered) {
+    EXPECT_EQ(BaseViewController::controllerWithIdentifier(QStringLiteral("Detail")), nullptr);
+    BaseViewController::registerController(
+        QStringLiteral("Detail"), [this] { return new Screen(QStringLiteral("Detail"), &log); });
+    BaseViewController::registerController(QStringLiteral("BaseViewController"),
+                                           [] { return new BaseViewController; });
+    std::unique_ptr<kit::ViewController> made(
+        BaseViewController::controllerWithIdentifier(QStringLiteral("Detail")));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->objectName(), "Detail");
+    // Each call makes a new screen.
+    std::unique_ptr<kit::ViewController> again(
+        BaseViewController::controllerWithIdentifier(QStringLiteral("Detail")));
+    EXPECT_NE(again.get(), made.get());
+    // The class's own name is its identifier.
+    std::unique_ptr<BaseViewController> own(BaseViewController::controller<BaseViewController>());
+    EXPECT_TRUE(own);
+    BaseViewController::registerController(QStringLiteral("Detail"), {});
+    BaseViewController::registerController(QStringLiteral("BaseViewController"), {});
+    EXPECT_EQ(BaseViewController::controllerWithIdentifier(QStringLiteral("Detail")), nullptr);
+}

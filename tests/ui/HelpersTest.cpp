@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -111,3 +113,84 @@ TEST(TextMeasure, WrapsToTheWidthAndStopsAtTheHeight) {
 }
 
 } // namespace
+
+namespace {
+
+QPixmap noise(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, seed | 0xff000000u);
+        }
+    return QPixmap::fromImage(image);
+}
+
+// The mean difference per channel between two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                   std::abs(p.blue() - q.blue());
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+TEST(LessThanFrameSize, FitsTheWidthThenTheHeightAndRecompressesPastTheLimit) {
+    const QPixmap wide = noise(400, 300);
+    // Scaled to the width 200 it is 150 high, more than 100: the height decides.
+    const QPixmap roomy = ui::lessThanFrameSize(wide, 1'000'000'000, QSizeF(200, 100));
+    EXPECT_NEAR(roomy.deviceIndependentSize().width(), 133.33, 1);
+    EXPECT_NEAR(roomy.deviceIndependentSize().height(), 100, 0.5);
+    // Within the limit it is the fitted picture itself; past it, a lossy copy of it.
+    const QPixmap squeezed = ui::lessThanFrameSize(wide, 4000, QSizeF(200, 100));
+    ASSERT_EQ(squeezed.size(), roomy.size());
+    EXPECT_GT(meanDifference(squeezed.toImage(), roomy.toImage()), 20);
+    const QPixmap least = ui::imageWithSize(wide, QSizeF(200, 100));
+    EXPECT_EQ(least.size(), roomy.size());
+    EXPECT_GT(meanDifference(least.toImage(), roomy.toImage()), 20);
+
+    // A picture no wider than the width keeps its size, even when it is taller.
+    const QPixmap narrow = noise(100, 300);
+    EXPECT_EQ(ui::lessThanFrameSize(narrow, 1'000'000'000, QSizeF(200, 100)).size(),
+              QSize(100, 300));
+    EXPECT_EQ(ui::imageWithSize(narrow, QSizeF(200, 100)).size(), QSize(100, 300));
+}
+
+struct OrientationCase {
+    ui::ImageOrientation orientation;
+    QSize size;
+    QPoint red;   // where the stored top-left pixel ends
+    QPoint green; // where the stored top-right pixel ends
+};
+
+TEST(FixOrientation, TurnsEachStoredOrientationUpright) {
+    QImage stored(3, 2, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    stored.setPixelColor(0, 0, Qt::red);
+    stored.setPixelColor(2, 0, Qt::green);
+    using O = ui::ImageOrientation;
+    const std::vector<OrientationCase> cases = {
+        {O::Up, {3, 2}, {0, 0}, {2, 0}},
+        {O::UpMirrored, {3, 2}, {2, 0}, {0, 0}},
+        {O::Down, {3, 2}, {2, 1}, {0, 1}},
+        {O::DownMirrored, {3, 2}, {0, 1}, {2, 1}},
+        {O::LeftMirrored, {2, 3}, {0, 0}, {0, 2}},
+        {O::Right, {2, 3}, {1, 0}, {1, 2}},
+        {O::RightMirrored, {2, 3}, {1, 2}, {1, 0}},
+        {O::Left, {2, 3}, {0, 2}, {0, 0}},
+    };
+    for (const OrientationCase& c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        const QImage upright = ui::fixOrientation(stored, c.orientation);
+        ASSERT_EQ(upright.size(), c.size);
+        EXPECT_EQ(upright.pixelColor(c.red), QColor(Qt::red));
+        EXPECT_EQ(upright.pixelColor(c.green), QColor(Qt::green));
+    }
+}

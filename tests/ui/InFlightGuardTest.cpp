@@ -4,6 +4,7 @@
 #include "net/HttpClient.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QPushButton>
 
@@ -49,17 +50,23 @@ protected:
     void TearDown() override {
         advance(5);
         window.reset();
+        if (held)
+            held->release();
         peer.reset();
         ClockTest::TearDown();
     }
-    void answerWith(int status, double delay) {
-        peer->on(kPath, [status, delay](const support::ApiPeer::Request&) {
-            support::ApiPeer::Reply reply;
-            reply.status = status;
-            reply.body = R"({"code":"0"})";
-            reply.delaySeconds = delay;
-            return reply;
-        });
+    // A held answer comes only at release(), so the request is on its way for as long as the
+    // test needs, however slow the machine.
+    void answerWith(int status, bool hold) {
+        support::ApiPeer::Reply reply;
+        reply.status = status;
+        reply.body = R"({"code":"0"})";
+        if (held)
+            held->release();
+        held = hold ? std::make_unique<HeldAnswer>() : nullptr;
+        peer->on(kPath, held ? held->handler(reply)
+                             : support::ApiPeer::Handler(
+                                   [reply](const support::ApiPeer::Request&) { return reply; }));
     }
     WithdrawScreen* open(bool disablesButton) {
         auto* screen = new WithdrawScreen(disablesButton);
@@ -71,6 +78,7 @@ protected:
 
     const QString kPath = QStringLiteral("user/withdraw/add");
     std::unique_ptr<support::ApiPeer> peer;
+    std::unique_ptr<HeldAnswer> held;
     std::unique_ptr<kit::Window> window;
 };
 
@@ -80,14 +88,15 @@ TEST_F(InFlightGuardTest, ADoubleTapSendsOnceAndTheAnswerOrFailureOpensItAgain) 
         peer->clearRequests();
         WithdrawScreen* screen = open(disablesButton);
         for (int status : {200, 500}) {
-            answerWith(status, 0.2);
+            answerWith(status, true);
             const size_t before = sent();
             support::tap(screen->button);
             support::tap(screen->button);
             EXPECT_TRUE(screen->guard->isInFlight());
             EXPECT_EQ(screen->button->isEnabled(), !disablesButton);
+            held->release();
             ASSERT_TRUE(support::waitFor([&] { return screen->answers == int(before) + 1; }));
-            support::waitFor([] { return false; }, 300);
+            support::waitForNetworkIdle();
             EXPECT_EQ(sent(), before + 1);
             EXPECT_FALSE(screen->guard->isInFlight());
             EXPECT_TRUE(screen->button->isEnabled());
@@ -98,7 +107,7 @@ TEST_F(InFlightGuardTest, ADoubleTapSendsOnceAndTheAnswerOrFailureOpensItAgain) 
 
 TEST_F(InFlightGuardTest, ARequestWhoseOwnerGoesOpensTheGuard) {
     WithdrawScreen* screen = open(true);
-    answerWith(200, 0.3);
+    answerWith(200, true);
     auto* panel = new QObject;
     screen->requestOwner = panel;
     support::tap(screen->button);
@@ -109,7 +118,7 @@ TEST_F(InFlightGuardTest, ARequestWhoseOwnerGoesOpensTheGuard) {
     EXPECT_TRUE(screen->button->isEnabled());
 
     screen->requestOwner = nullptr;
-    answerWith(200, 0);
+    answerWith(200, false);
     support::tap(screen->button);
     ASSERT_TRUE(support::waitFor([&] { return screen->answers == 1; }));
     EXPECT_EQ(sent(), 2u);

@@ -6,6 +6,7 @@
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 
@@ -89,33 +90,42 @@ protected:
     void TearDown() override {
         advance(5); // the request layer's messages go
         window.reset();
+        {
+            // No worker of the peer may be left waiting for a page the test still holds.
+            std::lock_guard lock(m_mutex);
+            for (const auto& [number, page] : m_pages)
+                if (page.held)
+                    page.held->release();
+        }
         peer.reset();
         ClockTest::TearDown();
     }
 
-    // What the server answers for a page: a body and how long it takes.
+    // What the server answers for a page: a body, and when held, only once the test lets it go.
     struct Page {
         QByteArray body;
-        double delay = 0;
+        std::shared_ptr<HeldAnswer> held;
         int status = 200;
     };
-    static Page ok(const QJsonArray& list, double delay = 0) {
+    static Page ok(const QJsonArray& list, std::shared_ptr<HeldAnswer> held = nullptr) {
         const QJsonObject envelope{{"code", "0"}, {"data", QJsonObject{{"data", list}}}};
-        return {QJsonDocument(envelope).toJson(QJsonDocument::Compact), delay};
+        return {QJsonDocument(envelope).toJson(QJsonDocument::Compact), std::move(held)};
     }
     void setPage(int page, Page answer) {
         std::lock_guard lock(m_mutex);
         m_pages[page] = std::move(answer);
     }
     support::ApiPeer::Reply serve(const support::ApiPeer::Request& r) {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_pages.find(r.form.value("pageNo").toInt());
-        const Page page = it == m_pages.end() ? ok({}) : it->second;
+        Page page;
+        {
+            std::lock_guard lock(m_mutex);
+            const auto it = m_pages.find(r.form.value("pageNo").toInt());
+            page = it == m_pages.end() ? ok({}) : it->second;
+        }
         support::ApiPeer::Reply reply;
         reply.body = page.body;
-        reply.delaySeconds = page.delay;
         reply.status = page.status;
-        return reply;
+        return page.held ? page.held->handler(reply)(r) : reply;
     }
 
     size_t sent() const { return peer->requestsTo(kPath).size(); }
@@ -123,8 +133,7 @@ protected:
     // Waits for the request count, then lets its answer be handled.
     bool answered(size_t count) {
         const bool ok = support::waitFor([&] { return sent() >= count; });
-        support::waitFor([] { return false; }, 100);
-        clock->flush();
+        support::waitForNetworkIdle();
         return ok;
     }
     QStringList ids() const {
@@ -217,7 +226,7 @@ TEST_F(PagedRecordListTest, FailuresAndRefusalsKeepTheRowsAndThePage) {
     ASSERT_TRUE(answered(2));
     ASSERT_EQ(screen->list->page(), 3);
 
-    const Page failure{"busy", 0, 500};
+    const Page failure{"busy", nullptr, 500};
     const Page refusal{R"({"code":"20001","message":"稍后再试"})"};
     struct Case {
         const char* name;
@@ -259,23 +268,24 @@ TEST_F(PagedRecordListTest, AnswersOfAnOlderListOrAPageAlreadyAskedForAreDropped
     ASSERT_TRUE(answered(1));
 
     // A slow pull-up, overtaken by a pull-down.
-    setPage(2, ok(records("late", 10), 0.4));
+    auto late = std::make_shared<HeldAnswer>();
+    setPage(2, ok(records("late", 10), late));
     footer()->beginRefreshing();
     screen->list->loadNextPage(); // the same page again: not sent twice
     ASSERT_TRUE(support::waitFor([&] { return sent() == 2; }));
     setPage(1, ok(records("new", 3)));
     screen->list->beginRefreshing();
-    ASSERT_TRUE(answered(3));
-    EXPECT_EQ(ids(), (QStringList{"new1", "new2", "new3"}));
-    support::waitFor([] { return false; }, 600); // the slow page has come and gone
-    clock->flush();
+    ASSERT_TRUE(support::waitFor([&] { return ids() == QStringList{"new1", "new2", "new3"}; }));
+    late->release();
+    support::waitForNetworkIdle(); // the slow page has come and gone
     EXPECT_EQ(sent(), 3u);
     EXPECT_EQ(ids(), (QStringList{"new1", "new2", "new3"}));
     EXPECT_EQ(screen->list->page(), 2);
     EXPECT_FALSE(refreshing());
 
     // Another list while a pull-down of the first is on its way.
-    setPage(1, ok(records("old", 5), 0.3));
+    auto old = std::make_shared<HeldAnswer>();
+    setPage(1, ok(records("old", 5), old));
     screen->list->beginRefreshing();
     ASSERT_TRUE(support::waitFor([&] { return sent() == 4; }));
     PagedRecordList::Request other;
@@ -288,8 +298,8 @@ TEST_F(PagedRecordListTest, AnswersOfAnOlderListOrAPageAlreadyAskedForAreDropped
     });
     screen->list->beginRefreshing();
     ASSERT_TRUE(support::waitFor([&] { return peer->requestsTo(other.path).size() == 1; }));
-    support::waitFor([] { return false; }, 500);
-    clock->flush();
+    old->release();
+    support::waitForNetworkIdle();
     EXPECT_EQ(ids(), QStringList{"x1"});
     EXPECT_FALSE(refreshing());
 }
@@ -298,7 +308,8 @@ TEST_F(PagedRecordListTest, ClearingShowsNoOldRowsAndDropsTheirLateAnswers) {
     setPage(1, ok(records("a", 10)));
     screen->list->beginRefreshing();
     ASSERT_TRUE(answered(1));
-    setPage(2, ok(records("late", 10), 0.3));
+    auto late = std::make_shared<HeldAnswer>();
+    setPage(2, ok(records("late", 10), late));
     footer()->beginRefreshing();
     ASSERT_TRUE(support::waitFor([&] { return sent() == 2; }));
 
@@ -307,8 +318,8 @@ TEST_F(PagedRecordListTest, ClearingShowsNoOldRowsAndDropsTheirLateAnswers) {
     EXPECT_EQ(screen->table->numberOfRowsInSection(0), 0);
     EXPECT_EQ(screen->list->page(), 1);
     EXPECT_FALSE(footer()->isRefreshing());
-    support::waitFor([] { return false; }, 500); // the late page has come and gone
-    clock->flush();
+    late->release();
+    support::waitForNetworkIdle(); // the late page has come and gone
     EXPECT_TRUE(ids().isEmpty());
 
     setPage(1, ok(records("b", 2)));
@@ -318,14 +329,15 @@ TEST_F(PagedRecordListTest, ClearingShowsNoOldRowsAndDropsTheirLateAnswers) {
 }
 
 TEST_F(PagedRecordListTest, TheListGoesWithItsViewAndHearsNothingAfter) {
-    setPage(1, ok(records("a", 10), 0.2));
+    auto answer = std::make_shared<HeldAnswer>();
+    setPage(1, ok(records("a", 10), answer));
     screen->list->beginRefreshing();
     ASSERT_TRUE(support::waitFor([&] { return sent() == 1; }));
     QPointer<PagedRecordList> list = screen->list;
     delete screen->table;
     EXPECT_FALSE(list);
-    support::waitFor([] { return false; }, 400); // the answer would have come by now
-    clock->flush();
+    answer->release();
+    support::waitForNetworkIdle(); // the answer, had it still been asked for, has come
 }
 
 } // namespace

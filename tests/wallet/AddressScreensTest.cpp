@@ -1,4 +1,5 @@
 #include "OrdersFixture.h"
+#include "support/HeldAnswer.h"
 
 #include "kit/TextField.h"
 #include "wallet/WalletButton.h"
@@ -302,6 +303,69 @@ TEST_F(AddressScreensTest, DeletingAsksFirst) {
     EXPECT_TRUE(isShown("地址删除成功"));
     advance(0.5);
     EXPECT_EQ(top<EditShippingAddressViewController>(), nullptr);
+}
+
+TEST_F(AddressScreensTest, TwiceBeforeTheAnswerSendsOnce) {
+    EditShippingAddressViewController* form = nullptr;
+    ShippingAddressListViewController* list = nullptr;
+    // A second intent comes when the first one's alert has gone, as a finger would find it.
+    const auto confirm = [&] {
+        tapAlertButton("确认");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto formGone = [&] { return top<EditShippingAddressViewController>() == nullptr; };
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<void()> open;
+        std::function<void()> act; // the user's whole action, once
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"saving a new address", kAdd,
+         [&] {
+             form = openForm();
+             fill(form, "王五", true, "建国路100号", "100020", "13900139000");
+         },
+         [&] { support::tap(form->sureButton); }, formGone},
+        {"saving a change", kUpdate, [&] { form = openForm(address("7")); },
+         [&] { support::tap(form->sureButton); }, formGone},
+        {"deleting", kDelete, [&] { form = openForm(address("7")); },
+         [&] {
+             support::tap(form->naviBar()->detail_btn);
+             confirm();
+         },
+         formGone},
+        {"making the second address the default", kUpdate, [&] { list = openList(addresses(2)); },
+         [&] {
+             support::tap(row(list, 1)->select_btn);
+             confirm();
+         },
+         [&] { return sent(kGet) == 1 && row(list, 1)->isDefaultShown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldAnswer answer;
+        peer->on(c.path, answer.envelope());
+        c.open();
+        // The list as the server has it once the second address is the default.
+        peer->replyEnvelope(kGet, QJsonArray{address("1"), address("2", true)});
+        peer->clearRequests();
+        c.act();
+        ASSERT_EQ(requestsOnTheirWay(c.path), 1);
+        c.act();
+        EXPECT_EQ(requestsOnTheirWay(c.path), 1);
+        ASSERT_TRUE(support::waitFor([&] { return sent(c.path) == 1; }));
+        answer.release();
+        ASSERT_TRUE(support::waitFor([&] {
+            advance(0.05);
+            return c.done();
+        })) << shownList().toStdString();
+        EXPECT_EQ(sent(c.path), 1u);
+        EXPECT_EQ(requestsOnTheirWay(c.path), 0);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(3);
+    }
 }
 
 TEST_F(AddressScreensTest, ThePickersChoiceFillsTheRegion) {

@@ -182,7 +182,7 @@ TEST_F(CommentsScreensTest, ACommentIsSentOnceAsTypedAndTheListReloads) {
     EXPECT_EQ(last(kWaiting).form.value("pageNo"), "1");
 }
 
-TEST_F(CommentsScreensTest, CommentsPageOpensBothLists) {
+TEST_F(CommentsScreensTest, CommentsPageKeepsItsRowsOnALayoutPassAndOpensBothLists) {
     auto* page = new MyCommentView(navigation->topViewController());
     page->setGeometry(0, 200, 375, 200);
     page->show();
@@ -192,6 +192,21 @@ TEST_F(CommentsScreensTest, CommentsPageOpensBothLists) {
     EXPECT_EQ(page->datasouceArray()[1]->titel, "待评论");
     EXPECT_EQ(page->datasouceArray()[1]->image_name, "icon_no-comments");
     EXPECT_EQ(page->datasouceArray()[1]->count, "0");
+
+    // A layout pass keeps the rows it has and only gives the table the new size.
+    const auto rows = page->datasouceArray();
+    page->resize(375, 260);
+    clock->flush();
+    EXPECT_EQ(page->tableView()->geometry(), QRect(0, 0, 375, 260));
+    ASSERT_EQ(page->datasouceArray().size(), 2);
+    EXPECT_EQ(page->datasouceArray()[0].get(), rows[0].get());
+    EXPECT_EQ(page->datasouceArray()[1].get(), rows[1].get());
+    // A refresh of the Mine tab is what builds them anew.
+    page->updataInfo();
+    ASSERT_EQ(page->datasouceArray().size(), 2);
+    EXPECT_NE(page->datasouceArray()[0].get(), rows[0].get());
+    EXPECT_EQ(page->datasouceArray()[0]->titel, "已评论");
+
     replyPage(kOwn, {});
     replyPage(kWaiting, {});
     tapRow(page->tableView(), 0);

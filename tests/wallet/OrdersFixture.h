@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HeldAnswer.h"
+
 #include "kit/AlertView.h"
 #include "kit/NavigationController.h"
 #include "kit/StatusOverlay.h"
@@ -60,7 +62,7 @@ protected:
     }
 
     // Runs the event loop until the path has had that many requests, then until their answers
-    // have been handled.
+    // have been handled, however busy the machine.
     bool waitForRequests(const QString& path, size_t count) {
         const bool ok = support::waitFor([&] { return peer->requestsTo(path).size() >= count; });
         settle();
@@ -71,10 +73,7 @@ protected:
         for (double t = 0; t < seconds; t += 0.05)
             advance(0.05);
     }
-    void settle() {
-        support::waitFor([] { return false; }, 150);
-        clock->flush();
-    }
+    void settle() { support::waitForNetworkIdle(); }
     size_t sent(const QString& path) const { return peer->requestsTo(path).size(); }
     support::ApiPeer::Request last(const QString& path) const {
         const auto requests = peer->requestsTo(path);

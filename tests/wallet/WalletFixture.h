@@ -64,10 +64,7 @@ protected:
         settle();
         return ok;
     }
-    void settle() {
-        support::waitFor([] { return false; }, 150);
-        clock->flush();
-    }
+    void settle() { support::waitForNetworkIdle(); }
 
     // The messages of the toasts on screen now.
     QStringList toasts() {

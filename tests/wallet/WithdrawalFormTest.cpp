@@ -1,4 +1,5 @@
 #include "WalletFixture.h"
+#include "support/HeldAnswer.h"
 
 #include "kit/TextField.h"
 #include "ui/BaseHtmlViewController.h"
@@ -141,6 +142,37 @@ TEST_F(WithdrawalFormTest, ARefusedCodeRequestLeavesTheButton) {
     EXPECT_EQ(form->send_code_btn->text(), "获取验证码");
     EXPECT_TRUE(form->send_code_btn->isEnabled());
     EXPECT_TRUE(toasts().contains("太频繁"));
+}
+
+TEST_F(WithdrawalFormTest, TapsBeforeTheAnswerAskForOneCodeAndARefusalLetsTheNextTapAsk) {
+    HeldAnswer refusal;
+    peer->on(kCodePath, refusal.envelope("1", "太频繁"));
+    open();
+    typeAmount("100");
+    support::tap(form->send_code_btn);
+    support::tap(form->send_code_btn);
+    EXPECT_EQ(requestsOnTheirWay(kCodePath), 1);
+    ASSERT_TRUE(support::waitFor([&] { return !peer->requestsTo(kCodePath).empty(); }));
+    // Still no answer: the button shows no count yet, and one more tap asks nothing either.
+    EXPECT_EQ(form->send_code_btn->text(), "获取验证码");
+    support::tap(form->send_code_btn);
+    EXPECT_EQ(requestsOnTheirWay(kCodePath), 1);
+
+    refusal.release();
+    ASSERT_TRUE(support::waitFor([&] { return toasts().contains("太频繁"); }));
+    EXPECT_EQ(requestsOnTheirWay(kCodePath), 0);
+    EXPECT_EQ(peer->requestsTo(kCodePath).size(), 1u);
+    closeToasts();
+
+    // The refused intent is over: the next tap is a new one and asks again.
+    HeldAnswer sent;
+    peer->on(kCodePath, sent.envelope());
+    support::tap(form->send_code_btn);
+    EXPECT_EQ(requestsOnTheirWay(kCodePath), 1);
+    sent.release();
+    ASSERT_TRUE(support::waitFor([&] { return form->send_code_btn->isCounting(); }));
+    EXPECT_EQ(form->send_code_btn->text(), "重新获取(60)");
+    EXPECT_EQ(peer->requestsTo(kCodePath).size(), 2u);
 }
 
 TEST_F(WithdrawalFormTest, ADoubleTapWithdrawsOnceAndTheResultLeadsBack) {
