@@ -3,6 +3,8 @@
 #include "kit/Clock.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -26,11 +28,25 @@ int extent(qreal value) {
     return std::clamp(int(std::ceil(value)), 0, kMaximumWidgetExtent);
 }
 
+// The scroll indicator moves on every frame of a drag: it paints itself, the same rounded bar a
+// style sheet rule would draw, without a style lookup each time.
+class ScrollIndicator : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(rect()), 1, 1);
+        painter.fillPath(bar, QColor(0, 0, 0, 90));
+    }
+};
+
 QWidget* makeIndicator(QWidget* parent) {
-    auto* indicator = new QWidget(parent);
+    auto* indicator = new ScrollIndicator(parent);
     indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    indicator->setAttribute(Qt::WA_StyledBackground);
-    indicator->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 90); border-radius: 1px;"));
     indicator->hide();
     return indicator;
 }
