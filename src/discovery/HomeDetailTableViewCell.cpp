@@ -8,7 +8,6 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QPalette>
 #include <QPainterPath>
 #include <QRegion>
 
@@ -62,17 +61,11 @@ QString HomeDetailTableViewCell::highQualityBadgeText() {
 void HomeDetailTableViewCell::applyFixedLook(BaseTableViewCell* cell, QWidget* itemView,
                                              QLabel* bussessImage, QLabel* name_label,
                                              QLabel* detail_label, QLabel* sort_label) {
-    // The texts' colours and the badge's frame are the style sheet's; the card's white is its own.
+    // The texts' colours and the badge's frame are the style sheet's.
     cell->setSelectionStyle(SelectionStyle::None);
     sort_label->setAlignment(Qt::AlignCenter);
     cell->setBackgroundColor(ui::screenBackgroundColor());
-    // The card is plain white: filled from its palette rather than by a style sheet rule, which
-    // costs a style lookup on every repaint of a row while the list is dragged.
-    QPalette card = itemView->palette();
-    card.setColor(QPalette::Window, Qt::white);
-    itemView->setPalette(card);
-    itemView->setBackgroundRole(QPalette::Window);
-    itemView->setAutoFillBackground(true);
+    itemView->setAttribute(Qt::WA_StyledBackground);
     bussessImage->setAlignment(Qt::AlignCenter);
     Q_UNUSED(name_label);
     Q_UNUSED(detail_label);
