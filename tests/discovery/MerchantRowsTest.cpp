@@ -188,6 +188,42 @@ TEST(ElidedLabelTest, TheShownTextFollowsTextWidthAndFont) {
     }
 }
 
+// The label keeps its text's layout between paints: what it draws is exactly what a plain label
+// draws for the shown text, also after the text, font or alignment changed.
+TEST(ElidedLabelTest, DrawsExactlyAsAPlainLabelOfTheShownText) {
+    ElidedLabel label;
+    QLabel plain;
+    const QString longText = QStringLiteral("成都市锦江区春熙路步行街一号商场三楼美食广场");
+    struct Step {
+        const char* what;
+        QString text;
+        QSize size;
+        int pixelSize;
+        Qt::Alignment alignment;
+    };
+    const Step steps[] = {
+        {"long text, elided", longText, {120, 20}, 14, Qt::AlignLeft | Qt::AlignVCenter},
+        {"odd height", longText, {160, 17}, 12, Qt::AlignLeft | Qt::AlignVCenter},
+        {"short text", QStringLiteral("Hello 1.2km"), {120, 19}, 13, Qt::AlignLeft | Qt::AlignVCenter},
+        {"right", QStringLiteral("1.2km"), {80, 18}, 12, Qt::AlignRight | Qt::AlignVCenter},
+        {"centre, taller than the label", QStringLiteral("优质商家"), {60, 9}, 12, Qt::AlignCenter},
+        {"top", longText, {200, 30}, 15, Qt::AlignLeft | Qt::AlignTop},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (QLabel* each : {static_cast<QLabel*>(&label), &plain}) {
+            QFont font = each->font();
+            font.setPixelSize(step.pixelSize);
+            each->setFont(font);
+            each->setAlignment(step.alignment);
+            each->resize(step.size);
+        }
+        label.setText(step.text);
+        plain.setText(label.shownText());
+        EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
+    }
+}
+
 TEST(HomeDetailTableViewCellTest, TheDistanceIconIsSeenBesideTheDistance) {
     kit::ManualClock clock;
     support::CellTable list;
