@@ -12,14 +12,6 @@
 
 namespace {
 
-kit::AlertView* shownAlert() {
-    for (kit::AlertView* alert : fuzz::window()->findChildren<kit::AlertView*>()) {
-        if (alert->isShowing() && alert->numberOfButtons() > 1)
-            return alert;
-    }
-    return nullptr;
-}
-
 // The addresses, then the add row.
 bool rowsMatch(ShippingAddressListViewController* screen) {
     return screen->tableView()->numberOfRowsInSection(0) == screen->dataSouceArray().size() + 1;
@@ -48,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool second = fuzz::choice(data, size, 1);
     if (!addresses.isEmpty() && first && second) {
         list->askToMakeDefault(addresses.last());
-        if (kit::AlertView* alert = shownAlert()) {
+        if (kit::AlertView* alert = fuzz::shownAlert()) {
             list->alertViewClickedButtonAtIndex(alert, 1);
             alert->dismissWithClickedButtonIndex(1, false);
         }
@@ -59,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 qobject_cast<EditShippingAddressViewController*>(root->topViewController())) {
             if (second) {
                 form->detailBtnClick();
-                if (kit::AlertView* alert = shownAlert()) {
+                if (kit::AlertView* alert = fuzz::shownAlert()) {
                     form->alertViewClickedButtonAtIndex(alert, 1);
                     alert->dismissWithClickedButtonIndex(1, false);
                 }

@@ -2,7 +2,6 @@
 // and a pull-down that starts again.
 #include "app/RootViewController.h"
 #include "discovery/BussessAllCommentViewController.h"
-#include "kit/PullRefreshControl.h"
 #include "support/Harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,15 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     FUZZ_CHECK(rowsMatch());
     fuzz::walkLists(screen);
-    for (kit::PullRefreshControl* control :
-         {kit::PullRefreshControl::footer(table), kit::PullRefreshControl::header(table)}) {
-        if (!control)
-            continue;
-        control->beginRefreshing();
-        fuzz::settle();
-        FUZZ_CHECK(rowsMatch());
-        fuzz::walkLists(screen);
-    }
+    fuzz::pullUpThenDown(table, screen, rowsMatch);
     fuzz::finish();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "account/messages/MessageTable.h"
 #include "account/messages/MyMessageListViewController.h"
 #include "app/RootViewController.h"
-#include "kit/PullRefreshControl.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 
@@ -22,15 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     FUZZ_CHECK(rowsMatch());
     fuzz::walkLists(screen);
-    for (kit::PullRefreshControl* control :
-         {kit::PullRefreshControl::footer(table), kit::PullRefreshControl::header(table)}) {
-        if (!control)
-            continue;
-        control->beginRefreshing();
-        fuzz::settle();
-        FUZZ_CHECK(rowsMatch());
-        fuzz::walkLists(screen);
-    }
+    fuzz::pullUpThenDown(table, screen, rowsMatch);
     QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
     fuzz::finish();
     return 0;

@@ -2,7 +2,6 @@
 // order ("user/order/confirm"), or the cancelled or completed list; first page, next page, reload.
 #include "app/RootViewController.h"
 #include "kit/AlertView.h"
-#include "kit/PullRefreshControl.h"
 #include "kit/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
@@ -13,31 +12,10 @@
 
 namespace {
 
-kit::AlertView* shownAlert() {
-    for (kit::AlertView* alert : fuzz::window()->findChildren<kit::AlertView*>()) {
-        if (alert->isShowing() && alert->numberOfButtons() > 1)
-            return alert;
-    }
-    return nullptr;
-}
-
 // Every row of a list holds one order of its screen.
 template <class Screen> bool rowsMatch(Screen* screen) {
     kit::TableView* table = screen->tableView();
     return table->numberOfRowsInSection(0) == screen->dataSouceArray().size();
-}
-
-template <class Screen> void pageThrough(Screen* screen) {
-    kit::TableView* table = screen->tableView();
-    for (kit::PullRefreshControl* control :
-         {kit::PullRefreshControl::footer(table), kit::PullRefreshControl::header(table)}) {
-        if (!control)
-            continue;
-        control->beginRefreshing();
-        fuzz::settle();
-        FUZZ_CHECK(rowsMatch(screen));
-        fuzz::walkLists(screen);
-    }
 }
 
 } // namespace
@@ -60,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::settle();
         FUZZ_CHECK(rowsMatch(screen));
         fuzz::walkLists(screen);
-        pageThrough(screen);
+        fuzz::pullUpThenDown(screen->tableView(), screen, [&] { return rowsMatch(screen); });
         fuzz::finish();
         return 0;
     }
@@ -83,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::walkLists(screen);
     } else if (!orders.isEmpty()) {
         screen->askToCancel(orders.first());
-        if (kit::AlertView* alert = shownAlert()) {
+        if (kit::AlertView* alert = fuzz::shownAlert()) {
             screen->alertViewClickedButtonAtIndex(alert, 1);
             alert->dismissWithClickedButtonIndex(1, false);
         }
@@ -91,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(rowsMatch(screen));
         fuzz::walkLists(screen);
     }
-    pageThrough(screen);
+    fuzz::pullUpThenDown(screen->tableView(), screen, [&] { return rowsMatch(screen); });
     fuzz::finish();
     return 0;
 }

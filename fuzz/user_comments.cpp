@@ -3,7 +3,6 @@
 // ("user/comment/add"), or the customer's own comments ("user/comment/userComments/get");
 // first page, next page, reload.
 #include "app/RootViewController.h"
-#include "kit/PullRefreshControl.h"
 #include "kit/TextView.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
@@ -16,19 +15,6 @@ namespace {
 
 template <class Screen> bool rowsMatch(Screen* screen) {
     return screen->tableView()->numberOfRowsInSection(0) == screen->recordList()->count();
-}
-
-template <class Screen> void pageThrough(Screen* screen) {
-    kit::TableView* table = screen->tableView();
-    for (kit::PullRefreshControl* control :
-         {kit::PullRefreshControl::footer(table), kit::PullRefreshControl::header(table)}) {
-        if (!control)
-            continue;
-        control->beginRefreshing();
-        fuzz::settle();
-        FUZZ_CHECK(rowsMatch(screen));
-        fuzz::walkLists(screen);
-    }
 }
 
 } // namespace
@@ -48,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::settle();
         FUZZ_CHECK(rowsMatch(screen));
         fuzz::walkLists(screen);
-        pageThrough(screen);
+        fuzz::pullUpThenDown(screen->tableView(), screen, [&] { return rowsMatch(screen); });
         fuzz::finish();
         return 0;
     }
@@ -69,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         fuzz::walkLists(root);
     }
-    pageThrough(screen);
+    fuzz::pullUpThenDown(screen->tableView(), screen, [&] { return rowsMatch(screen); });
     fuzz::finish();
     return 0;
 }

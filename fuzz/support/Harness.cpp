@@ -8,6 +8,7 @@
 #include "kit/Clock.h"
 #include "kit/CollectionView.h"
 #include "kit/NetworkAccess.h"
+#include "kit/PullRefreshControl.h"
 #include "kit/ReachabilityMonitor.h"
 #include "kit/ScrollView.h"
 #include "kit/TableView.h"
@@ -304,6 +305,28 @@ void pageThrough(PagedRecordList* list, QWidget* screen) {
         settle();
         check();
     }
+}
+
+void pullUpThenDown(kit::TableView* table, QWidget* screen,
+                    const std::function<bool()>& rowsMatch) {
+    for (kit::PullRefreshControl* control :
+         {kit::PullRefreshControl::footer(table), kit::PullRefreshControl::header(table)}) {
+        if (!control)
+            continue;
+        control->beginRefreshing();
+        settle();
+        if (!rowsMatch())
+            fail(__FILE__, __LINE__, "the table shows one row per record its screen holds");
+        walkLists(screen);
+    }
+}
+
+kit::AlertView* shownAlert() {
+    for (kit::AlertView* alert : window()->findChildren<kit::AlertView*>()) {
+        if (alert->isShowing() && alert->numberOfButtons() > 1)
+            return alert;
+    }
+    return nullptr;
 }
 
 void finish() {

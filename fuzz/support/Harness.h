@@ -8,9 +8,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class AppDelegate;
 class PagedRecordList;
+namespace kit {
+class AlertView;
+class TableView;
+} // namespace kit
 class RootViewController;
 
 // What every fuzz target shares: the app's platform brought up once per process, a network that
@@ -51,6 +56,11 @@ void logIn();
 // the next page pulled up, the list pulled down again. Its view (a table or a grid) shows one
 // row per record held, never more, and every row is walked.
 void pageThrough(PagedRecordList* list, QWidget* screen);
+// A table's footer pulled up, then its header pulled down (those it has); after each the table
+// must still show what its screen holds (rowsMatch) and every row is walked.
+void pullUpThenDown(kit::TableView* table, QWidget* screen, const std::function<bool()>& rowsMatch);
+// The alert on screen that asks (more than one button), or none.
+kit::AlertView* shownAlert();
 
 // What a user leaves behind when moving on: modal screens dismissed, the navigation stack back at
 // its first screen, alerts answered "cancel", toasts timed out, widgets deleted, answers cleared.
