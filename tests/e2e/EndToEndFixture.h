@@ -163,16 +163,16 @@ protected:
         LoginSettings::removePassword();
         QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
     }
-    // As a customer does: the Mine tab of a logged-out customer brings the login screen, where
-    // the account logs in. Returns once the login screen has gone, on the tab it came from.
-    void logInThroughTheLoginScreen(const QString& phone, const QString& password) {
-        kit::TabBarController* tabs = root->mainTabBarController();
-        support::tap(tabs->tabButton(2));
+    // The Mine tab of a logged-out customer: the login screen slides in instead.
+    LoginViewController* openLogin() {
+        support::tap(root->mainTabBarController()->tabButton(2));
         advance(0.5);
         auto* stack = qobject_cast<kit::NavigationController*>(
-            tabs->viewControllers().value(0)->presentedViewController());
-        auto* login =
-            stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
+            root->mainTabBarController()->viewControllers().value(0)->presentedViewController());
+        return stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
+    }
+    // Types the number and password into the login screen and logs in; returns once logged in.
+    void submitLogin(LoginViewController* login, const QString& phone, const QString& password) {
         ASSERT_TRUE(login) << shownList().toStdString();
         login->user_tf->clear();
         support::type(login->user_tf, phone);
@@ -180,6 +180,14 @@ protected:
         tapText(QStringLiteral("登录"));
         ASSERT_TRUE(until([] { return QVBUserInfo::shareUserInfos()->currentLogined(); }))
             << shownList().toStdString();
+    }
+    // As a customer does: the Mine tab of a logged-out customer brings the login screen, where
+    // the account logs in. Returns once the login screen has gone, on the tab it came from.
+    void logInThroughTheLoginScreen(const QString& phone, const QString& password) {
+        kit::TabBarController* tabs = root->mainTabBarController();
+        submitLogin(openLogin(), phone, password);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(
             until([&] { return !tabs->viewControllers().value(0)->presentedViewController(); }));
         advance(1);

@@ -43,23 +43,10 @@ protected:
         EndToEndTest::TearDown();
     }
 
-    // The Mine tab of a logged-out user: the login screen slides in instead.
-    LoginViewController* openLogin() {
-        support::tap(root->mainTabBarController()->tabButton(2));
-        advance(0.5);
-        auto* stack = qobject_cast<kit::NavigationController*>(
-            root->mainTabBarController()->viewControllers().value(0)->presentedViewController());
-        return stack ? qobject_cast<LoginViewController*>(stack->topViewController()) : nullptr;
-    }
     void logIn(const QString& phone, const QString& password) {
-        LoginViewController* login = openLogin();
-        ASSERT_TRUE(login) << shownList().toStdString();
-        login->user_tf->clear();
-        support::type(login->user_tf, phone);
-        support::type(login->password_tf, password);
-        tapText(QStringLiteral("登录"));
-        ASSERT_TRUE(until([] { return QVBUserInfo::shareUserInfos()->currentLogined(); }))
-            << shownList().toStdString();
+        submitLogin(openLogin(), phone, password);
+        if (HasFatalFailure())
+            return;
         advance(1);
     }
     // As the Mine tab's logout does.
