@@ -10,8 +10,10 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 
 #include <memory>
+#include <mutex>
 
 namespace kit {
 
@@ -19,6 +21,13 @@ namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kDiskCacheBytes = 100LL * 1024 * 1024;
 } // namespace
+
+// Shared by the loader and its decodes on worker threads, so that a decode ending after the loader
+// went tells no one.
+struct RemoteImageLoader::DecodeInbox {
+    std::mutex mutex;
+    RemoteImageLoader* loader = nullptr;
+};
 
 RemoteImageLoader* RemoteImageLoader::shared() {
     static RemoteImageLoader* loader =
@@ -29,7 +38,9 @@ RemoteImageLoader* RemoteImageLoader::shared() {
 RemoteImageLoader::RemoteImageLoader(const QString& cacheDirectory, QObject* parent)
     : QObject(parent)
     , m_network(NetworkAccess::create(this))
-    , m_diskCache(new QNetworkDiskCache(this)) {
+    , m_diskCache(new QNetworkDiskCache(this))
+    , m_inbox(std::make_shared<DecodeInbox>()) {
+    m_inbox->loader = this;
     // The disk cache names its files by a hash of the address, never by the address itself.
     OwnerOnlyFiles::makeFolder(cacheDirectory);
     m_diskCache->setCacheDirectory(cacheDirectory);
@@ -40,6 +51,10 @@ RemoteImageLoader::RemoteImageLoader(const QString& cacheDirectory, QObject* par
 }
 
 RemoteImageLoader::~RemoteImageLoader() {
+    {
+        const std::lock_guard lock(m_inbox->mutex);
+        m_inbox->loader = nullptr;
+    }
     for (auto it = m_views.begin(); it != m_views.end(); ++it)
         disconnect(it->destroyed);
     for (const Download& download : std::as_const(m_downloads))
@@ -170,42 +185,76 @@ void RemoteImageLoader::downloadFinished(const QString& downloadKey, QNetworkRep
     const auto it = m_downloads.find(downloadKey);
     if (it == m_downloads.end() || it->reply != reply)
         return;
+    const bool fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+    const CacheType cacheType = fromCache ? CacheType::Disk : CacheType::None;
+    if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        finishDownload(downloadKey, QPixmap(),
+                       Error{status > 0 ? status : int(reply->error()), reply->errorString()},
+                       false, cacheType);
+        return;
+    }
+    QByteArray bytes = reply->readAll();
+    const size_t bytesHash = qHash(bytes);
+    if (const Picture* known = m_memory.object(it->memoryKey);
+        known && known->bytesHash == bytesHash) {
+        finishDownload(downloadKey, known->pixmap, std::nullopt, true, cacheType);
+        return;
+    }
+    // A decode takes milliseconds: off the main thread, a screen filling with pictures goes on
+    // answering meanwhile. The download stays open, so that loads of the address asked for in
+    // the meantime wait for this decode instead of starting another.
+    const quint64 decode = m_nextDecode++;
+    it->reply = nullptr;
+    it->decode = decode;
+    QThreadPool::globalInstance()->start([inbox = m_inbox, bytes = std::move(bytes), downloadKey,
+                                          decode, bytesHash, cacheType] {
+        QImage image;
+        image.loadFromData(bytes);
+        const std::lock_guard lock(inbox->mutex);
+        if (RemoteImageLoader* loader = inbox->loader)
+            QMetaObject::invokeMethod(
+                loader,
+                [loader, downloadKey, decode, image = std::move(image), bytesHash,
+                 cacheType]() mutable {
+                    loader->decoded(downloadKey, decode, std::move(image), bytesHash, cacheType);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void RemoteImageLoader::decoded(const QString& downloadKey, quint64 decode, QImage image,
+                                size_t bytesHash, CacheType cacheType) {
+    const auto it = m_downloads.find(downloadKey);
+    // Everyone waiting went meanwhile, and perhaps a new download of the address began.
+    if (it == m_downloads.end() || it->decode != decode)
+        return;
+    if (image.isNull()) {
+        finishDownload(
+            downloadKey, QPixmap(),
+            Error{kErrorUndecodable, QStringLiteral("Downloaded image could not be decoded")},
+            false, cacheType);
+        return;
+    }
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    const qint64 cost = qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
+    m_memory.insert(it->memoryKey, new Picture{pixmap, bytesHash},
+                    qsizetype(std::max<qint64>(cost, 1)));
+    finishDownload(downloadKey, pixmap, std::nullopt, false, cacheType);
+}
+
+void RemoteImageLoader::finishDownload(const QString& downloadKey, const QPixmap& pixmap,
+                                       const std::optional<Error>& error, bool unchanged,
+                                       CacheType cacheType) {
+    const auto it = m_downloads.find(downloadKey);
+    if (it == m_downloads.end())
+        return;
     const Download download = std::move(*it);
     m_downloads.erase(it);
     for (const quint64 waiter : download.waiters) {
         const auto op = m_operations.find(waiter);
         if (op != m_operations.end())
             op->second.download.clear();
-    }
-
-    const bool fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
-    const CacheType cacheType = fromCache ? CacheType::Disk : CacheType::None;
-    std::optional<Error> error;
-    QPixmap pixmap;
-    bool unchanged = false;
-    if (reply->error() != QNetworkReply::NoError) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        error = Error{status > 0 ? status : int(reply->error()), reply->errorString()};
-    } else {
-        const QByteArray bytes = reply->readAll();
-        const size_t bytesHash = qHash(bytes);
-        if (const Picture* known = m_memory.object(download.memoryKey);
-            known && known->bytesHash == bytesHash) {
-            pixmap = known->pixmap;
-            unchanged = true;
-        } else {
-            QImage image;
-            if (image.loadFromData(bytes)) {
-                pixmap = QPixmap::fromImage(std::move(image));
-                const qint64 cost =
-                    qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 8) / 8;
-                m_memory.insert(download.memoryKey, new Picture{pixmap, bytesHash},
-                                qsizetype(std::max<qint64>(cost, 1)));
-            } else {
-                error = Error{kErrorUndecodable,
-                              QStringLiteral("Downloaded image could not be decoded")};
-            }
-        }
     }
     // Each completion may cancel or start loads, so every waiter is looked up again.
     for (const quint64 waiter : download.waiters) {

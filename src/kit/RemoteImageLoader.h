@@ -2,12 +2,14 @@
 
 #include <QCache>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +22,8 @@ namespace kit {
 
 // Loads remote pictures: decoded pictures in memory (bounded by their pixel bytes, least recently
 // used go first) over an HTTP disk cache in the data folder. Loads of one address share one
-// download and one decode. Answers always arrive on the main thread.
+// download and one decode; decoding runs on a worker thread of the global pool. Answers always
+// arrive on the main thread.
 class RemoteImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -81,7 +84,8 @@ public:
     qint64 memoryLimit() const { return m_memory.maxCost(); }
     qint64 memoryUsed() const { return m_memory.totalCost(); }
     bool isInMemory(const QUrl& url) const { return m_memory.contains(memoryKey(url)); }
-    // Network loads under way, each shared by every load of its address.
+    // Network loads under way (a download being decoded included), each shared by every load of
+    // its address.
     int downloadsInFlight() const { return int(m_downloads.size()); }
     QNetworkAccessManager* network() const { return m_network; }
 
@@ -103,7 +107,10 @@ private:
         QPointer<QNetworkReply> reply;
         std::vector<quint64> waiters;
         QString memoryKey;
+        // Set once the bytes are in and being decoded: only that decode may finish it.
+        quint64 decode = 0;
     };
+    struct DecodeInbox;
     struct Picture {
         QPixmap pixmap;
         // Of the encoded bytes, so an unchanged answer is not decoded again.
@@ -118,6 +125,11 @@ private:
     void fail(quint64 id, int code, const QString& description);
     void join(quint64 id, const QUrl& url, bool refresh);
     void downloadFinished(const QString& key, QNetworkReply* reply);
+    void decoded(const QString& downloadKey, quint64 decode, QImage image, size_t bytesHash,
+                 CacheType cacheType);
+    // Ends the download and answers everyone waiting on it.
+    void finishDownload(const QString& downloadKey, const QPixmap& pixmap,
+                        const std::optional<Error>& error, bool unchanged, CacheType cacheType);
     // Runs the completion; the operation ends unless keep is set.
     void deliver(quint64 id, const QPixmap& image, const std::optional<Error>& error,
                  CacheType cacheType, bool keep = false);
@@ -128,6 +140,8 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     QNetworkDiskCache* m_diskCache = nullptr;
     quint64 m_nextId = 1;
+    quint64 m_nextDecode = 1;
+    std::shared_ptr<DecodeInbox> m_inbox;
     std::unordered_map<quint64, Operation> m_operations;
     QHash<QString, Download> m_downloads;
     QCache<QString, Picture> m_memory;

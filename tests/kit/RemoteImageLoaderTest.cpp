@@ -1,5 +1,6 @@
 #include "kit/RemoteImageLoader.h"
 
+#include "kit/NetworkAccess.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
@@ -11,12 +12,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -416,6 +419,94 @@ TEST_F(RemoteImagePeerTest, MemoryKeepsTheRecentlyUsedPicturesWithinItsByteLimit
     EXPECT_FALSE(loader->isInMemory(url("big.png")));
     EXPECT_TRUE(loader->isInMemory(url("c.png")));
     EXPECT_LE(loader->memoryUsed(), loader->memoryLimit());
+}
+
+// Holds the global thread pool, where pictures are decoded, until let go: a decode asked for
+// meanwhile waits behind the one task it may run.
+class HeldDecodes {
+public:
+    HeldDecodes() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        m_before = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        pool->start([gate = m_gate.get_future().share()] { gate.wait(); });
+    }
+    ~HeldDecodes() {
+        letGo();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_before);
+    }
+    void letGo() {
+        if (m_held) {
+            m_held = false;
+            m_gate.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_gate;
+    bool m_held = true;
+    int m_before = 0;
+};
+
+// The bytes are in: the network side of the load is over, its decode waits.
+bool downloaded(const support::ApiPeer& peer, const QString& path) {
+    return support::waitFor([&] {
+        return peer.requestsTo(path).size() == 1 && kit::NetworkAccess::repliesInFlight().isEmpty();
+    });
+}
+
+TEST_F(RemoteImagePeerTest, ALoadAskedWhileThePictureIsDecodedWaitsForThatDecode) {
+    peer.on(QStringLiteral("/d.png"), picture(pngBytes(12, 9, Qt::red)));
+    const QUrl url(peer.url(QStringLiteral("d.png")));
+    HeldDecodes decodes;
+    Report first;
+    loader->load(url, {}, {}, first.completion());
+    ASSERT_TRUE(downloaded(peer, QStringLiteral("/d.png")));
+    Report second;
+    loader->load(url, {}, {}, second.completion());
+    EXPECT_EQ(loader->downloadsInFlight(), 1);
+    EXPECT_EQ(first.calls + second.calls, 0);
+
+    decodes.letGo();
+    ASSERT_TRUE(support::waitFor([&] { return first.calls == 1 && second.calls == 1; }));
+    EXPECT_EQ(first.image.size(), QSize(12, 9));
+    EXPECT_EQ(second.image.size(), QSize(12, 9));
+    EXPECT_EQ(peer.requestsTo(QStringLiteral("/d.png")).size(), 1u);
+    EXPECT_TRUE(loader->isInMemory(url));
+    EXPECT_EQ(loader->downloadsInFlight(), 0);
+}
+
+TEST_F(RemoteImagePeerTest, ADecodeEndingAfterItsLoadWasCancelledOrItsLoaderWentTellsNoOne) {
+    peer.on(QStringLiteral("/e.png"), picture(pngBytes(8, 8, Qt::blue)));
+    const QUrl url(peer.url(QStringLiteral("e.png")));
+    {
+        HeldDecodes decodes;
+        Report cancelled;
+        const quint64 id = loader->load(url, {}, {}, cancelled.completion());
+        ASSERT_TRUE(downloaded(peer, QStringLiteral("/e.png")));
+        loader->cancel(id);
+        EXPECT_EQ(loader->downloadsInFlight(), 0);
+        decodes.letGo();
+        QThreadPool::globalInstance()->waitForDone();
+        support::waitForNetworkIdle();
+        EXPECT_EQ(cancelled.calls, 0);
+        EXPECT_FALSE(loader->isInMemory(url));
+    }
+    {
+        HeldDecodes decodes;
+        Report orphaned;
+        loader->load(QUrl(peer.url(QStringLiteral("e.png?again"))), {}, {}, orphaned.completion());
+        ASSERT_TRUE(support::waitFor([&] {
+            return peer.requestsTo(QStringLiteral("/e.png")).size() == 2 &&
+                   kit::NetworkAccess::repliesInFlight().isEmpty();
+        }));
+        loader.reset();
+        decodes.letGo();
+        QThreadPool::globalInstance()->waitForDone();
+        support::waitForNetworkIdle();
+        EXPECT_EQ(orphaned.calls, 0);
+    }
 }
 
 } // namespace

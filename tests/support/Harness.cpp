@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QNetworkReply>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -40,6 +41,9 @@ QStringList requestsInFlight(const QStringList& exceptPaths) {
         if (!excepted)
             out.append(reply->url().toString());
     }
+    // A downloaded picture is decoded on a worker thread and shown once that decode ends.
+    if (QThreadPool::globalInstance()->activeThreadCount() > 0)
+        out.append(QStringLiteral("(a picture being decoded)"));
     return out;
 }
 
