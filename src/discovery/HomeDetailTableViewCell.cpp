@@ -11,6 +11,9 @@
 #include <QPainterPath>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kCardInset = 10;
@@ -80,9 +83,25 @@ void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
     QFont font = label->font();
     font.setPointSizeF(kSortPointSize);
     const qreal room = label->width() - 4;
-    while (font.pointSizeF() > kSortMinimumPointSize &&
-           QFontMetricsF(font).horizontalAdvance(label->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QString text = label->text();
+    const auto fits = [&](qreal size) {
+        font.setPointSizeF(size);
+        return QFontMetricsF(font).horizontalAdvance(text) <= room;
+    };
+    const qreal fullWidth = QFontMetricsF(font).horizontalAdvance(text);
+    qreal size = kSortPointSize;
+    if (fullWidth > room) {
+        // The largest half-point size that fits. Every size measured loads a font of its own,
+        // so the search starts where widths in proportion to the size would just fit and moves
+        // from there, instead of stepping down from the top.
+        const qreal estimate = room > 0 ? std::floor(kSortPointSize * room / fullWidth * 2) / 2 : 0;
+        size = std::clamp(estimate, kSortMinimumPointSize, kSortPointSize - 0.5);
+        while (size + 0.5 < kSortPointSize && fits(size + 0.5))
+            size += 0.5;
+        while (size > kSortMinimumPointSize && !fits(size))
+            size -= 0.5;
+    }
+    font.setPointSizeF(size);
     label->setFont(font);
 }
 

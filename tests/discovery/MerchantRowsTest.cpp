@@ -6,6 +6,7 @@
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QLabel>
 
@@ -97,6 +98,29 @@ TEST(HomeDetailTableViewCellTest, FixedLookAndLongIndustryShrinksToFit) {
     EXPECT_LT(cell->sort_label->font().pointSizeF(), normal);
     cell->setDataModel(merchant({{"trade", "短"}}));
     EXPECT_EQ(cell->sort_label->font().pointSizeF(), normal);
+}
+
+// The industry shrinks in half points from 12 to 7 until it fits: the size chosen is the one the
+// plain search from the top would choose.
+TEST(HomeDetailTableViewCellTest, TheIndustryTakesTheLargestHalfPointSizeThatFits) {
+    const auto byScanningFromTheTop = [](const QLabel& label) {
+        QFont font = label.font();
+        font.setPointSizeF(12);
+        while (font.pointSizeF() > 7 &&
+               QFontMetricsF(font).horizontalAdvance(label.text()) > label.width() - 4)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        return font.pointSizeF();
+    };
+    QLabel label;
+    for (const char* text : {"", "短", "餐饮", "优质商家", "美食餐饮娱乐", "非常非常长的行业名称",
+                             "Hotel & Restaurant", "通讯数码 Digital 3C 产品专卖店铺"})
+        for (const int width : {0, 4, 20, 41, 60, 87, 200}) {
+            label.setText(QString::fromUtf8(text));
+            label.resize(width, 18);
+            HomeDetailTableViewCell::fitFontToWidth(&label);
+            EXPECT_EQ(label.font().pointSizeF(), byScanningFromTheTop(label))
+                << text << " in " << width;
+        }
 }
 
 TEST(HomeDetailTableViewCellTest, NoMerchantShowsAnEmptyRow) {
@@ -204,7 +228,11 @@ TEST(ElidedLabelTest, DrawsExactlyAsAPlainLabelOfTheShownText) {
     const Step steps[] = {
         {"long text, elided", longText, {120, 20}, 14, Qt::AlignLeft | Qt::AlignVCenter},
         {"odd height", longText, {160, 17}, 12, Qt::AlignLeft | Qt::AlignVCenter},
-        {"short text", QStringLiteral("Hello 1.2km"), {120, 19}, 13, Qt::AlignLeft | Qt::AlignVCenter},
+        {"short text",
+         QStringLiteral("Hello 1.2km"),
+         {120, 19},
+         13,
+         Qt::AlignLeft | Qt::AlignVCenter},
         {"right", QStringLiteral("1.2km"), {80, 18}, 12, Qt::AlignRight | Qt::AlignVCenter},
         {"centre, taller than the label", QStringLiteral("优质商家"), {60, 9}, 12, Qt::AlignCenter},
         {"top", longText, {200, 30}, 15, Qt::AlignLeft | Qt::AlignTop},
