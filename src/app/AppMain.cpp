@@ -2,9 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
+#include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
 #include "kit/Application.h"
 #include "kit/Clock.h"
+#include "kit/FontWarmUp.h"
 #include "kit/HttpTransport.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/Window.h"
@@ -27,13 +29,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace app {
 
 namespace {
-
-constexpr int kScreenshotPngQuality = 80;
 
 // Runs done once, when the first screen has settled: nothing of the network in flight and the
 // event loop found idle twice in a row, since an answer handled in one turn may send the next
@@ -96,6 +97,7 @@ bool readFile(const QString& path, QByteArray* bytes) {
 } // namespace
 
 int run(int argc, char** argv) {
+    kit::FontWarmUp::start();
     QCoreApplication::setApplicationName(QStringLiteral("qvb"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
     // Handing a notification to the running app needs no display.
@@ -239,6 +241,8 @@ int run(int argc, char** argv) {
     // Reachability is watched from the start, before any screen can send a request.
     HttpClient::load();
 
+    // The window is the first to measure text.
+    kit::FontWarmUp::wait();
     AppDelegate delegate;
     kit::Window window(kit::Window::defaultSize());
     window.setWindowTitle(QStringLiteral("qvb"));
@@ -282,23 +286,31 @@ int run(int argc, char** argv) {
                 Qt::QueuedConnection);
     }
 
+    // The picture is written while the app shuts down; the process ends once it is on disk.
+    std::future<QString> screenshotWritten;
     if (parser.isSet(screenshotOption)) {
         const QString path = parser.value(screenshotOption);
-        whenSettled(&window, [&window, path] {
-            // Light compression: the default level spends longer deflating a full screen of
-            // gradients and pictures than the app takes to start.
-            if (window.grab().save(path, "PNG", kScreenshotPngQuality)) {
-                std::printf("%s\n", qPrintable(path));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            } else {
-                printError(QStringLiteral("cannot write the screenshot %1").arg(path));
-                QCoreApplication::exit(1);
-            }
+        whenSettled(&window, [&window, &screenshotWritten, path] {
+            screenshotWritten =
+                std::async(std::launch::async, [image = window.grab().toImage(), path] {
+                    QString error;
+                    return writeScreenshot(image, path, &error) ? QString() : error;
+                });
+            QCoreApplication::exit(0);
         });
     }
 
-    return application->exec();
+    const int status = application->exec();
+    if (!screenshotWritten.valid())
+        return status;
+    const QString path = parser.value(screenshotOption);
+    if (const QString error = screenshotWritten.get(); !error.isEmpty()) {
+        printError(QStringLiteral("cannot write the screenshot %1: %2").arg(path, error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
+    return status;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include "app/AppDelegate.h"
+#include "app/ScreenshotFile.h"
 #include "kit/Clock.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/services/PhotoPicker.h"
@@ -579,8 +580,9 @@ bool ScriptDriver::screenshot(const QString& file, QString* missing) {
     }
     // Layouts requested by the last step are applied before the picture is taken.
     QCoreApplication::sendPostedEvents();
-    if (!m_window->grab().save(path, "PNG")) {
-        *missing = QStringLiteral("cannot write the screenshot %1").arg(path);
+    QString error;
+    if (!writeScreenshot(m_window->grab().toImage(), path, &error)) {
+        *missing = QStringLiteral("cannot write the screenshot %1: %2").arg(path, error);
         return false;
     }
     m_screenshots.append(path);

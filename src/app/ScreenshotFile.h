@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+
+namespace app {
+
+// Writes a screenshot as a PNG built for speed: rows unfiltered and compressed at zlib's fastest
+// level. A screen of pictures then costs a millisecond or two instead of the ten that Qt's writer
+// spends trying every row filter; the file is larger, which a screenshot can afford.
+bool writeScreenshot(const QImage& image, const QString& path, QString* error = nullptr);
+
+} // namespace app
