@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -52,13 +53,15 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Runs events until done holds and nothing of the network is in flight.
+// Runs events until done holds and nothing of the network is in flight or being decoded.
 bool settle(const std::function<bool()>& done) {
     int quiet = 0;
     for (int turn = 0; turn < 200000 && quiet < 3; ++turn) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         g_app.clock->flush();
-        quiet = (done() && !app::ScriptDriver::networkBusy()) ? quiet + 1 : 0;
+        const bool busy = app::ScriptDriver::networkBusy() ||
+                          QThreadPool::globalInstance()->activeThreadCount() > 0;
+        quiet = (done() && !busy) ? quiet + 1 : 0;
     }
     return quiet >= 3;
 }

@@ -83,19 +83,22 @@ void ReachabilityMonitor::startMonitoring() {
     m_monitoring = true;
     if (m_overridden)
         return;
-    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance()) {
-        followNetworkInformation();
-        return;
-    }
-    m_poll = new Timer(this);
-    m_poll->start(kPollInterval, true, [this] {
-        if (!m_overridden)
-            update(probeInterfaces());
-    });
-    // The first status arrives after the current work, as it would from a backend.
+    // Loading the system's network backend takes milliseconds: it runs after the current work
+    // (the first screen being built and its requests sent), when the first status would come
+    // from a backend anyway.
     post(this, [this] {
-        if (!m_overridden)
-            update(probeInterfaces());
+        if (m_overridden)
+            return;
+        if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance()) {
+            followNetworkInformation();
+            return;
+        }
+        m_poll = new Timer(this);
+        m_poll->start(kPollInterval, true, [this] {
+            if (!m_overridden)
+                update(probeInterfaces());
+        });
+        update(probeInterfaces());
     });
 }
 
@@ -108,7 +111,7 @@ void ReachabilityMonitor::followNetworkInformation() {
     };
     connect(info, &QNetworkInformation::reachabilityChanged, this, refresh);
     connect(info, &QNetworkInformation::transportMediumChanged, this, refresh);
-    post(this, refresh);
+    refresh();
 }
 
 void ReachabilityMonitor::setStatusForTesting(Status status) {
