@@ -11,6 +11,7 @@
 #include "session/QVBUserInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -152,14 +153,16 @@ QString AppDelegate::applicationDocumentsDirectory() const {
     return kit::Application::dataDirectory();
 }
 
+QString AppDelegate::storePath() const {
+    return QDir(applicationDocumentsDirectory()).filePath(QStringLiteral("___.sqlite"));
+}
+
 kit::DataStore* AppDelegate::persistentStoreCoordinator() {
     if (!m_storeTried) {
         m_storeTried = true;
         auto store = std::make_unique<kit::DataStore>();
         QString error;
-        const QString path =
-            QDir(applicationDocumentsDirectory()).filePath(QStringLiteral("___.sqlite"));
-        if (store->addSqliteStore(path, &error))
+        if (store->addSqliteStore(storePath(), &error))
             m_store = std::move(store);
         else
             logUnresolvedError(error, true);
@@ -172,6 +175,17 @@ kit::DataStore* AppDelegate::managedObjectContext() {
 }
 
 void AppDelegate::saveContext() {
+    // Nothing ever writes to the store, so once its file is there and owner-only, opening it at
+    // every quit (loading the database driver and reading the file) would only find nothing to
+    // save.
+    if (!m_storeTried) {
+        const QFileInfo file(storePath());
+        constexpr auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (file.isFile() && !(file.permissions() & othersMay))
+            return;
+    }
     kit::DataStore* context = managedObjectContext();
     if (!context || !context->hasChanges())
         return;

@@ -71,8 +71,11 @@ public:
 private:
     void logUnresolvedError(const QString& underlying, bool creating);
 
+    QString storePath() const;
+
     QPointer<kit::Window> m_window;
     QString m_systemVersion;
+
     std::unique_ptr<kit::DataStore> m_store;
     bool m_storeTried = false;
 };

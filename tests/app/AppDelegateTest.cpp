@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
-#include "kit/TabBarController.h"
-#include "kit/Window.h"
 #include "kit/Application.h"
 #include "kit/NotificationCenter.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/services/MapServices.h"
 #include "kit/services/PushService.h"
@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,27 @@ TEST_F(StartupTest, terminationLeavesTheStoreFile) {
     QFile file(store);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(16).startsWith("SQLite format 3"));
+}
+
+// Nothing is ever written to the store: a quit that finds its file in place, owner-only, leaves it
+// closed; one that finds it open to others opens it, which makes it owner-only again.
+TEST_F(StartupTest, aQuitOpensTheStoreOnlyWhenItsFileIsMissingOrOpenToOthers) {
+    const QString store = kit::Application::dataFile(QStringLiteral("___.sqlite"));
+    {
+        AppDelegate first;
+        first.applicationWillTerminate();
+        ASSERT_TRUE(QFile::exists(store));
+    }
+    {
+        AppDelegate again;
+        again.applicationWillTerminate();
+        EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    }
+    QFile(store).setPermissions(QFile(store).permissions() | QFileDevice::ReadOther);
+    AppDelegate opened;
+    opened.applicationWillTerminate();
+    EXPECT_NE(opened.managedObjectContext(), nullptr);
+    EXPECT_FALSE(QFile(store).permissions() & QFileDevice::ReadOther);
 }
 
 QStringList g_messages;
