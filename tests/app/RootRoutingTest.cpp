@@ -129,7 +129,7 @@ TEST_F(RootRoutingTest, TheTokenLogsInWithTheStoredDigestOnce) {
     EXPECT_TRUE(peer->requestsTo("user/login").empty());
 
     LoginSettings::store(kName, kDigest);
-    peer->on("user/login", [](const auto&) { return envelope(user("t1"), "0", 0.2); });
+    peer->on("user/login", [](const auto&) { return envelope(user("t1")); });
     deliverToken();
     // The platform hands the token over again while the first login is on its way.
     deliverToken();
@@ -210,7 +210,7 @@ TEST_F(RootRoutingTest, AnAnswerOvertakenByAnotherLoginOrLogoutIsDropped) {
         {"another account", [] { LoginSettings::store("13900139000", kDigest); }, false, ""},
         {"another password", [] { LoginSettings::setPasswordDigest("NEW"); }, false, ""},
     };
-    peer->on("user/login", [](const auto&) { return envelope(user("auto"), "0", 0.3); });
+    peer->on("user/login", [](const auto&) { return envelope(user("auto")); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         session_()->setCurrentLogined(false);

@@ -21,6 +21,7 @@
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 #include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
@@ -105,10 +106,14 @@ protected:
         });
         peer->on("mch/highQuality", [this](const ApiPeer::Request& r) {
             ApiPeer::Reply reply;
-            reply.delaySeconds = highQualityDelay.load();
             reply.body = envelope(pageOf(r.form.value("city"), kMerchantsPerCity,
                                          r.form.value("pageNo").toInt(), 20));
-            return reply;
+            std::shared_ptr<HeldAnswer> gate;
+            {
+                std::lock_guard lock(heldMutex);
+                gate = heldHighQuality;
+            }
+            return gate ? gate->handler(reply)(r) : reply;
         });
         peer->on("mch/search", [this](const ApiPeer::Request& r) {
             ApiPeer::Reply reply;
@@ -166,7 +171,9 @@ protected:
     kit::TabBarController* tabs = nullptr;
     HomePageViewController* home = nullptr;
     std::atomic<int> bannersInChongqing{3};
-    std::atomic<double> highQualityDelay{0};
+    // While set, the list pages answer only once it is released.
+    std::mutex heldMutex;
+    std::shared_ptr<HeldAnswer> heldHighQuality;
     std::atomic<bool> searchFails{false};
 };
 
@@ -430,13 +437,17 @@ TEST_F(HomePageTest, RecentCitiesSwapOrGoInFront) {
 TEST_F(HomePageTest, ALateAnswerOfAnEarlierModeIsNotShown) {
     open();
     ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
-    highQualityDelay = 0.4;
+    const auto reload = std::make_shared<HeldAnswer>();
+    {
+        std::lock_guard lock(heldMutex);
+        heldHighQuality = reload;
+    }
     kit::PullRefreshControl::header(home->showTableView)->beginRefreshing();
-    support::waitFor([&] { return peer->requestsTo("mch/highQuality").size() >= 3; });
+    ASSERT_TRUE(support::waitFor([&] { return peer->requestsTo("mch/highQuality").size() >= 3; }));
     support::tap(home->digital_sort);
-    ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
-    support::waitForNetworkIdle();
-    advance(1);
+    ASSERT_TRUE(support::waitFor([&] { return names().value(0).startsWith("搜"); }));
+    reload->release(); // the reload of the earlier mode answers after the search
+    idle();
     EXPECT_EQ(home->dataSouceArray().size(), 20);
     for (const QString& name : names())
         EXPECT_TRUE(name.startsWith("搜重庆通讯数码")) << name.toStdString();

@@ -10,6 +10,7 @@
 #include "kit/services/ShareSheet.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,14 +36,20 @@ protected:
         peer->useAsApiServer();
         peer->on(kListPath, [this](const support::ApiPeer::Request& request) {
             const int pageNo = request.form.value(QStringLiteral("pageNo")).toInt();
-            support::ApiPeer::Reply reply;
-            std::lock_guard lock(pagesMutex);
-            auto found = pages.find(pageNo);
-            if (found == pages.end()) {
-                reply.body = envelope(QJsonObject{{"data", QJsonArray()}});
-                return reply;
+            support::ApiPeer::Handler held;
+            {
+                std::lock_guard lock(pagesMutex);
+                if (auto gate = heldPages.find(pageNo); gate != heldPages.end())
+                    held = gate->second;
+                else if (auto found = pages.find(pageNo); found != pages.end())
+                    return found->second;
             }
-            return found->second;
+            // A held page waits for the test outside the lock: other pages still answer.
+            if (held)
+                return held(request);
+            support::ApiPeer::Reply reply;
+            reply.body = envelope(QJsonObject{{"data", QJsonArray()}});
+            return reply;
         });
         window = std::make_unique<kit::Window>();
         window->show();
@@ -87,6 +94,13 @@ protected:
     void setPageReply(int pageNo, support::ApiPeer::Reply reply) {
         std::lock_guard lock(pagesMutex);
         pages[pageNo] = reply;
+    }
+    // The page answers with list only once the gate is released.
+    void holdPage(int pageNo, const HeldAnswer& gate, const QJsonArray& list) {
+        support::ApiPeer::Reply reply;
+        reply.body = envelope(QJsonObject{{"data", list}});
+        std::lock_guard lock(pagesMutex);
+        heldPages[pageNo] = gate.handler(reply);
     }
 
     // Shows the tab and waits for its first answers (and for so many banners).
@@ -162,4 +176,5 @@ protected:
     InformationViewController* screen = nullptr;
     std::mutex pagesMutex;
     std::map<int, support::ApiPeer::Reply> pages;
+    std::map<int, support::ApiPeer::Handler> heldPages;
 };

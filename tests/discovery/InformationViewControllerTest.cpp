@@ -168,15 +168,18 @@ TEST_F(InformationTest, PagingAdvancesOnlyAfterAFullPageAndAPullDownStartsOver) 
 TEST_F(InformationTest, AnEarlierPageArrivingAfterAReloadIsDropped) {
     setPage(1, items(20));
     open();
-    setPage(2, items(20, 21), 0.4);
+    HeldAnswer page2;
+    holdPage(2, page2, items(20, 21));
     pullUp();
     ASSERT_TRUE(support::waitFor([&] { return peer->requestsTo(kListPath).size() == 2; }));
 
     setPage(1, items(3, 1, QStringLiteral("新的")));
     pullDown();
-    settle(3, 3);
-    idle(); // the slow page 2 has arrived by now
-    EXPECT_EQ(listTitles(), (QStringList{"新的1", "新的2", "新的3"}));
+    const QStringList reloaded{"新的1", "新的2", "新的3"};
+    ASSERT_TRUE(support::waitFor([&] { return listTitles() == reloaded; }));
+    page2.release();
+    idle(); // the earlier page 2 arrives after the reload
+    EXPECT_EQ(listTitles(), reloaded);
     EXPECT_EQ(screen->page(), 2);
     EXPECT_FALSE(header()->isRefreshing());
     EXPECT_FALSE(footer()->isRefreshing());

@@ -182,7 +182,7 @@ TEST_F(RemoteImagePeerTest, ANewerLoadForTheSameViewCancelsTheOlder) {
 }
 
 TEST_F(RemoteImagePeerTest, AViewThatGoesAwayCancelsItsLoad) {
-    peer.on(QStringLiteral("/slow.png"), picture(pngBytes(10, 10, Qt::red), 0.2));
+    peer.on(QStringLiteral("/slow.png"), picture(pngBytes(10, 10, Qt::red)));
     Report report;
     auto view = std::make_unique<QObject>();
     loader->loadForView(view.get(), QUrl(peer.url(QStringLiteral("slow.png"))), {}, {},

@@ -4,6 +4,7 @@
 #include "kit/StatusOverlay.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
+#include "support/HeldAnswer.h"
 #include "support/SilentPeer.h"
 
 #include <QJsonArray>
@@ -211,7 +212,11 @@ TEST_F(NetTest, WithoutNetworkFailuresShowNothing) {
 }
 
 TEST_F(NetTest, TheOverlayShowsWhileRequestsRunAndTheFirstAnswerHidesIt) {
-    peer->on("slow", answer(200, R"({"code":"0"})", 0.4));
+    HeldAnswer slow;
+    support::ApiPeer::Reply slowReply;
+    slowReply.body = R"({"code":"0"})";
+    slowReply.contentType = "text/plain";
+    peer->on("slow", slow.handler(slowReply));
     peer->on("fast", answer(200, R"({"code":"0"})"));
     int done = 0;
     HttpSuccess ok = [&](const kit::HttpOperation&, const QJsonValue&) { ++done; };
@@ -222,6 +227,7 @@ TEST_F(NetTest, TheOverlayShowsWhileRequestsRunAndTheFirstAnswerHidesIt) {
     HttpClient::GET(nullptr, "fast", {}, ok, {});
     ASSERT_TRUE(support::waitFor([&] { return done == 1; }));
     EXPECT_FALSE(kit::StatusOverlay::current()->isVisible());
+    slow.release(); // the first request sent answers last
     ASSERT_TRUE(support::waitFor([&] { return done == 2; }));
     EXPECT_FALSE(kit::StatusOverlay::current()->isVisible());
 }

@@ -40,7 +40,6 @@ protected:
             support::ApiPeer::Reply reply;
             reply.body = pngBytes(50, 50);
             reply.contentType = "image/png";
-            reply.delaySeconds = 0.3;
             return reply;
         });
         label.resize(320, 200);
