@@ -10,6 +10,7 @@
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,6 +67,7 @@ protected:
     }
 
     void TearDown() override {
+        held.release();
         advance(5); // lets every toast and slide end
         kit::StatusOverlay::dismiss();
         window.reset();
@@ -147,7 +149,14 @@ protected:
         });
     }
 
+    // The answer to path waits on its way until the test releases held.
+    void holdAnswer(const QString& path, const QJsonValue& data,
+                    const QString& code = QStringLiteral("0"), const QString& message = {}) {
+        peer->on(path, held.handler(envelope(data, code, message)));
+    }
+
     std::unique_ptr<support::ApiPeer> peer;
+    HeldAnswer held;
     std::unique_ptr<kit::Window> window;
     kit::ViewController* root = nullptr;
     kit::NavigationController* rootStack = nullptr;

@@ -78,7 +78,7 @@ TEST_F(LoginViewControllerTest, SendsTheNumberAsTypedAndTheDigestAndOpensTheSess
 }
 
 TEST_F(LoginViewControllerTest, KeepsWhatWasSentNotWhatTheFieldsHoldWhenTheAnswerComes) {
-    answerLogin(user(), "0", {}, 0.3);
+    holdAnswer("user/login", user());
     screen = presentLogin();
     fill("13800138000", "123456");
     support::tap(screen->loginButton);
@@ -86,6 +86,7 @@ TEST_F(LoginViewControllerTest, KeepsWhatWasSentNotWhatTheFieldsHoldWhenTheAnswe
     // second tap does not send again.
     fill("13900000000", "654321");
     support::tap(screen->loginButton);
+    held.release();
     ASSERT_TRUE(idle());
     EXPECT_EQ(sent("user/login").size(), 1u);
     EXPECT_EQ(LoginSettings::userName(), "13800138000");
@@ -125,13 +126,14 @@ TEST_F(LoginViewControllerTest, RefusalsAndAnswersWithoutAUserChangeNothing) {
 }
 
 TEST_F(LoginViewControllerTest, AnAnswerAfterCancelLogsNobodyIn) {
-    answerLogin(user(), "0", {}, 0.3);
+    holdAnswer("user/login", user());
     screen = presentLogin();
     fill("13800138000", "123456");
     support::tap(screen->loginButton);
     support::tap(screen->cancelButton);
     EXPECT_EQ(root->presentedViewController(), nullptr);
     // The stack is still sliding away (the clock stands) when the answer comes.
+    held.release();
     ASSERT_TRUE(answerTaken());
     EXPECT_FALSE(QVBUserInfo::shareUserInfos()->currentLogined());
     EXPECT_TRUE(LoginSettings::userName().isNull());

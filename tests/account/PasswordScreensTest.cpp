@@ -129,11 +129,12 @@ TEST_F(EditPasswordTest, ChecksInOrder) {
 }
 
 TEST_F(EditPasswordTest, AConfirmedChangeKeepsTheNewDigestAndGoesBack) {
-    answer("user/updatePassword", QJsonValue::Null, "0", "密码修改成功", 0.2);
+    holdAnswer("user/updatePassword", QJsonValue::Null, "0", "密码修改成功");
     fill("old-pass", "new-pass", "new-pass");
     support::tap(screen->sureButton);
     EXPECT_TRUE(kit::StatusOverlay::current()->isVisible());
     support::tap(screen->sureButton);
+    held.release();
     ASSERT_TRUE(idle());
     const auto requests = sent("user/updatePassword");
     ASSERT_EQ(requests.size(), 1u);

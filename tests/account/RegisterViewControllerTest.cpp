@@ -110,7 +110,7 @@ TEST_F(SmsFormTest, TypingRules) {
 }
 
 TEST_F(SmsFormTest, TheCodeButtonChecksTheNumberThenCountsDownOnceTheServerConfirms) {
-    answer("sms/sendCommonCode", QJsonValue::Null, "0", {}, 0.2);
+    holdAnswer("sms/sendCommonCode", QJsonValue::Null);
     auto* screen = open<RegisterViewController>();
     SmsCountdownButton* button = screen->verifi_btn;
     const QString title = button->text();
@@ -128,6 +128,7 @@ TEST_F(SmsFormTest, TheCodeButtonChecksTheNumberThenCountsDownOnceTheServerConfi
     support::tap(button);
     support::tap(button); // before the answer: one request per intent
     EXPECT_EQ(button->text(), title);
+    held.release();
     ASSERT_TRUE(idle());
     const auto requests = sent("sms/sendCommonCode");
     ASSERT_EQ(requests.size(), 1u);

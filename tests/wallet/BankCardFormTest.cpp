@@ -4,6 +4,7 @@
 #include "kit/PickerView.h"
 #include "kit/PropertyList.h"
 #include "kit/TextField.h"
+#include "support/HeldAnswer.h"
 #include "wallet/WalletButton.h"
 #include "wallet/bankcard/BankPickView.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
@@ -163,16 +164,13 @@ TEST_F(BankCardFormTest, PickersClosedWithoutAChoiceGiveTheDefaults) {
 }
 
 TEST_F(BankCardFormTest, ADoubleTapBindsOnceAndTheSessionHasTheCard) {
-    peer->on(kBindPath, [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.delaySeconds = 0.2;
-        reply.body = R"({"code":"0","message":"","data":null})";
-        return reply;
-    });
+    HeldAnswer bound;
+    peer->on(kBindPath, bound.envelope());
     open();
     fillAll();
     support::tap(form->sureBtn);
     support::tap(form->sureBtn);
+    bound.release();
     ASSERT_TRUE(waitForRequests(kBindPath, 1));
     support::waitFor([&] { return session()->bindingFlag() == "1"; });
     settle();

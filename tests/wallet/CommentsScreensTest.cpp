@@ -3,6 +3,7 @@
 #include "ui/BaseNavigationBar.h"
 
 #include "kit/TextView.h"
+#include "support/HeldAnswer.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/TextHelpers.h"
@@ -164,14 +165,11 @@ TEST_F(CommentsScreensTest, ACommentIsSentOnceAsTypedAndTheListReloads) {
     EXPECT_EQ(last(kAdd).form.value("token"), "T0KEN");
     EXPECT_EQ(top<CommentViewController>(), writing);
 
-    peer->on(kAdd, [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.body = R"({"code":"0","message":"评论提交成功","data":null})";
-        reply.delaySeconds = 0.2;
-        return reply;
-    });
+    HeldAnswer added;
+    peer->on(kAdd, added.envelope("0", "评论提交成功"));
     support::tap(writing->sureButton);
     writing->sure_btn();
+    added.release();
     ASSERT_TRUE(waitForRequests(kAdd, 2));
     EXPECT_TRUE(support::waitFor([&] { return isShown("评论提交成功"); }));
     advance(0.5);

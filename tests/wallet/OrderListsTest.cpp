@@ -3,6 +3,7 @@
 #include "ui/BaseNavigationBar.h"
 
 #include "kit/PullRefreshControl.h"
+#include "support/HeldAnswer.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
@@ -122,17 +123,14 @@ TEST_F(OrderListsTest, CancelActsOnTheOrderShownWhenTheAlertCame) {
 
 TEST_F(OrderListsTest, ACancelOnItsWayIsNotSentAgain) {
     auto* screen = openUnpaid({unpaid("A"), unpaid("B")});
-    peer->on(kConfirm, [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.body = R"({"code":"0","message":"","data":null})";
-        reply.delaySeconds = 0.3;
-        return reply;
-    });
+    HeldAnswer cancelled;
+    peer->on(kConfirm, cancelled.envelope());
     support::tap(row(screen, 0)->cancel_btn);
     tapAlertButton("确定");
     support::tap(row(screen, 1)->cancel_btn);
     if (alert())
         tapAlertButton("确定");
+    cancelled.release();
     ASSERT_TRUE(waitForRequests(kOrders, 2));
     EXPECT_EQ(sent(kConfirm), 1u);
     EXPECT_EQ(last(kConfirm).form.value("orderId"), "A");

@@ -2,6 +2,7 @@
 
 #include "kit/TextField.h"
 #include "net/TextDigest.h"
+#include "support/HeldAnswer.h"
 #include "ui/Colors.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
@@ -178,17 +179,14 @@ TEST_F(PayViewTest, AnotherOrderStartsFromTheEntryStateWithOneMark) {
 }
 
 TEST_F(PayViewTest, ADoubleTapPaysOnce) {
-    peer->on(kConfirm, [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.body = R"({"code":"0","message":"","data":null})";
-        reply.delaySeconds = 0.3;
-        return reply;
-    });
+    HeldAnswer paid;
+    peer->on(kConfirm, paid.envelope());
     PayView* overlay = payFor(0);
     support::type(overlay->password_tf, "123456");
     overlay->sureBtnAction();
     EXPECT_FALSE(overlay->sureBtn->isEnabled()); // until the answer
     overlay->sureBtnAction();
+    paid.release();
     ASSERT_TRUE(waitForRequests(kConfirm, 1));
     ASSERT_TRUE(support::waitFor([&] { return overlay->successView->isVisible(); }));
     EXPECT_EQ(sent(kConfirm), 1u);
@@ -199,16 +197,13 @@ TEST_F(PayViewTest, ADoubleTapPaysOnce) {
 }
 
 TEST_F(PayViewTest, AnAnswerForAnEarlierShowingLeavesTheOverlayAlone) {
-    peer->on(kConfirm, [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.body = R"({"code":"-1","message":"密码错误","data":null})";
-        reply.delaySeconds = 0.3;
-        return reply;
-    });
+    HeldAnswer refused;
+    peer->on(kConfirm, refused.envelope("-1", "密码错误"));
     PayView* overlay = payFor(0);
     confirm(overlay, "bad");
     overlay->tap();
     payFor(1);
+    refused.release(); // the answer for the earlier showing comes after the new one
     ASSERT_TRUE(waitForRequests(kConfirm, 1));
     // The guard opens when the late answer has come.
     ASSERT_TRUE(support::waitFor([&] { return overlay->sureBtn->isEnabled(); }));

@@ -176,17 +176,14 @@ TEST_F(WithdrawalFormTest, TapsBeforeTheAnswerAskForOneCodeAndARefusalLetsTheNex
 }
 
 TEST_F(WithdrawalFormTest, ADoubleTapWithdrawsOnceAndTheResultLeadsBack) {
-    peer->on(kAddPath, [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.delaySeconds = 0.2;
-        reply.body = R"({"code":"0","message":"","data":null})";
-        return reply;
-    });
+    HeldAnswer withdrawn;
+    peer->on(kAddPath, withdrawn.envelope());
     open();
     typeAmount("100");
     typeCode("123456");
     support::tap(form->sure_btn);
     support::tap(form->sure_btn);
+    withdrawn.release();
     ASSERT_TRUE(waitForRequests(kAddPath, 1));
     support::waitFor([&] { return form->resultView() != nullptr; });
     settle();
