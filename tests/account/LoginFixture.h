@@ -32,14 +32,13 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text << '"';
 }
 
-// An answer envelope as the server sends it, after an optional delay in seconds.
+// An answer envelope as the server sends it.
 inline support::ApiPeer::Reply envelope(const QJsonValue& data,
                                         const QString& code = QStringLiteral("0"),
-                                        const QString& message = {}, double delay = 0) {
+                                        const QString& message = {}) {
     support::ApiPeer::Reply reply;
     reply.body = QJsonDocument(QJsonObject{{"code", code}, {"message", message}, {"data", data}})
                      .toJson(QJsonDocument::Compact);
-    reply.delaySeconds = delay;
     return reply;
 }
 
@@ -142,11 +141,9 @@ protected:
     }
 
     void answer(const QString& path, const QJsonValue& data,
-                const QString& code = QStringLiteral("0"), const QString& message = {},
-                double delay = 0) {
-        peer->on(path, [=](const support::ApiPeer::Request&) {
-            return envelope(data, code, message, delay);
-        });
+                const QString& code = QStringLiteral("0"), const QString& message = {}) {
+        peer->on(path,
+                 [=](const support::ApiPeer::Request&) { return envelope(data, code, message); });
     }
 
     // The answer to path waits on its way until the test releases held.

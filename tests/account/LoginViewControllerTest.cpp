@@ -17,8 +17,8 @@ protected:
         screen->password_tf->setText(password);
     }
     void answerLogin(const QJsonValue& data, const QString& code = QStringLiteral("0"),
-                     const QString& message = {}, double delay = 0) {
-        answer("user/login", data, code, message, delay);
+                     const QString& message = {}) {
+        answer("user/login", data, code, message);
     }
     QPointer<LoginViewController> screen;
 };
