@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -82,7 +83,13 @@ void start() {
     static char* argv[] = {name, nullptr};
     p.application = new QApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qvb"));
-    QTemporaryDir dataDirectory(QDir::temp().filePath(QStringLiteral("qvb-fuzz-XXXXXX")));
+    // Every input may write the user defaults and the credential store, each flushed to disk:
+    // in memory, where there is a memory file system, a disk that stalls on a flush cannot pass
+    // for a hang of the code under test.
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const QDir base =
+        memory.isDir() && memory.isWritable() ? QDir(memory.filePath()) : QDir::temp();
+    QTemporaryDir dataDirectory(base.filePath(QStringLiteral("qvb-fuzz-XXXXXX")));
     dataDirectory.setAutoRemove(false);
     p.dataDirectory = dataDirectory.path().toStdString();
     std::atexit(removeDataDirectory);
