@@ -4,30 +4,29 @@
 
 namespace kit {
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
+NotificationCenter& NotificationCenter::defaultCenter() {
     static NotificationCenter center;
     return center;
 }
 
-void NotificationCenter::addObserver(QObject* owner, const QString& name, Handler handler)
-{
+void NotificationCenter::addObserver(QObject* owner, const QString& name, Handler handler) {
+    // Observers whose owner went are dropped here too, not only when something is posted: screens
+    // come and go between posts, and each dead entry holds what its handler captured.
+    std::erase_if(m_observers, [](const Observer& o) { return !o.owner; });
     m_observers.push_back({owner, name, std::move(handler), m_nextId++});
 }
 
-void NotificationCenter::removeObserver(QObject* owner)
-{
+void NotificationCenter::removeObserver(QObject* owner) {
     std::erase_if(m_observers, [owner](const Observer& o) { return o.owner == owner || !o.owner; });
 }
 
-void NotificationCenter::removeObserver(QObject* owner, const QString& name)
-{
-    std::erase_if(m_observers,
-                  [&](const Observer& o) { return (o.owner == owner && o.name == name) || !o.owner; });
+void NotificationCenter::removeObserver(QObject* owner, const QString& name) {
+    std::erase_if(m_observers, [&](const Observer& o) {
+        return (o.owner == owner && o.name == name) || !o.owner;
+    });
 }
 
-void NotificationCenter::postNotificationName(const QString& name, const QVariantMap& userInfo)
-{
+void NotificationCenter::postNotificationName(const QString& name, const QVariantMap& userInfo) {
     std::erase_if(m_observers, [](const Observer& o) { return !o.owner; });
     // Handlers may add or remove observers; deliver to the ones registered now, by id.
     std::vector<quint64> ids;

@@ -113,6 +113,18 @@ quint64 RemoteImageLoader::load(const QUrl& url, Options options, Progress progr
     return id;
 }
 
+void RemoteImageLoader::rememberAsked(const QString& memoryKey) {
+    // An address asked longer ago than the revalidation interval is due again, as one never asked:
+    // those are dropped once the table grows, so it holds no more than the last minute's addresses.
+    if (m_askedAtMs.size() >= kAskedAddressesKept) {
+        const qint64 now = Clock::nowMs();
+        m_askedAtMs.removeIf([now](const QHash<QString, qint64>::iterator& it) {
+            return now - it.value() >= qint64(kRevalidateSeconds * 1000.0) || now < it.value();
+        });
+    }
+    m_askedAtMs.insert(memoryKey, Clock::nowMs());
+}
+
 bool RemoteImageLoader::revalidationDue(const QString& memoryKey) const {
     const auto it = m_askedAtMs.constFind(memoryKey);
     return it == m_askedAtMs.cend() ||
@@ -131,7 +143,7 @@ void RemoteImageLoader::join(quint64 id, const QUrl& url, bool refresh) {
         return;
     }
     if (refresh)
-        m_askedAtMs.insert(key, Clock::nowMs());
+        rememberAsked(key);
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,

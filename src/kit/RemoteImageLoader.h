@@ -135,6 +135,8 @@ private:
                  CacheType cacheType, bool keep = false);
     void drop(quint64 id);
     bool revalidationDue(const QString& memoryKey) const;
+    void rememberAsked(const QString& memoryKey);
+    static constexpr qsizetype kAskedAddressesKept = 256;
     static QString memoryKey(const QUrl& url);
 
     QNetworkAccessManager* m_network = nullptr;
