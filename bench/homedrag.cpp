@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -59,9 +58,7 @@ bool settle(const std::function<bool()>& done) {
     for (int turn = 0; turn < 200000 && quiet < 3; ++turn) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         g_app.clock->flush();
-        const bool busy = app::ScriptDriver::networkBusy() ||
-                          QThreadPool::globalInstance()->activeThreadCount() > 0;
-        quiet = (done() && !busy) ? quiet + 1 : 0;
+        quiet = (done() && !app::ScriptDriver::busy()) ? quiet + 1 : 0;
     }
     return quiet >= 3;
 }

@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/NotificationCenter.h"
+#include "kit/OwnerOnlyFiles.h"
 #include "kit/Window.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/services/DataStore.h"
@@ -11,7 +12,6 @@
 #include "session/QVBUserInfo.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -178,14 +178,8 @@ void AppDelegate::saveContext() {
     // Nothing ever writes to the store, so once its file is there and owner-only, opening it at
     // every quit (loading the database driver and reading the file) would only find nothing to
     // save.
-    if (!m_storeTried) {
-        const QFileInfo file(storePath());
-        constexpr auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (file.isFile() && !(file.permissions() & othersMay))
-            return;
-    }
+    if (!m_storeTried && kit::OwnerOnlyFiles::isRestrictedFile(storePath()))
+        return;
     kit::DataStore* context = managedObjectContext();
     if (!context || !context->hasChanges())
         return;

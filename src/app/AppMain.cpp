@@ -25,7 +25,6 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <cstdio>
 #include <functional>
@@ -42,23 +41,22 @@ namespace {
 void whenSettled(QObject* context, std::function<void()> done) {
     auto quietTurns = std::make_shared<int>(0);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context,
-        [context, quietTurns, connection, done = std::move(done)] {
-            const bool busy = ScriptDriver::networkBusy() ||
-                              QThreadPool::globalInstance()->activeThreadCount() > 0;
-            if (busy) {
-                *quietTurns = 0;
-                return;
-            }
-            if (++*quietTurns < 2) {
-                // An idle loop would block for good: one more turn is asked for.
-                kit::post(context, [] {});
-                return;
-            }
-            QObject::disconnect(*connection);
-            kit::post(context, done);
-        });
+    *connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                   &QAbstractEventDispatcher::aboutToBlock, context,
+                                   [context, quietTurns, connection, done = std::move(done)] {
+                                       if (ScriptDriver::busy()) {
+                                           *quietTurns = 0;
+                                           return;
+                                       }
+                                       if (++*quietTurns < 2) {
+                                           // An idle loop would block for good: one more turn is
+                                           // asked for.
+                                           kit::post(context, [] {});
+                                           return;
+                                       }
+                                       QObject::disconnect(*connection);
+                                       kit::post(context, done);
+                                   });
 }
 
 bool wantsPush(int argc, char** argv) {

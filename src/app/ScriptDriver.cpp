@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenshotFile.h"
 #include "kit/Clock.h"
-#include "kit/RemoteImageLoader.h"
+#include "kit/NetworkAccess.h"
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QNetworkReply>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -68,8 +67,7 @@ void settle(kit::ManualClock* clock) {
                          static_cast<long long>(kSettleLimitMs / 1000));
             return;
         }
-        const bool busy =
-            ScriptDriver::networkBusy() || QThreadPool::globalInstance()->activeThreadCount() > 0;
+        const bool busy = ScriptDriver::busy();
         QCoreApplication::processEvents(busy ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
                                              : QEventLoop::AllEvents,
                                         10);
@@ -634,16 +632,9 @@ ScriptDriver::Waiter ScriptDriver::settlingWaiter(kit::ManualClock* clock) {
     };
 }
 
-bool ScriptDriver::networkBusy() {
-    QList<QObject*> roots{QCoreApplication::instance(),
-                          kit::RemoteImageLoader::shared()->network()};
-    for (QWidget* window : QApplication::topLevelWidgets())
-        roots.append(window);
-    for (QObject* root : roots)
-        for (QNetworkReply* reply : root->findChildren<QNetworkReply*>())
-            if (reply->isRunning())
-                return true;
-    return false;
+bool ScriptDriver::busy() {
+    return !kit::NetworkAccess::repliesInFlight().isEmpty() ||
+           QThreadPool::globalInstance()->activeThreadCount() > 0;
 }
 
 } // namespace app

@@ -102,8 +102,9 @@ public:
     // time moves on, and at every 20 ms of it, every network answer in flight is let arrive
     // (within a real-time limit), so each lands at the same app time whatever the machine's speed.
     static Waiter settlingWaiter(kit::ManualClock* clock);
-    // Whether any request of the app's network managers is still waiting for its answer.
-    static bool networkBusy();
+    // Whether the app still waits on something from outside: a request of its network managers
+    // without its answer, or a downloaded picture being decoded on the worker threads.
+    static bool busy();
 
     // Runs every step; stops at the first that fails, whose message failure() then holds
     // ("script FILE:LINE: ..." with the texts that were visible).

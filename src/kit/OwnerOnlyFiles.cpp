@@ -25,6 +25,14 @@ bool OwnerOnlyFiles::restrictFile(const QString& path) {
     return QFile::setPermissions(path, kFile);
 }
 
+bool OwnerOnlyFiles::isRestrictedFile(const QString& path) {
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo file(path);
+    return file.isFile() && !(file.permissions() & others);
+}
+
 bool OwnerOnlyFiles::write(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

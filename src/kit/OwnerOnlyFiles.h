@@ -19,6 +19,8 @@ public:
     static bool makeFolder(const QString& path);
     // Makes an existing file owner-only.
     static bool restrictFile(const QString& path);
+    // Whether the file is there and no one but its owner may read, write or run it.
+    static bool isRestrictedFile(const QString& path);
     // Replaces the file's content in one step: a reader sees the old content or the new one,
     // never half of it.
     static bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
