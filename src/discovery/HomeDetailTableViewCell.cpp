@@ -7,6 +7,7 @@
 #include "ui/RemoteImage.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QPainterPath>
 #include <QRegion>
@@ -20,6 +21,8 @@ constexpr int kCardInset = 10;
 constexpr int kCornerRadius = 8;
 constexpr qreal kSortPointSize = 12;
 constexpr qreal kSortMinimumPointSize = 7;
+// Far more than the industries a list shows at once.
+constexpr qsizetype kFittedSizesKept = 256;
 
 // Rounds a view's corners by clipping it and its children to a rounded rectangle.
 void roundCorners(QWidget* view, qreal radius) {
@@ -84,6 +87,16 @@ void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
     font.setPointSizeF(kSortPointSize);
     const qreal room = label->width() - 4;
     const QString text = label->text();
+    // Rows show the same few industries at the same width, and every size measured loads a font
+    // of its own: each text, width and font is fitted once.
+    static QHash<QString, qreal> fitted;
+    const QString key = font.key() + QChar(0x1f) + QString::number(room) + QChar(0x1f) + text;
+    const auto known = fitted.constFind(key);
+    if (known != fitted.constEnd()) {
+        font.setPointSizeF(*known);
+        label->setFont(font);
+        return;
+    }
     const auto fits = [&](qreal size) {
         font.setPointSizeF(size);
         return QFontMetricsF(font).horizontalAdvance(text) <= room;
@@ -91,9 +104,8 @@ void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
     const qreal fullWidth = QFontMetricsF(font).horizontalAdvance(text);
     qreal size = kSortPointSize;
     if (fullWidth > room) {
-        // The largest half-point size that fits. Every size measured loads a font of its own,
-        // so the search starts where widths in proportion to the size would just fit and moves
-        // from there, instead of stepping down from the top.
+        // The largest half-point size that fits. The search starts where widths in proportion to
+        // the size would just fit and moves from there, instead of stepping down from the top.
         const qreal estimate = room > 0 ? std::floor(kSortPointSize * room / fullWidth * 2) / 2 : 0;
         size = std::clamp(estimate, kSortMinimumPointSize, kSortPointSize - 0.5);
         while (size + 0.5 < kSortPointSize && fits(size + 0.5))
@@ -101,6 +113,9 @@ void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
         while (size > kSortMinimumPointSize && !fits(size))
             size -= 0.5;
     }
+    if (fitted.size() >= kFittedSizesKept)
+        fitted.clear();
+    fitted.insert(key, size);
     font.setPointSizeF(size);
     label->setFont(font);
 }

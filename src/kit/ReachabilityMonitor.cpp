@@ -13,6 +13,8 @@ namespace {
 
 // Seconds between two looks at the interfaces when no backend tells us of changes.
 constexpr double kPollInterval = 5.0;
+// Seconds from the start of monitoring to loading the system's network backend.
+constexpr double kBackendDelay = 2.0;
 
 // Interfaces named in /proc/net/route as carrying the default route.
 QStringList defaultRouteInterfaces() {
@@ -83,22 +85,27 @@ void ReachabilityMonitor::startMonitoring() {
     m_monitoring = true;
     if (m_overridden)
         return;
-    // Loading the system's network backend takes milliseconds: it runs after the current work
-    // (the first screen being built and its requests sent), when the first status would come
-    // from a backend anyway.
+    // The first status comes after the current work (the window being built, where a notice can
+    // show), from the interfaces, which tell at once whether the network can be used. The
+    // system's network backend, which only adds news of changes, takes milliseconds to load (its
+    // plugins and a D-Bus connection): it loads once start-up is over, not amid the first screen.
     post(this, [this] {
         if (m_overridden)
             return;
-        if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance()) {
-            followNetworkInformation();
-            return;
-        }
-        m_poll = new Timer(this);
-        m_poll->start(kPollInterval, true, [this] {
-            if (!m_overridden)
-                update(probeInterfaces());
-        });
         update(probeInterfaces());
+        after(kBackendDelay, this, [this] {
+            if (m_overridden)
+                return;
+            if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance()) {
+                followNetworkInformation();
+                return;
+            }
+            m_poll = new Timer(this);
+            m_poll->start(kPollInterval, true, [this] {
+                if (!m_overridden)
+                    update(probeInterfaces());
+            });
+        });
     });
 }
 

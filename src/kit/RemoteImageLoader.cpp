@@ -5,7 +5,9 @@
 #include "kit/NetworkAccess.h"
 #include "kit/OwnerOnlyFiles.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -20,6 +22,28 @@ namespace kit {
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kDiskCacheBytes = 100LL * 1024 * 1024;
+
+// Pictures are nearly always PNG or JPEG. Named from their first bytes, the reader goes straight
+// to that decoder instead of asking every image-format plugin whether it knows the bytes, which
+// loads them all; anything else is still recognised by its content.
+QImage decodePicture(const QByteArray& bytes) {
+    QByteArray format;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        format = "png";
+    else if (bytes.startsWith("\xff\xd8\xff"))
+        format = "jpeg";
+    if (!format.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return QImage::fromData(bytes);
+}
 } // namespace
 
 // Shared by the loader and its decodes on worker threads, so that a decode ending after the loader
@@ -180,8 +204,9 @@ QPixmap RemoteImageLoader::cachedImage(const QUrl& url) const {
     if (const Picture* picture = m_memory.object(memoryKey(url)))
         return picture->pixmap;
     const std::unique_ptr<QIODevice> stored(m_diskCache->data(url));
-    QImage image;
-    if (stored && image.loadFromData(stored->readAll()))
+    if (!stored)
+        return cached;
+    if (QImage image = decodePicture(stored->readAll()); !image.isNull())
         cached = QPixmap::fromImage(std::move(image));
     return cached;
 }
@@ -221,8 +246,7 @@ void RemoteImageLoader::downloadFinished(const QString& downloadKey, QNetworkRep
     it->decode = decode;
     QThreadPool::globalInstance()->start([inbox = m_inbox, bytes = std::move(bytes), downloadKey,
                                           decode, bytesHash, cacheType] {
-        QImage image;
-        image.loadFromData(bytes);
+        QImage image = decodePicture(bytes);
         const std::lock_guard lock(inbox->mutex);
         if (RemoteImageLoader* loader = inbox->loader)
             QMetaObject::invokeMethod(

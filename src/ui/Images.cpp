@@ -1,5 +1,6 @@
 #include "ui/Images.h"
 
+#include <QImageReader>
 #include <QPixmapCache>
 
 namespace ui {
@@ -13,8 +14,14 @@ QPixmap imageNamed(const QString& name) {
     QPixmap image;
     if (QPixmapCache::find(key, &image))
         return image;
-    if (!image.load(QStringLiteral(":/images/%1.png").arg(name)))
+    // The bundle holds only PNG files. Named as such, with no guessing, the reader goes straight
+    // to the built-in PNG decoder instead of loading every image-format plugin to ask it first.
+    QImageReader reader(QStringLiteral(":/images/%1.png").arg(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
         return QPixmap();
+    image = QPixmap::fromImage(decoded);
     QPixmapCache::insert(key, image);
     return image;
 }

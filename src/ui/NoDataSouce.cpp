@@ -5,6 +5,7 @@
 #include "kit/TableView.h"
 #include "kit/View.h"
 #include "kit/Window.h"
+#include "ui/Images.h"
 #include "ui/NothingView.h"
 
 #include <QLabel>
@@ -174,7 +175,7 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
     auto* picture = new QLabel(note);
     picture->setObjectName(QStringLiteral("searchResultPicture"));
     picture->setScaledContents(true);
-    const QPixmap pixmap(QStringLiteral(":/images/pic_1.png"));
+    const QPixmap pixmap = ui::imageNamed(QStringLiteral("pic_1"));
     if (!pixmap.isNull())
         picture->setPixmap(pixmap);
     picture->setGeometry(pictureRect.toRect());

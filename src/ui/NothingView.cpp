@@ -1,5 +1,7 @@
 #include "ui/NothingView.h"
 
+#include "ui/Images.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -38,8 +40,8 @@ void NothingView::awakeFromNib() {
 
 void NothingView::setErrorImage(const QString& name) {
     m_errorImageName = name;
-    const QPixmap picture(QStringLiteral(":/images/%1.png").arg(name));
-    if (name.isEmpty() || picture.isNull())
+    const QPixmap picture = ui::imageNamed(name);
+    if (picture.isNull())
         m_errorImage->clear();
     else
         m_errorImage->setPixmap(picture);

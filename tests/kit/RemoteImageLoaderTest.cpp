@@ -27,14 +27,18 @@ namespace {
 
 using Loader = kit::RemoteImageLoader;
 
-QByteArray pngBytes(int w, int h, QColor color) {
+QByteArray pictureBytes(int w, int h, QColor color, const char* format) {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngBytes(int w, int h, QColor color) {
+    return pictureBytes(w, h, color, "PNG");
 }
 
 support::ApiPeer::Handler picture(const QByteArray& png, double delay = 0) {
@@ -102,6 +106,32 @@ TEST_F(RemoteImagePeerTest, LoadsThenAnswersFromMemory) {
     EXPECT_EQ(second.calls, 1);
     EXPECT_EQ(second.cacheType, Loader::CacheType::Memory);
     EXPECT_EQ(peer.requestsTo(QStringLiteral("/a.png")).size(), 1u);
+}
+
+TEST_F(RemoteImagePeerTest, EveryFormatTheToolkitReadsIsShownAndACutPictureIsUndecodable) {
+    const QByteArray png = pngBytes(30, 20, Qt::red);
+    const std::pair<const char*, QByteArray> pictures[] = {
+        {"/p.png", png},
+        {"/p.jpg", pictureBytes(30, 20, Qt::red, "JPEG")},
+        {"/p.bmp", pictureBytes(30, 20, Qt::red, "BMP")},
+        {"/p.ppm", pictureBytes(30, 20, Qt::red, "PPM")},
+        {"/cut.png", png.left(png.size() / 2)},
+    };
+    std::array<Report, std::size(pictures)> reports;
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        peer.on(QString::fromLatin1(pictures[i].first), picture(pictures[i].second));
+        loader->load(QUrl(peer.url(QString::fromLatin1(pictures[i].first).mid(1))), {}, {},
+                     reports[i].completion());
+    }
+    ASSERT_TRUE(support::waitFor([&] {
+        return std::all_of(reports.begin(), reports.end(), [](const Report& r) { return r.calls; });
+    }));
+    for (size_t i = 0; i + 1 < std::size(pictures); ++i) {
+        EXPECT_FALSE(reports[i].error) << pictures[i].first;
+        EXPECT_EQ(reports[i].image.size(), QSize(30, 20)) << pictures[i].first;
+    }
+    ASSERT_TRUE(reports.back().error);
+    EXPECT_EQ(reports.back().error->code, Loader::kErrorUndecodable);
 }
 
 TEST_F(RemoteImagePeerTest, CacheFilesAreNotNamedAfterTheAddress) {
