@@ -13,6 +13,7 @@
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 #include "net/HttpClient.h"
+#include "ui/Images.h"
 #include "ui/StyleSheet.h"
 
 #include <QAbstractEventDispatcher>
@@ -239,7 +240,11 @@ int run(int argc, char** argv) {
     // Reachability is watched from the start, before any screen can send a request.
     HttpClient::load();
 
-    // The window is the first to measure text.
+    // The font configuration is still being read on its own thread: the first screen's pictures
+    // are decoded meanwhile instead of as the screen asks for them. The window is the first to
+    // measure text.
+    for (const QString& name : RootViewController::picturesShownFirst())
+        ui::imageNamed(name);
     kit::FontWarmUp::wait();
     AppDelegate delegate;
     kit::Window window(kit::Window::defaultSize());

@@ -34,8 +34,19 @@ const QString kOrder = QStringLiteral("order");
 constexpr int kCashbackRecords = 1;
 constexpr int kWithdrawalRecords = 3;
 
-QIcon tabImage(const QString& name) {
-    return QIcon(ui::imageNamed(name));
+struct Tab {
+    QString title;
+    QString image; // and image + "_selected" while the tab is chosen
+};
+
+QList<Tab> tabs() {
+    return {{QStringLiteral("首页"), QStringLiteral("tab_home")},
+            {QStringLiteral("资讯"), QStringLiteral("tab_news")},
+            {QStringLiteral("我的"), QStringLiteral("tab_mine")}};
+}
+
+QString selectedImage(const Tab& tab) {
+    return tab.image + QStringLiteral("_selected");
 }
 
 } // namespace
@@ -51,15 +62,20 @@ RootViewController::RootViewController(QWidget* parent)
     m_autoLoginGuard = new InFlightGuard(this);
 
     kit::ViewController* news = new InformationViewController;
-    news->setTitle(QStringLiteral("资讯"));
+    news->setTitle(tabs().at(1).title);
     m_tabBar->setViewControllers({new HomePageViewController, news, new MineViewController});
-    m_tabBar->setTabItem(0, QStringLiteral("首页"), tabImage(QStringLiteral("tab_home")),
-                         tabImage(QStringLiteral("tab_home_selected")));
-    m_tabBar->setTabItem(1, QStringLiteral("资讯"), tabImage(QStringLiteral("tab_news")),
-                         tabImage(QStringLiteral("tab_news_selected")));
-    m_tabBar->setTabItem(2, QStringLiteral("我的"), tabImage(QStringLiteral("tab_mine")),
-                         tabImage(QStringLiteral("tab_mine_selected")));
+    const QList<Tab> items = tabs();
+    for (int i = 0; i < items.size(); ++i)
+        m_tabBar->setTabItem(i, items.at(i).title, QIcon(ui::imageNamed(items.at(i).image)),
+                             QIcon(ui::imageNamed(selectedImage(items.at(i)))));
     m_tabBar->setSelectedIndex(0);
+}
+
+QStringList RootViewController::picturesShownFirst() {
+    QStringList names;
+    for (const Tab& tab : tabs())
+        names << tab.image << selectedImage(tab);
+    return names + HomePageViewController::picturesShownFirst();
 }
 
 RootViewController::~RootViewController() = default;

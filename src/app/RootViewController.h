@@ -4,6 +4,7 @@
 #include "kit/NavigationController.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class InFlightGuard;
@@ -24,6 +25,9 @@ public:
     ~RootViewController() override;
 
     kit::TabBarController* mainTabBarController() const { return m_tabBar; }
+
+    // The bundled pictures of the tab bar and of the screen it opens on.
+    static QStringList picturesShownFirst();
 
     // The "page" of the latest notification shown as an alert.
     QString turnType() const { return m_turnType; }

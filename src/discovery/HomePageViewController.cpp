@@ -146,13 +146,10 @@ void HomePageViewController::viewDidLoad() {
 
     setjianpianColor();
     m_locationCity = QStringLiteral("成都");
-    functionItem(all_sort, QStringLiteral("icon_industry_all_white"), QStringLiteral("所有"));
-    functionItem(hotel_sort, QStringLiteral("icon_industry_hotel_white"),
-                 QStringLiteral("酒店住宿"));
-    functionItem(food_sort, QStringLiteral("icon_industry_food_white"), QStringLiteral("美食餐饮"));
-    functionItem(digital_sort, QStringLiteral("icon_industry_Digital_white"),
-                 QStringLiteral("通讯数码"));
-    functionItem(more_sort, QStringLiteral("icon_industry_more_white"), QStringLiteral("更多"));
+    const QList<HomeVerticalBtn*> items = {all_sort, hotel_sort, food_sort, digital_sort, more_sort};
+    const QList<FunctionItem> looks = functionItems();
+    for (int i = 0; i < items.size(); ++i)
+        functionItem(items.at(i), looks.at(i).image, looks.at(i).title);
     naviBar()->setHiddenDetailBtn(false);
     naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_search_white"))));
     applyTabBarAppearance();
@@ -211,6 +208,25 @@ void HomePageViewController::setjianpianColor() {
     m_sortGradient->setGeometry(0, 0, screenWidth(), kSortStripHeight);
     m_sortGradient->lower();
     m_sortGradient->show();
+}
+
+QList<HomePageViewController::FunctionItem> HomePageViewController::functionItems() {
+    return {{QStringLiteral("icon_industry_all_white"), QStringLiteral("所有")},
+            {QStringLiteral("icon_industry_hotel_white"), QStringLiteral("酒店住宿")},
+            {QStringLiteral("icon_industry_food_white"), QStringLiteral("美食餐饮")},
+            {QStringLiteral("icon_industry_Digital_white"), QStringLiteral("通讯数码")},
+            {QStringLiteral("icon_industry_more_white"), QStringLiteral("更多")}};
+}
+
+QStringList HomePageViewController::picturesShownFirst() {
+    QStringList names;
+    for (const FunctionItem& item : functionItems())
+        names << item.image;
+    // The navigation bar's buttons, the pictures rows and banners show until theirs arrive, and
+    // the empty list's picture.
+    return names << QStringLiteral("icon_search_white") << QStringLiteral("icon_locate_white")
+                 << QStringLiteral("loading_error") << QStringLiteral("banner_loading_error")
+                 << QStringLiteral("pic_2");
 }
 
 void HomePageViewController::functionItem(HomeVerticalBtn* item, const QString& imageName,

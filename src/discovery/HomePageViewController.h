@@ -38,6 +38,9 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
+    // The bundled pictures the screen shows as it opens, which the app decodes ahead.
+    static QStringList picturesShownFirst();
+
     QWidget* selectSortView = nullptr;
     kit::TableView* showTableView = nullptr;
     HomeVerticalBtn* all_sort = nullptr;
@@ -60,6 +63,12 @@ public:
     const HomeBannerList& dataSouceArray() const { return m_dataSouceArray; }
 
     void setjianpianColor();
+    struct FunctionItem {
+        QString image;
+        QString title;
+    };
+    // The industry shortcuts above the list, left to right.
+    static QList<FunctionItem> functionItems();
     void functionItem(HomeVerticalBtn* item, const QString& imageName, const QString& title);
     void loadDataUseLocation();
     static bool myContainsString(const QString& text, const QString& part);

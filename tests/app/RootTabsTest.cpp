@@ -10,6 +10,7 @@
 #include "support/Harness.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/Images.h"
 #include "ui/ScreenHooks.h"
 
 #include <QLabel>
@@ -29,6 +30,16 @@ protected:
         ClockTest::TearDown();
     }
 };
+
+TEST(RootPicturesTest, EveryPictureDecodedAheadIsInTheBundle) {
+    // A name renamed or dropped on a screen but left in the list would be decoded for nothing, or
+    // not at all.
+    const QStringList names = RootViewController::picturesShownFirst();
+    EXPECT_TRUE(names.contains("tab_home_selected"));
+    EXPECT_TRUE(names.contains("icon_industry_all_white"));
+    for (const QString& name : names)
+        EXPECT_FALSE(ui::imageNamed(name).isNull()) << name.toStdString();
+}
 
 TEST_F(RootTabsTest, HomeNewsAndMineWithTheHomeTabFirst) {
     kit::Window window(QSize(375, 667));
