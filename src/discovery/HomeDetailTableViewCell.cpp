@@ -6,6 +6,7 @@
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
@@ -83,7 +84,8 @@ void HomeDetailTableViewCell::showPicture(QLabel* bussessImage, const QString& p
 }
 
 void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
-    QFont font = label->font();
+    const QFont shown = label->font();
+    QFont font = shown;
     font.setPointSizeF(kSortPointSize);
     const qreal room = label->width() - 4;
     const QString text = label->text();
@@ -101,18 +103,19 @@ void HomeDetailTableViewCell::fitFontToWidth(QLabel* label) {
         font.setPointSizeF(size);
         return QFontMetricsF(font).horizontalAdvance(text) <= room;
     };
-    const qreal fullWidth = QFontMetricsF(font).horizontalAdvance(text);
-    qreal size = kSortPointSize;
-    if (fullWidth > room) {
-        // The largest half-point size that fits. The search starts where widths in proportion to
-        // the size would just fit and moves from there, instead of stepping down from the top.
-        const qreal estimate = room > 0 ? std::floor(kSortPointSize * room / fullWidth * 2) / 2 : 0;
-        size = std::clamp(estimate, kSortMinimumPointSize, kSortPointSize - 0.5);
-        while (size + 0.5 < kSortPointSize && fits(size + 0.5))
-            size += 0.5;
-        while (size > kSortMinimumPointSize && !fits(size))
-            size -= 0.5;
-    }
+    // The largest half-point size that fits. The search starts where widths in proportion to the
+    // size would just fit, measured in the font the label shows now (loaded already to paint it),
+    // and moves from there, instead of stepping down from the top.
+    const qreal shownSize = QFontInfo(shown).pointSizeF();
+    const qreal shownWidth = QFontMetricsF(shown).horizontalAdvance(text);
+    qreal estimate = kSortPointSize;
+    if (shownSize > 0 && shownWidth > 0)
+        estimate = room > 0 ? std::floor(shownSize * room / shownWidth * 2) / 2 : 0;
+    qreal size = std::clamp(estimate, kSortMinimumPointSize, kSortPointSize);
+    while (size + 0.5 <= kSortPointSize && fits(size + 0.5))
+        size += 0.5;
+    while (size > kSortMinimumPointSize && !fits(size))
+        size -= 0.5;
     if (fitted.size() >= kFittedSizesKept)
         fitted.clear();
     fitted.insert(key, size);
