@@ -61,10 +61,10 @@ RootViewController::RootViewController(QWidget* parent)
     m_tabBar = static_cast<kit::TabBarController*>(viewControllers().constFirst());
     m_autoLoginGuard = new InFlightGuard(this);
 
-    kit::ViewController* news = new InformationViewController;
-    news->setTitle(tabs().at(1).title);
-    m_tabBar->setViewControllers({new HomePageViewController, news, new MineViewController});
     const QList<Tab> items = tabs();
+    kit::ViewController* news = new InformationViewController;
+    news->setTitle(items.at(1).title);
+    m_tabBar->setViewControllers({new HomePageViewController, news, new MineViewController});
     for (int i = 0; i < items.size(); ++i)
         m_tabBar->setTabItem(i, items.at(i).title, QIcon(ui::imageNamed(items.at(i).image)),
                              QIcon(ui::imageNamed(selectedImage(items.at(i)))));

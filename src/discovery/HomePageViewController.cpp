@@ -38,6 +38,10 @@ namespace {
 const QString kIsFirstLaunch = QStringLiteral("isFirstLaunch");
 const QString kCommonlyUsedCity = QStringLiteral("CommonlyUsedCity");
 const QString kSearchKeyWord = QStringLiteral("SearchKeyWord");
+// The bundled pictures of the navigation bar's buttons and of the empty list.
+const QString kSearchIcon = QStringLiteral("icon_search_white");
+const QString kLocateIcon = QStringLiteral("icon_locate_white");
+const QString kEmptyListPicture = QStringLiteral("pic_2");
 
 QJsonArray listOf(const QJsonValue& response) {
     return response.toObject()
@@ -151,7 +155,7 @@ void HomePageViewController::viewDidLoad() {
     for (int i = 0; i < items.size(); ++i)
         functionItem(items.at(i), looks.at(i).image, looks.at(i).title);
     naviBar()->setHiddenDetailBtn(false);
-    naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_search_white"))));
+    naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(kSearchIcon)));
     applyTabBarAppearance();
     // The list fills its own background with the screen's colour: an opaque list scrolls the
     // pixels already drawn instead of repainting everything in view each frame.
@@ -159,7 +163,7 @@ void HomePageViewController::viewDidLoad() {
     showTableView->setBackgroundColor(ui::screenBackgroundColor());
     naviBar()->setBackTitle(QStringLiteral("正在定位..."));
     m_list.setCurrentCity(HomeMerchantList::defaultCity());
-    naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_locate_white"))));
+    naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(kLocateIcon)));
     naviBar()->setDelegate(this);
     if (kit::TabBarController* tabs = tabBarController())
         tabs->setDelegate(this);
@@ -224,9 +228,8 @@ QStringList HomePageViewController::picturesShownFirst() {
         names << item.image;
     // The navigation bar's buttons, the pictures rows and banners show until theirs arrive, and
     // the empty list's picture.
-    return names << QStringLiteral("icon_search_white") << QStringLiteral("icon_locate_white")
-                 << QStringLiteral("loading_error") << QStringLiteral("banner_loading_error")
-                 << QStringLiteral("pic_2");
+    return names << kSearchIcon << kLocateIcon << QStringLiteral("loading_error")
+                 << QStringLiteral("banner_loading_error") << kEmptyListPicture;
 }
 
 void HomePageViewController::functionItem(HomeVerticalBtn* item, const QString& imageName,
@@ -430,7 +433,7 @@ void HomePageViewController::initRequest() {
             if (self)
                 self->beginPullDown();
         },
-        QStringLiteral("暂时没有数据"), QStringLiteral("pic_2"), true);
+        QStringLiteral("暂时没有数据"), kEmptyListPicture, true);
     bannerRequrest(m_list.currentCity());
     installPair(HomeMerchantList::Source::Default);
     beginPullDown();

@@ -63,12 +63,6 @@ public:
     const HomeBannerList& dataSouceArray() const { return m_dataSouceArray; }
 
     void setjianpianColor();
-    struct FunctionItem {
-        QString image;
-        QString title;
-    };
-    // The industry shortcuts above the list, left to right.
-    static QList<FunctionItem> functionItems();
     void functionItem(HomeVerticalBtn* item, const QString& imageName, const QString& title);
     void loadDataUseLocation();
     static bool myContainsString(const QString& text, const QString& part);
@@ -110,6 +104,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct FunctionItem {
+        QString image;
+        QString title;
+    };
+    // The industry shortcuts above the list, left to right.
+    static QList<FunctionItem> functionItems();
     void showGuide();
     void guideEntered();
     void applyTabBarAppearance();

@@ -4,10 +4,9 @@
 #include "kit/Clock.h"
 #include "kit/NetworkAccess.h"
 #include "kit/OwnerOnlyFiles.h"
+#include "kit/PictureDecoder.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -22,28 +21,6 @@ namespace kit {
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kDiskCacheBytes = 100LL * 1024 * 1024;
-
-// Pictures are nearly always PNG or JPEG. Named from their first bytes, the reader goes straight
-// to that decoder instead of asking every image-format plugin whether it knows the bytes, which
-// loads them all; anything else is still recognised by its content.
-QImage decodePicture(const QByteArray& bytes) {
-    QByteArray format;
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        format = "png";
-    else if (bytes.startsWith("\xff\xd8\xff"))
-        format = "jpeg";
-    if (!format.isEmpty()) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, format);
-        reader.setAutoDetectImageFormat(false);
-        QImage image = reader.read();
-        if (!image.isNull())
-            return image;
-    }
-    return QImage::fromData(bytes);
-}
 } // namespace
 
 // Shared by the loader and its decodes on worker threads, so that a decode ending after the loader

@@ -1,6 +1,8 @@
 #include "ui/Images.h"
 
-#include <QImageReader>
+#include "kit/PictureDecoder.h"
+
+#include <QFile>
 #include <QPixmapCache>
 
 namespace ui {
@@ -14,11 +16,10 @@ QPixmap imageNamed(const QString& name) {
     QPixmap image;
     if (QPixmapCache::find(key, &image))
         return image;
-    // The bundle holds only PNG files. Named as such, with no guessing, the reader goes straight
-    // to the built-in PNG decoder instead of loading every image-format plugin to ask it first.
-    QImageReader reader(QStringLiteral(":/images/%1.png").arg(name), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage decoded = reader.read();
+    QFile file(QStringLiteral(":/images/%1.png").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QPixmap();
+    const QImage decoded = kit::decodePicture(file.readAll());
     if (decoded.isNull())
         return QPixmap();
     image = QPixmap::fromImage(decoded);
