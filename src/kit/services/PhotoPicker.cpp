@@ -1,6 +1,7 @@
 #include "kit/services/PhotoPicker.h"
 
 #include "kit/Clock.h"
+#include "kit/Label.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -108,7 +109,7 @@ void PhotoPicker::viewDidLoad() {
     bar->setFixedHeight(64);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 20, 12, 0);
-    auto* title = new QLabel(this->title(), bar);
+    auto* title = new Label(this->title(), bar);
     title->setObjectName(QStringLiteral("photoPickerTitle"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(17);
@@ -139,7 +140,7 @@ void PhotoPicker::viewDidLoad() {
         pictures.append({path, thumbnail});
     }
     if (pictures.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("没有照片"), this);
+        auto* empty = new Label(QStringLiteral("没有照片"), this);
         empty->setObjectName(QStringLiteral("photoPickerEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty, 1);
