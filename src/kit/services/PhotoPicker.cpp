@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -163,7 +164,8 @@ void PhotoPicker::viewDidLoad() {
                            QSize(kThumbnailSize, kThumbnailSize));
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail.copy(square))), {});
         item->setData(Qt::UserRole, path);
-        item->setToolTip(QFileInfo(path).fileName());
+        // A tip is always read as rich text when it looks like it: a file's name must not be.
+        item->setToolTip(Qt::convertFromPlainText(QFileInfo(path).fileName()));
         m_grid->addItem(item);
     }
     connect(m_grid, &QListWidget::itemClicked, this,
