@@ -8,8 +8,7 @@ Label::Label(QWidget* parent)
 }
 
 Label::Label(const QString& text, QWidget* parent)
-    : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+    : Label(parent) {
     setText(text);
 }
 

@@ -270,6 +270,15 @@ std::shared_ptr<HomeBannerModel> merchant() {
     return HomeBannerModel::modelWithDic(record());
 }
 
+// The wallet's records of one kind: 1 cashback, 2 consumption, 3 withdrawal.
+std::function<void(OutsideTextTest&)> walletRecords(int kind) {
+    return [kind](OutsideTextTest& t) {
+        auto* screen = new MyWalletDetailViewController;
+        screen->setSelectType(kind);
+        t.push(screen);
+    };
+}
+
 const Surface kSurfaces[] = {
     // Banner titles, merchant names, addresses and distances, the industries' names.
     {"HomeMerchantRowsAndBanners", [](OutsideTextTest&) {}, 10, true},
@@ -286,27 +295,9 @@ const Surface kSurfaces[] = {
     {"OwnCommentRows", [](OutsideTextTest& t) { t.push(new YetCommentViewController); }, 6},
     {"ConsumptionsToComment", [](OutsideTextTest& t) { t.push(new WaitCommentViewController); }, 4},
     {"Messages", [](OutsideTextTest& t) { t.push(new MyMessageListViewController); }, 6},
-    {"CashbackRecords",
-     [](OutsideTextTest& t) {
-         auto* screen = new MyWalletDetailViewController;
-         screen->setSelectType(1);
-         t.push(screen);
-     },
-     2},
-    {"ConsumptionRecords",
-     [](OutsideTextTest& t) {
-         auto* screen = new MyWalletDetailViewController;
-         screen->setSelectType(2);
-         t.push(screen);
-     },
-     4},
-    {"WithdrawalRecords",
-     [](OutsideTextTest& t) {
-         auto* screen = new MyWalletDetailViewController;
-         screen->setSelectType(3);
-         t.push(screen);
-     },
-     2},
+    {"CashbackRecords", walletRecords(1), 2},
+    {"ConsumptionRecords", walletRecords(2), 4},
+    {"WithdrawalRecords", walletRecords(3), 2},
     {"InvitationRecords", [](OutsideTextTest& t) { t.push(new MyInvitationViewController); }, 4},
     {"Addresses", [](OutsideTextTest& t) { t.push(new ShippingAddressListViewController); }, 4},
     // The nickname, the grade and points on their buttons, the badges.
