@@ -1,10 +1,12 @@
 #include "discovery/AreaTableViewCell.h"
 
+#include "kit/Label.h"
+
 #include <QLabel>
 
 AreaTableViewCell::AreaTableViewCell(QWidget* parent)
     : kit::TableViewCell(indentify(), parent) {
-    area_label = new QLabel(contentView());
+    area_label = new kit::Label(contentView());
     area_label->setObjectName(QStringLiteral("area_label"));
 }
 

@@ -3,6 +3,7 @@
 #include "discovery/AutoScroller.h"
 #include "discovery/ImageViewer.h"
 #include "kit/Application.h"
+#include "kit/Label.h"
 #include "kit/PageControl.h"
 #include "kit/View.h"
 #include "kit/ViewController.h"
@@ -48,7 +49,7 @@ BussessBannerTableViewCell::BussessBannerTableViewCell(const QString& reuseIdent
     : BaseTableViewCell(reuseIdentifier, parent) {
     swipeView = new kit::Carousel(contentView());
     swipeView->setObjectName(QStringLiteral("swipeView"));
-    name_label = new QLabel(contentView());
+    name_label = new kit::Label(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
     name_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     page_view = new kit::PageControl(contentView());
@@ -109,7 +110,7 @@ QWidget* BussessBannerTableViewCell::viewForItem(kit::Carousel* carousel, int in
         view->setGeometry(carousel->rect());
     }
     if (!imageView) {
-        imageView = new QLabel(view);
+        imageView = new kit::Label(view);
         kit::setTag(imageView, kImageTag);
         imageView->setAlignment(Qt::AlignCenter);
         // A label's own pixmap would otherwise hold the layout at the picture's size.

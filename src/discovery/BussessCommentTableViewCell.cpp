@@ -2,6 +2,7 @@
 
 #include "discovery/BussessAllCommentViewController.h"
 #include "discovery/BussesscommentDetailTableViewCell.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ BussessCommentTableViewCell::BussessCommentTableViewCell(const QString& reuseIde
     show_view = new QWidget(contentView());
     show_view->setObjectName(QStringLiteral("show_view"));
     show_view->setAttribute(Qt::WA_StyledBackground);
-    titleLabel = new QLabel(QStringLiteral("用户评价"), show_view);
+    titleLabel = new kit::Label(QStringLiteral("用户评价"), show_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     tableView = new kit::TableView(kit::TableView::Style::Plain, show_view);
     tableView->setObjectName(QStringLiteral("commentTable"));
@@ -27,7 +28,7 @@ BussessCommentTableViewCell::BussessCommentTableViewCell(const QString& reuseIde
     allCommentButton->setObjectName(QStringLiteral("checkmoreComment"));
     allCommentButton->setFlat(true);
     allCommentButton->setCursor(Qt::PointingHandCursor);
-    allCommentLabel = new QLabel(QStringLiteral("查看全部评论"), allCommentButton);
+    allCommentLabel = new kit::Label(QStringLiteral("查看全部评论"), allCommentButton);
     allCommentLabel->setObjectName(QStringLiteral("allCommentLabel"));
     allCommentLabel->setAlignment(Qt::AlignCenter);
     allCommentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,7 @@
 #include "discovery/BussessInfoTableViewCell.h"
 
 #include "discovery/BussessDetailViewController.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/View.h"
 #include "kit/WebView.h"
@@ -21,7 +22,7 @@ BussessInfoTableViewCell::BussessInfoTableViewCell(const QString& reuseIdentifie
     show_view = new QWidget(contentView());
     show_view->setObjectName(QStringLiteral("show_view"));
     show_view->setAttribute(Qt::WA_StyledBackground);
-    address_label = new QLabel(show_view);
+    address_label = new kit::Label(show_view);
     address_label->setObjectName(QStringLiteral("address_label"));
     address_label->setWordWrap(true);
     mapButton = new QPushButton(QStringLiteral("地图"), show_view);

@@ -5,6 +5,7 @@
 #include "discovery/MANaviAnnotation.h"
 #include "discovery/MANaviPolyline.h"
 #include "discovery/MANaviRoute.h"
+#include "kit/Label.h"
 #include "kit/LocationService.h"
 #include "kit/MapAnnotationView.h"
 #include "kit/MapPointAnnotation.h"
@@ -120,13 +121,11 @@ void BussessMapViewController::buildPanel() {
     naviView->setObjectName(QStringLiteral("naviView"));
     naviView->setAttribute(Qt::WA_StyledBackground);
 
-    name_label = new QLabel(naviView);
+    name_label = new kit::Label(naviView);
     name_label->setObjectName(QStringLiteral("name_label"));
-    name_label->setTextFormat(Qt::PlainText);
 
-    address_label = new QLabel(naviView);
+    address_label = new kit::Label(naviView);
     address_label->setObjectName(QStringLiteral("address_label"));
-    address_label->setTextFormat(Qt::PlainText);
     address_label->setWordWrap(true);
     address_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

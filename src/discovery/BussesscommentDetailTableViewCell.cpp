@@ -1,5 +1,7 @@
 #include "discovery/BussesscommentDetailTableViewCell.h"
 
+#include "kit/Label.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -10,12 +12,12 @@ BussesscommentDetailTableViewCell::BussesscommentDetailTableViewCell(const QStri
                                                                      QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     QWidget* content = contentView();
-    user_name = new QLabel(content);
+    user_name = new kit::Label(content);
     user_name->setObjectName(QStringLiteral("user_name"));
-    time_label = new QLabel(content);
+    time_label = new kit::Label(content);
     time_label->setObjectName(QStringLiteral("time_label"));
     time_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    detail_label = new QLabel(content);
+    detail_label = new kit::Label(content);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

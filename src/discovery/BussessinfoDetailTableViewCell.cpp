@@ -1,6 +1,7 @@
 #include "discovery/BussessinfoDetailTableViewCell.h"
 
 #include "discovery/ImageViewer.h"
+#include "kit/Label.h"
 #include "kit/ViewController.h"
 #include "net/JAlertViewHelper.h"
 
@@ -20,9 +21,9 @@ BussessinfoDetailTableViewCell::BussessinfoDetailTableViewCell(const QString& re
     show_view = new QWidget(contentView());
     show_view->setObjectName(QStringLiteral("show_view"));
     show_view->setAttribute(Qt::WA_StyledBackground);
-    titleLabel = new QLabel(QStringLiteral("商家介绍"), show_view);
+    titleLabel = new kit::Label(QStringLiteral("商家介绍"), show_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    introduce_label = new QLabel(show_view);
+    introduce_label = new kit::Label(show_view);
     introduce_label->setObjectName(QStringLiteral("introduce_label"));
     introduce_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     moreImageButton = new QPushButton(QStringLiteral("查看更多图片"), show_view);

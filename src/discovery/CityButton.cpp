@@ -1,5 +1,6 @@
 #include "discovery/CityButton.h"
 
+#include "kit/Label.h"
 #include "kit/View.h"
 #include "ui/Colors.h"
 
@@ -11,7 +12,7 @@ CityButton::CityButton(QWidget* parent)
     m_container = new QWidget(this);
     // Touches must reach the button itself, not the label's holder.
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleName = new QLabel(m_container);
+    m_titleName = new kit::Label(m_container);
     m_titleName->setAlignment(Qt::AlignCenter);
     m_titleName->setObjectName(QStringLiteral("cityButtonTitle"));
     m_titleName->setWordWrap(false);
@@ -24,7 +25,7 @@ void CityButton::setCityItem(std::shared_ptr<CityItem> item) {
         return;
     m_cityItem = std::move(item);
     m_titleName->setText(m_cityItem->titleName);
-    setText(m_cityItem->titleName);
+    setText(kit::plainButtonTitle(m_cityItem->titleName));
 }
 
 void CityButton::setIndex(int index) {

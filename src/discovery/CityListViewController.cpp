@@ -2,6 +2,7 @@
 
 #include "kit/AlertView.h"
 #include "kit/Clock.h"
+#include "kit/Label.h"
 #include "kit/Pinyin.h"
 #include "kit/PropertyList.h"
 #include "kit/Window.h"
@@ -37,7 +38,7 @@ QFont systemFont(int pixelSize, bool bold = false) {
 }
 
 QLabel* titleLabel(QWidget* parent, const QString& text, qreal y) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new kit::Label(text, parent);
     label->setFont(systemFont(15));
     label->setGeometry(10, int(y), 160, 21);
     return label;
@@ -74,7 +75,7 @@ void CityListViewController::viewDidLoad() {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setGeometry(QRectF(0, kBandHeight, w, boxHeight).toRect());
-    auto* boxImage = new QLabel(box);
+    auto* boxImage = new kit::Label(box);
     boxImage->setPixmap(ui::imageNamed(QStringLiteral("search_bg")));
     boxImage->setScaledContents(true);
     boxImage->setGeometry(box->rect());
@@ -130,7 +131,7 @@ void CityListViewController::setNavigationWithTitle(const QString& title) {
     cancel->setIcon(QIcon(ui::imageNamed(QStringLiteral("cancel"))));
     cancel->setIconSize(QSize(30, 30));
     connect(cancel, &QPushButton::clicked, this, [this] { dismissViewControllerAnimated(true); });
-    auto* label = new QLabel(title, band);
+    auto* label = new kit::Label(title, band);
     label->setObjectName(QStringLiteral("navigationTitle"));
     label->setGeometry(0, 20, width(), 44);
     label->setAlignment(Qt::AlignCenter);
@@ -289,7 +290,7 @@ QWidget* CityListViewController::viewForHeaderInSection(kit::TableView* table, i
     view->setObjectName(QStringLiteral("cityLetterHeader"));
     fillsBackground(view);
     view->resize(table->width(), 20);
-    auto* label = new QLabel(m_keys.value(section), view);
+    auto* label = new kit::Label(m_keys.value(section), view);
     label->setGeometry(13, 0, 250, 20);
     auto* line = new QWidget(view);
     line->setObjectName(QStringLiteral("cityLetterLine"));
@@ -342,7 +343,7 @@ void CityListViewController::showTipsWithTitle(const QString& title) {
         m_tipsView = tip;
     }
     if (!m_tipsLabel) {
-        m_tipsLabel = new QLabel(m_tipsView);
+        m_tipsLabel = new kit::Label(m_tipsView);
         m_tipsLabel->setGeometry(m_tipsView->rect());
         m_tipsLabel->setFont(systemFont(50, true));
         m_tipsLabel->setAlignment(Qt::AlignCenter);

@@ -7,8 +7,7 @@
 #include <QTextLayout>
 
 ElidedLabel::ElidedLabel(QWidget* parent)
-    : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+    : kit::Label(parent) {
     setWordWrap(false);
     // The row decides the width; a long text must not ask for more.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -86,8 +85,8 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
         top = area.height() - m_layoutHeight;
     else if (flags & Qt::AlignVCenter)
         top = (area.height() - m_layoutHeight) / 2;
-    const bool clip = !QRectF(area).contains(
-        QRectF(area.x(), area.y() + top, m_layoutWidth, m_layoutHeight));
+    const bool clip =
+        !QRectF(area).contains(QRectF(area.x(), area.y() + top, m_layoutWidth, m_layoutHeight));
     if (clip)
         painter.setClipRect(area, Qt::IntersectClip);
     for (int i = 0; i < m_layout->lineCount(); ++i) {

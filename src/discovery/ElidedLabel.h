@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "kit/Label.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ class QTextLayout;
 
 // A one-line label that ends its text with "…" where it does not fit, instead of cutting a glyph
 // at its edge. text() stays the whole text.
-class ElidedLabel : public QLabel {
+class ElidedLabel : public kit::Label {
     Q_OBJECT
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);

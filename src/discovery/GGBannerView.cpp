@@ -2,6 +2,7 @@
 
 #include "kit/Clock.h"
 #include "kit/CollectionViewFlowLayout.h"
+#include "kit/Label.h"
 #include "kit/PageControl.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ const QString kBanner = QStringLiteral("banner");
 GGBannerCollectionViewCell::GGBannerCollectionViewCell(const QString& reuseIdentifier,
                                                        QWidget* parent)
     : kit::CollectionViewCell(reuseIdentifier, parent) {
-    m_imageView = new QLabel(contentView());
+    m_imageView = new kit::Label(contentView());
     m_imageView->setObjectName(QStringLiteral("imageView"));
     m_imageView->setScaledContents(true);
 }

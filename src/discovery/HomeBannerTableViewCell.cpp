@@ -2,6 +2,7 @@
 
 #include "discovery/AutoScroller.h"
 #include "discovery/HomeMerchantListOpener.h"
+#include "kit/Label.h"
 #include "kit/PageControl.h"
 #include "kit/View.h"
 #include "ui/Images.h"
@@ -22,11 +23,11 @@ HomeBannerTableViewCell::HomeBannerTableViewCell(const QString& reuseIdentifier,
     swipeView->setObjectName(QStringLiteral("bannerCarousel"));
     pageView = new kit::PageControl(contentView());
     pageView->setHidesForSinglePage(false);
-    detail_label = new QLabel(contentView());
+    detail_label = new kit::Label(contentView());
     detail_label->setObjectName(QStringLiteral("bannerName"));
-    mark_label = new QLabel(contentView());
+    mark_label = new kit::Label(contentView());
     mark_label->setObjectName(QStringLiteral("bannerTrade"));
-    sort_label = new QLabel(QStringLiteral("推荐"), contentView());
+    sort_label = new kit::Label(QStringLiteral("推荐"), contentView());
     sort_label->setObjectName(QStringLiteral("bannerBadge"));
     sort_label->setAlignment(Qt::AlignCenter);
     connect(pageView, &kit::PageControl::valueChanged, this,
@@ -108,7 +109,7 @@ QWidget* HomeBannerTableViewCell::viewForItem(kit::Carousel* carousel, int index
     if (!view || !imageView) {
         view = new QWidget;
         view->setGeometry(carousel->rect());
-        imageView = new QLabel(view);
+        imageView = new kit::Label(view);
         kit::setTag(imageView, kImageTag);
         imageView->setScaledContents(true);
         // Items are often made before the row has its width; the carousel resizes the container

@@ -1,6 +1,7 @@
 #include "discovery/HomeDetailTableViewCell.h"
 
 #include "discovery/ElidedLabel.h"
+#include "kit/Label.h"
 #include "ui/Colors.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Images.h"
@@ -40,18 +41,18 @@ HomeDetailTableViewCell::HomeDetailTableViewCell(const QString& reuseIdentifier,
     : BaseTableViewCell(reuseIdentifier, parent) {
     itemView = new QWidget(contentView());
     itemView->setObjectName(QStringLiteral("itemView"));
-    bussessImage = new QLabel(itemView);
+    bussessImage = new kit::Label(itemView);
     bussessImage->setObjectName(QStringLiteral("bussessImage"));
     name_label = new ElidedLabel(itemView);
     name_label->setObjectName(QStringLiteral("name_label"));
     detail_label = new ElidedLabel(itemView);
     detail_label->setObjectName(QStringLiteral("detail_label"));
-    sort_label = new QLabel(itemView);
+    sort_label = new kit::Label(itemView);
     sort_label->setObjectName(QStringLiteral("sort_label"));
-    kimter_label = new QLabel(itemView);
+    kimter_label = new kit::Label(itemView);
     kimter_label->setObjectName(QStringLiteral("kimter_label"));
     kimter_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    kmiterImage = new QLabel(itemView);
+    kmiterImage = new kit::Label(itemView);
     kmiterImage->setObjectName(QStringLiteral("kmiterImage"));
     // The white pin of the bundle would vanish on the white card: it takes the distance's colour.
     kmiterImage->setPixmap(ui::tintedImage(ui::imageNamed(QStringLiteral("icon_locate_white")),

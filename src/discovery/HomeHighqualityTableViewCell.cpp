@@ -2,6 +2,7 @@
 
 #include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
+#include "kit/Label.h"
 
 #include <QLabel>
 
@@ -10,13 +11,13 @@ HomeHighqualityTableViewCell::HomeHighqualityTableViewCell(const QString& reuseI
     : BaseTableViewCell(reuseIdentifier, parent) {
     itemView = new QWidget(contentView());
     itemView->setObjectName(QStringLiteral("itemView"));
-    bussessImage = new QLabel(itemView);
+    bussessImage = new kit::Label(itemView);
     bussessImage->setObjectName(QStringLiteral("bussessImage"));
     name_label = new ElidedLabel(itemView);
     name_label->setObjectName(QStringLiteral("name_label"));
     detail_label = new ElidedLabel(itemView);
     detail_label->setObjectName(QStringLiteral("detail_label"));
-    sort_label = new QLabel(itemView);
+    sort_label = new kit::Label(itemView);
     sort_label->setObjectName(QStringLiteral("sort_label"));
 }
 

@@ -9,6 +9,7 @@
 #include "discovery/MoreSortView.h"
 #include "discovery/SearchViewController.h"
 #include "kit/IntroPager.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/NotificationCenter.h"
 #include "kit/PullRefreshControl.h"
@@ -244,7 +245,7 @@ void HomePageViewController::applyTabBarAppearance() {
         return;
     tabs->setSelectedColor(ui::accentColor());
     new SelectedTabFont(tabs);
-    auto* shadow = new QLabel(tabs->tabBar());
+    auto* shadow = new kit::Label(tabs->tabBar());
     shadow->setObjectName(QStringLiteral("tabBarShadowLine"));
     shadow->setPixmap(ui::imageWithColor(ui::accentColor(), QRectF(0, 0, screenWidth(), 1)));
     shadow->setGeometry(0, 0, screenWidth(), 1);

@@ -1,5 +1,6 @@
 #include "discovery/HomeVerticalBtn.h"
 
+#include "kit/Label.h"
 #include "kit/Window.h"
 #include "ui/Colors.h"
 #include "ui/StyleSheet.h"
@@ -11,9 +12,9 @@
 namespace {
 
 // A one-line label whose text shrinks to fit its width instead of being cut.
-class FittingLabel : public QLabel {
+class FittingLabel : public kit::Label {
 public:
-    using QLabel::QLabel;
+    using kit::Label::Label;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -55,7 +56,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     const qreal h = frame.height();
     setAttribute(Qt::WA_TranslucentBackground);
 
-    imageView = new QLabel(this);
+    imageView = new kit::Label(this);
     imageView->setObjectName(QStringLiteral("imageView"));
     imageView->setScaledContents(true);
 

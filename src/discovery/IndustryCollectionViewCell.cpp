@@ -1,5 +1,6 @@
 #include "discovery/IndustryCollectionViewCell.h"
 
+#include "kit/Label.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 
@@ -10,10 +11,10 @@ IndustryCollectionViewCell::IndustryCollectionViewCell(const QString& reuseIdent
     : BaseCollectionViewCell(reuseIdentifier, parent) {
     item_view = new QWidget(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
-    industry_image = new QLabel(item_view);
+    industry_image = new kit::Label(item_view);
     industry_image->setObjectName(QStringLiteral("industry_image"));
     industry_image->setScaledContents(true);
-    name_label = new QLabel(item_view);
+    name_label = new kit::Label(item_view);
     name_label->setObjectName(QStringLiteral("name_label"));
     name_label->setAlignment(Qt::AlignCenter);
 }

@@ -3,6 +3,7 @@
 #include "discovery/AutoScroller.h"
 #include "discovery/InformationDetailViewController.h"
 #include "discovery/InformationImage.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/PageControl.h"
 #include "kit/View.h"
@@ -32,7 +33,7 @@ InformationBannerTableViewCell::InformationBannerTableViewCell(const QString& re
     m_pageView = new kit::PageControl(content);
     m_pageView->setObjectName(QStringLiteral("pageView"));
     m_pageView->setHidesForSinglePage(false);
-    m_adDetailLabel = new QLabel(content);
+    m_adDetailLabel = new kit::Label(content);
     m_adDetailLabel->setObjectName(QStringLiteral("adDetailLabel"));
     m_activityButton = new QPushButton(QStringLiteral("活动详情"), content);
     m_activityButton->setObjectName(QStringLiteral("activityButton"));
@@ -93,7 +94,7 @@ QWidget* InformationBannerTableViewCell::viewForItem(kit::Carousel* carousel, in
         view->setGeometry(carousel->rect());
     }
     if (!imageView) {
-        imageView = new QLabel(view);
+        imageView = new kit::Label(view);
         imageView->setObjectName(QStringLiteral("bannerImage"));
         kit::setTag(imageView, kImageTag);
         imageView->setAttribute(Qt::WA_TransparentForMouseEvents);

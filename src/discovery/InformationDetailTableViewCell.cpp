@@ -1,6 +1,7 @@
 #include "discovery/InformationDetailTableViewCell.h"
 
 #include "discovery/InformationImage.h"
+#include "kit/Label.h"
 
 #include <QLabel>
 #include <QPainterPath>
@@ -26,13 +27,13 @@ InformationDetailTableViewCell::InformationDetailTableViewCell(const QString& re
     m_itemView = new QWidget(contentView());
     m_itemView->setObjectName(QStringLiteral("itemView"));
     m_itemView->setAttribute(Qt::WA_StyledBackground);
-    m_detailImage = new QLabel(m_itemView);
+    m_detailImage = new kit::Label(m_itemView);
     m_detailImage->setObjectName(QStringLiteral("detailImage"));
-    m_titleLabel = new QLabel(m_itemView);
+    m_titleLabel = new kit::Label(m_itemView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_timeLabel = new QLabel(m_itemView);
+    m_timeLabel = new kit::Label(m_itemView);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     for (QWidget* part : {static_cast<QWidget*>(m_detailImage), static_cast<QWidget*>(m_titleLabel),
                           static_cast<QWidget*>(m_timeLabel)})

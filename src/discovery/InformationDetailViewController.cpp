@@ -1,6 +1,7 @@
 #include "discovery/InformationDetailViewController.h"
 
 #include "kit/Application.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/services/ShareMessages.h"
 #include "kit/services/ShareService.h"
@@ -46,7 +47,7 @@ InformationDetailViewController::openItem(kit::ViewController* from,
 
 QLabel* InformationDetailViewController::imageView() {
     if (!m_imageView) {
-        m_imageView = new QLabel(this);
+        m_imageView = new kit::Label(this);
         m_imageView->setObjectName(QStringLiteral("shareImageView"));
         m_imageView->hide();
     }

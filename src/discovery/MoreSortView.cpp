@@ -2,6 +2,7 @@
 
 #include "discovery/IndustryCollectionViewCell.h"
 #include "kit/CollectionViewFlowLayout.h"
+#include "kit/Label.h"
 #include "kit/Window.h"
 #include "net/HttpClient.h"
 #include "ui/Colors.h"
@@ -37,7 +38,7 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
     item_view = new QWidget(this);
     item_view->setObjectName(QStringLiteral("item_view"));
     item_view->setAttribute(Qt::WA_StyledBackground);
-    all_label = new QLabel(QStringLiteral("全部行业"), item_view);
+    all_label = new kit::Label(QStringLiteral("全部行业"), item_view);
     all_label->setObjectName(QStringLiteral("all_label"));
     all_label->setAlignment(Qt::AlignCenter);
     all_label->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "discovery/PhotoWallCell.h"
 
+#include "kit/Label.h"
 #include "ui/Colors.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Images.h"
@@ -35,7 +36,7 @@ protected:
 
 PhotoWallCell::PhotoWallCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    m_imageView = new QLabel(contentView());
+    m_imageView = new kit::Label(contentView());
     m_imageView->setObjectName(QStringLiteral("imageView"));
     // A picture taller than the card is cut at top and bottom rather than squeezed.
     m_imageView->setAlignment(Qt::AlignCenter);
@@ -71,7 +72,7 @@ void PhotoWallCell::setWatch(const Watch& watch) {
 
 QLabel* PhotoWallCell::displayLabel() {
     if (!m_displayLabel) {
-        m_displayLabel = new QLabel;
+        m_displayLabel = new kit::Label;
         m_displayLabel->setGeometry(contentView()->rect());
         m_displayLabel->setAlignment(Qt::AlignCenter);
         m_displayLabel->setObjectName(QStringLiteral("photoWallDisplay"));

@@ -1,5 +1,6 @@
 #include "discovery/ZBWaterViewLoadingMore.h"
 
+#include "kit/Label.h"
 #include "kit/ScrollView.h"
 
 #include <QFont>
@@ -19,7 +20,7 @@ QWidget* loadingMoreWithFrame(kit::ScrollView* scrollView, const QRectF& frame,
     indicator->setGeometry(QRectF(frame.width() * 0.5 - 60, 10, side, side).toRect());
     indicator->setVisible(false);
 
-    auto* label = new QLabel(QStringLiteral("正在加载"), footer);
+    auto* label = new kit::Label(QStringLiteral("正在加载"), footer);
     label->setObjectName(QStringLiteral("loadingMoreLabel"));
     label->setGeometry(0, 0, int(frame.width()), int(frame.height()));
     label->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "kit/ActionSheet.h"
 
+#include "kit/Label.h"
 #include "kit/Window.h"
 
 #include <QEvent>
@@ -96,9 +97,8 @@ void ActionSheet::rebuild() {
     groupLayout->setContentsMargins(0, 0, 0, 0);
     groupLayout->setSpacing(0);
     if (!m_title.isEmpty()) {
-        auto* titleLabel = new QLabel(m_title, group);
+        auto* titleLabel = new Label(m_title, group);
         titleLabel->setObjectName(QStringLiteral("actionSheetTitle"));
-        titleLabel->setTextFormat(Qt::PlainText);
         titleLabel->setAlignment(Qt::AlignCenter);
         titleLabel->setWordWrap(true);
         titleLabel->setStyleSheet(

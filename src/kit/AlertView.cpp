@@ -1,5 +1,6 @@
 #include "kit/AlertView.h"
 
+#include "kit/Label.h"
 #include "kit/View.h"
 #include "kit/Window.h"
 
@@ -43,11 +44,11 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_panel->setObjectName(QStringLiteral("alertPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(m_panel);
-    m_titleLabel = new QLabel(m_panel);
+    m_titleLabel = new Label(m_panel);
     m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setWordWrap(true);
-    m_messageLabel = new QLabel(m_panel);
+    m_messageLabel = new Label(m_panel);
     m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setWordWrap(true);

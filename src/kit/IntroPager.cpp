@@ -1,5 +1,6 @@
 #include "kit/IntroPager.h"
 
+#include "kit/Label.h"
 #include "kit/PageControl.h"
 
 #include <QGraphicsOpacityEffect>
@@ -24,10 +25,10 @@ IntroPager::IntroPager(const QList<Page>& pages, QWidget* parent)
     for (const Page& page : pages) {
         PageViews views;
         views.container = new QWidget(this);
-        views.background = new QLabel(views.container);
+        views.background = new Label(views.container);
         views.background->setScaledContents(true);
         views.background->setPixmap(page.background);
-        views.cover = new QLabel(views.container);
+        views.cover = new Label(views.container);
         views.cover->setScaledContents(true);
         views.cover->setPixmap(page.cover);
         // The pager tracks drags itself; the pictures only show.

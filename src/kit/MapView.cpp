@@ -1,5 +1,6 @@
 #include "kit/MapView.h"
 
+#include "kit/Label.h"
 #include "kit/MapAnnotationView.h"
 #include "kit/MapPointAnnotation.h"
 
@@ -63,7 +64,7 @@ MapView::MapView(QWidget* parent)
     , m_userLocation(std::make_shared<MapUserLocation>()) {
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_callout = new QLabel(this);
+    m_callout = new Label(this);
     m_callout->setObjectName(QStringLiteral("mapCallout"));
     m_callout->setAlignment(Qt::AlignCenter);
     m_callout->setStyleSheet(QStringLiteral(

@@ -1,6 +1,7 @@
 #include "kit/MapsHandOff.h"
 
 #include "kit/Clock.h"
+#include "kit/Label.h"
 #include "kit/Window.h"
 
 #include <QLabel>
@@ -46,11 +47,9 @@ bool MapsHandOff::openMapsWithItems(const QList<MapItem>& items, const MapsLaunc
     Window* window = Window::keyWindow();
     if (!window)
         return false;
-    auto* notice = new QLabel(window);
+    auto* notice = new Label(window);
     notice->setObjectName(QStringLiteral("mapsHandOffNotice"));
     notice->setProperty("kitOverlay", true);
-    // A merchant's name is outside text: it must never be read as markup.
-    notice->setTextFormat(Qt::PlainText);
     notice->setText(describe(items, options));
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);

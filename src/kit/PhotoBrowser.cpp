@@ -1,5 +1,6 @@
 #include "kit/PhotoBrowser.h"
 
+#include "kit/Label.h"
 #include "kit/RemoteImageLoader.h"
 
 #include <QLabel>
@@ -24,9 +25,9 @@ void showPicture(QLabel* page) {
 }
 
 // A page keeps the loaded picture and fits it again whenever its size changes.
-class PhotoPage : public QLabel {
+class PhotoPage : public Label {
 public:
-    using QLabel::QLabel;
+    using Label::Label;
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -86,7 +87,7 @@ void PhotoBrowser::viewDidLoad() {
     m_carousel->setCurrentItemIndex(m_startIndex);
     m_carousel->show();
 
-    m_counter = new QLabel(this);
+    m_counter = new Label(this);
     m_counter->setObjectName(QStringLiteral("photoCounter"));
     m_counter->setAlignment(Qt::AlignCenter);
     m_counter->setStyleSheet(QStringLiteral("color: white;"));

@@ -1,6 +1,7 @@
 #include "kit/ProgressHud.h"
 
 #include "kit/Clock.h"
+#include "kit/Label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -28,11 +29,10 @@ ProgressHud::ProgressHud(QWidget* view, Mode mode, const QString& text,
     const int top =
         mode == Mode::Spinner ? kMargin + kSpinnerSize + (text.isEmpty() ? 0 : 12) : kMargin;
     layout->setContentsMargins(kMargin, top, kMargin, kMargin);
-    m_label = new QLabel(text, m_box);
+    m_label = new Label(text, m_box);
     m_label->setObjectName(QStringLiteral("progressHudText"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setTextFormat(Qt::PlainText);
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     m_label->setPalette(palette);

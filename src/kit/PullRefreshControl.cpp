@@ -1,5 +1,6 @@
 #include "kit/PullRefreshControl.h"
 
+#include "kit/Label.h"
 #include "kit/ScrollView.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ PullRefreshControl::PullRefreshControl(ScrollView* scrollView, Kind kind,
     m_view = new QWidget(scrollView->viewport());
     m_view->setObjectName(kind == Kind::Header ? QStringLiteral("kitRefreshHeader")
                                                : QStringLiteral("kitRefreshFooter"));
-    m_label = new QLabel(m_view);
+    m_label = new Label(m_view);
     m_label->setAlignment(Qt::AlignCenter);
     QFont font = m_label->font();
     font.setPixelSize(14);

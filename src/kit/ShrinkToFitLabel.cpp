@@ -6,9 +6,7 @@
 namespace kit {
 
 ShrinkToFitLabel::ShrinkToFitLabel(QWidget* parent)
-    : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-}
+    : Label(parent) {}
 
 ShrinkToFitLabel::ShrinkToFitLabel(const QString& text, QWidget* parent)
     : ShrinkToFitLabel(parent) {

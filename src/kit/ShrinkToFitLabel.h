@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "kit/Label.h"
 
 namespace kit {
 
 // A one-line label whose font shrinks, down to a smallest size, so that its text fits its width
 // (a phone label's adjustsFontSizeToFitWidth). What still does not fit at the smallest size ends
 // in an ellipsis.
-class ShrinkToFitLabel : public QLabel {
+class ShrinkToFitLabel : public Label {
     Q_OBJECT
 public:
     explicit ShrinkToFitLabel(QWidget* parent = nullptr);

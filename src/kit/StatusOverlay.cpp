@@ -1,6 +1,7 @@
 #include "kit/StatusOverlay.h"
 
 #include "kit/Clock.h"
+#include "kit/Label.h"
 #include "kit/Window.h"
 
 #include <QEvent>
@@ -28,7 +29,7 @@ StatusOverlay::StatusOverlay(QWidget* window)
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(16, 16 + kMarkSize + 12, 16, 16);
-    m_label = new QLabel(m_box);
+    m_label = new Label(m_box);
     m_label->setObjectName(QStringLiteral("statusOverlayText"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "kit/TableViewCell.h"
 
+#include "kit/Label.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -16,7 +18,7 @@ TableViewCell::~TableViewCell() = default;
 
 QLabel* TableViewCell::textLabel() {
     if (!m_textLabel) {
-        m_textLabel = new QLabel(m_contentView);
+        m_textLabel = new Label(m_contentView);
         m_textLabel->setGeometry(15, 0, std::max(0, m_contentView->width() - 30),
                                  m_contentView->height());
         m_textLabel->show();

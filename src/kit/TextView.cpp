@@ -1,5 +1,7 @@
 #include "kit/TextView.h"
 
+#include "kit/Label.h"
+
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -11,9 +13,8 @@ namespace kit {
 TextView::TextView(QWidget* parent)
     : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
-    m_hint = new QLabel(viewport());
+    m_hint = new Label(viewport());
     m_hint->setObjectName(QStringLiteral("textViewHint"));
-    m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_hint->setForegroundRole(QPalette::PlaceholderText);

@@ -1,6 +1,7 @@
 #include "kit/UrlOpener.h"
 
 #include "kit/Clock.h"
+#include "kit/Label.h"
 #include "kit/Window.h"
 
 #include <QDesktopServices>
@@ -19,10 +20,9 @@ void showCallNotice(const QString& number) {
     Window* window = Window::keyWindow();
     if (!window)
         return;
-    auto* notice = new QLabel(window);
+    auto* notice = new Label(window);
     notice->setObjectName(QStringLiteral("callNotice"));
     notice->setProperty("kitOverlay", true);
-    notice->setTextFormat(Qt::PlainText);
     notice->setText(QStringLiteral("拨打 %1").arg(number));
     notice->setAlignment(Qt::AlignCenter);
     notice->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -30,9 +30,11 @@ bool isFetched(const QUrl& url) {
 }
 
 // A page must not pull files off this machine by naming them as pictures or style sheets. Both
-// the browser and the document would read a local file for any name they cannot resolve, so the
-// document answers such names itself; the view fetches the page's web pictures and hands them to
-// the document.
+// the browser and the document would read a local file for any name they cannot resolve, and
+// Qt's rich text opens the file a picture's name would be (a relative name in the working
+// folder) whenever the document gives it no picture, so the document answers every name itself:
+// a picture the view has not fetched (yet) is the missing-picture mark. The view fetches the
+// page's web pictures and hands them to the document.
 class PageDocument : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
@@ -40,8 +42,15 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
         // A picture written into the page itself reads nothing from outside.
-        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
-            return QTextDocument::loadResource(type, name);
+        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+            const QVariant written = QTextDocument::loadResource(type, name);
+            // Bytes that are no picture would send rich text to a file of the data's name.
+            if (type != ImageResource ||
+                (!written.isNull() && written.typeId() != QMetaType::QByteArray))
+                return written;
+        }
+        if (type == ImageResource)
+            return WebView::missingPicture();
         return {};
     }
 };
@@ -57,6 +66,19 @@ public:
 };
 
 } // namespace
+
+QImage WebView::missingPicture() {
+    static const QImage mark = [] {
+        // The mark Qt's rich text shows for a picture it cannot have, so a page looks the same.
+        QImage image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (image.isNull()) {
+            image = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        return image;
+    }();
+    return mark;
+}
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
@@ -49,6 +50,8 @@ public:
 
     QTextBrowser* browser() const { return m_browser; }
     QString pageText() const;
+    // What a page's picture shows until the view has fetched it, and when it cannot be fetched.
+    static QImage missingPicture();
 
     static constexpr double kDefaultTimeoutSeconds = 15.0;
     // A page cannot make this view hold more than this many pictures, each at most this large,

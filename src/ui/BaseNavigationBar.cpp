@@ -1,5 +1,6 @@
 #include "ui/BaseNavigationBar.h"
 
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/ViewController.h"
 #include "ui/Colors.h"
@@ -25,10 +26,9 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("naviBar"));
     resize(parent ? parent->width() : 375, kHeight);
 
-    title_label = new QLabel(this);
+    title_label = new kit::Label(this);
     title_label->setObjectName(QStringLiteral("title_label"));
     title_label->setAlignment(Qt::AlignCenter);
-    title_label->setTextFormat(Qt::PlainText);
 
     back_btn = new QPushButton(this);
     back_btn->setObjectName(QStringLiteral("back_btn"));
@@ -38,9 +38,8 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     back_btn->setCursor(Qt::PointingHandCursor);
     connect(back_btn, &QPushButton::clicked, this, &BaseNavigationBar::backBtnTapped);
 
-    back_title = new QLabel(this);
+    back_title = new kit::Label(this);
     back_title->setObjectName(QStringLiteral("back_title"));
-    back_title->setTextFormat(Qt::PlainText);
     back_title->installEventFilter(this);
 
     detail_btn = new QPushButton(this);

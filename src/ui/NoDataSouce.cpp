@@ -1,5 +1,6 @@
 #include "ui/NoDataSouce.h"
 
+#include "kit/Label.h"
 #include "kit/PullRefreshControl.h"
 #include "kit/ScrollView.h"
 #include "kit/TableView.h"
@@ -172,7 +173,7 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
     const qreal centreY = noteRect.height() / 2 - 10;
     const QRectF pictureRect((width - pictureWidth) / 2, centreY - pictureHeight / 2, pictureWidth,
                              pictureHeight);
-    auto* picture = new QLabel(note);
+    auto* picture = new kit::Label(note);
     picture->setObjectName(QStringLiteral("searchResultPicture"));
     picture->setScaledContents(true);
     const QPixmap pixmap = ui::imageNamed(QStringLiteral("pic_1"));
@@ -180,7 +181,7 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
         picture->setPixmap(pixmap);
     picture->setGeometry(pictureRect.toRect());
 
-    auto* label = new QLabel(QStringLiteral("抱歉，没有搜索到相关结果"), note);
+    auto* label = new kit::Label(QStringLiteral("抱歉，没有搜索到相关结果"), note);
     label->setObjectName(QStringLiteral("searchResultLabel"));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(QRectF(20, pictureRect.bottom(), width - 40, 28).toRect());

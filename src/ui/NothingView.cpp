@@ -1,5 +1,6 @@
 #include "ui/NothingView.h"
 
+#include "kit/Label.h"
 #include "ui/Images.h"
 
 #include <QLabel>
@@ -11,10 +12,10 @@
 NothingView::NothingView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("NothingView"));
-    m_errorImage = new QLabel(this);
+    m_errorImage = new kit::Label(this);
     m_errorImage->setObjectName(QStringLiteral("error_image"));
     m_errorImage->setAlignment(Qt::AlignCenter);
-    m_alertLabel = new QLabel(this);
+    m_alertLabel = new kit::Label(this);
     m_alertLabel->setObjectName(QStringLiteral("alertLabel"));
     m_alertLabel->setAlignment(Qt::AlignCenter);
     m_alertLabel->setWordWrap(true);

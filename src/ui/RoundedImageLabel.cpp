@@ -6,7 +6,7 @@
 #include <algorithm>
 
 RoundedImageLabel::RoundedImageLabel(QWidget* parent)
-    : QLabel(parent) {}
+    : kit::Label(parent) {}
 
 RoundedImageLabel::~RoundedImageLabel() = default;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLabel>
+#include "kit/Label.h"
 
 // A picture label whose picture is cut to rounded corners, antialiased: a merchant's round
 // picture is one whose corner radius is half its height. It paints itself, so it can take
 // remote pictures (showRemoteImage) like any label and keeps its shape inside lists.
-class RoundedImageLabel : public QLabel {
+class RoundedImageLabel : public kit::Label {
     Q_OBJECT
 public:
     explicit RoundedImageLabel(QWidget* parent = nullptr);

@@ -2,14 +2,23 @@
 
 #include "kit/Window.h"
 
+#include "support/FileOpenWatch.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 namespace {
 
@@ -118,6 +127,54 @@ TEST_F(PhotoPickerTest, aScreenThatWentHearsNothing) {
     if (kit::PhotoPicker::current() == picker)
         picker->choose(folder.filePath(QStringLiteral("red.png")));
     EXPECT_TRUE(results.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A file's name in its picture's tip is text: markup in it shows as its characters and pulls no
+// file in.
+TEST_F(PhotoPickerTest, aPicturesTipShowsItsFileNameAsText) {
+    QImage bait(16, 16, QImage::Format_RGB32);
+    bait.fill(Qt::magenta);
+    // A file's name holds no "/": no closing tag, and a picture relative to the working folder.
+    const QString name = QStringLiteral("<b>x<img src=bait.png>.png");
+    ASSERT_TRUE(bait.save(folder.filePath(name)));
+    QTemporaryDir working;
+    ASSERT_TRUE(bait.save(working.filePath(QStringLiteral("bait.png"))));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    support::FileOpenWatch watch({working.filePath(QStringLiteral("bait.png"))});
+
+    kit::PhotoPicker* picker = kit::PhotoPicker::presentOver(screen, record(), false);
+    ASSERT_NE(picker, nullptr);
+    auto* grid = picker->findChild<QListWidget*>(QStringLiteral("photoPickerGrid"));
+    ASSERT_NE(grid, nullptr);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < grid->count(); ++i)
+        if (grid->item(i)->data(Qt::UserRole).toString().endsWith(name))
+            item = grid->item(i);
+    ASSERT_NE(item, nullptr);
+    const QPoint at = grid->visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    QLabel* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = qobject_cast<QLabel*>(widget);
+    ASSERT_NE(tip, nullptr);
+    const QImage shown = tip->grab().toImage();
+    QDir::setCurrent(saved);
+
+    // A tip renders whatever looks like markup.
+    const QString text = tip->text();
+    const QString read =
+        Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    EXPECT_EQ(read.toStdString(), name.toStdString());
+    EXPECT_EQ(support::countColor(shown, Qt::magenta), 0);
+    EXPECT_EQ(watch.opened().join(' ').toStdString(), "");
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 #include "kit/UrlOpener.h"
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
+#include "support/FileOpenWatch.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QTextBlock>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -184,9 +188,9 @@ TEST_F(WebViewTest, ALaterLoadReplacesOneNotYetAnswered) {
     EXPECT_EQ(view->pageText(), QStringLiteral("second"));
 }
 
-QByteArray png(QSize size) {
+QByteArray png(QSize size, QColor colour = Qt::blue) {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -204,8 +208,14 @@ void serve(support::ApiPeer& peer, const QString& path, const QByteArray& body,
     });
 }
 
+// The picture the view has given the page under the name; nothing while it shows the mark of a
+// missing one.
 QVariant picture(kit::WebView& view, const QString& name) {
-    return view.browser()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    const QVariant shown =
+        view.browser()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    if (qvariant_cast<QImage>(shown) == kit::WebView::missingPicture())
+        return {};
+    return shown;
 }
 
 TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
@@ -305,6 +315,62 @@ TEST_F(WebViewTest, ANewPageDropsTheLastPagesPictures) {
     advance(20); // the dropped picture's time limit passes without effect
     EXPECT_EQ(delegate.events, (QStringList{"start", "finish", "start", "finish"}));
     EXPECT_EQ(view->pageText(), "two");
+}
+
+// A page names files of this machine in every way rich text takes a picture or a style sheet: as a
+// path, a file address, a name relative to the working folder, a background, a linked or imported
+// style sheet. The page shows, its web picture arrives, and not one of the files is opened.
+TEST_F(WebViewTest, APageCannotReadTheFilesOfThisMachine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QStringList files;
+    for (const char* name : {"path.png", "address.png", "relative.png", "body.png", "table.png",
+                             "cell.png", "styled.png", "linked.css", "imported.css"}) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(name).endsWith(".css") ? QByteArray("p { color: #ff00ff; }")
+                                                     : png(QSize(24, 24), Qt::magenta));
+        files << file.fileName();
+    }
+    const QString at = folder.path() + '/';
+    const QString page = "<html><head><link rel=\"stylesheet\" href=\"file://" + at +
+                         "linked.css\">"
+                         "<style>@import url(\"" +
+                         at +
+                         "imported.css\");</style></head>"
+                         "<body background=\"" +
+                         at +
+                         "body.png\"><p>正文</p>"
+                         "<img src=\"" +
+                         at + "path.png\"><img src=\"file://" + at +
+                         "address.png\">"
+                         "<img src=\"relative.png\"><img src=\"web.png\">"
+                         "<table background=\"" +
+                         at + "table.png\"><tr><td background=\"" + at +
+                         "cell.png\">"
+                         "格</td></tr></table><p style=\"background-image: url(" +
+                         at +
+                         "styled.png)\">段</p>"
+                         "</body></html>";
+    support::ApiPeer& peer = startPeer();
+    serve(peer, "/news/page.html", page.toUtf8(), "text/html; charset=utf-8");
+    serve(peer, "/news/web.png", png(QSize(20, 20)), "image/png");
+    support::FileOpenWatch watch(files);
+
+    view->resize(320, 480);
+    view->show();
+    view->loadRequest(QUrl(peer.url("news/page.html")));
+    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "web.png").isValid(); }));
+    support::waitForNetworkIdle();
+    const QImage shown = support::grabShown(view.get());
+    QDir::setCurrent(saved);
+
+    EXPECT_EQ(view->pageText().left(2), QStringLiteral("正文"));
+    EXPECT_GT(support::countColor(shown, Qt::blue), 0); // the web picture
+    EXPECT_EQ(support::countColor(shown, Qt::magenta), 0);
+    EXPECT_EQ(watch.opened().join(" ").toStdString(), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "account/grade/GradeTableViewCell.h"
 
 #include "account/grade/GradeView.h"
+#include "kit/Label.h"
 #include "kit/ShrinkToFitLabel.h"
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
@@ -38,7 +39,7 @@ qreal screenWidth() {
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, int pixelSize, bool bold = false) {
-    auto* label = new QLabel(parent);
+    auto* label = new kit::Label(parent);
     label->setObjectName(name);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -71,10 +72,10 @@ GradeTableViewCell::GradeTableViewCell(const QString& reuseIdentifier, QWidget* 
     grade_view->setFillColor(ui::whitegrayColor());
     grade_super_view = new QWidget(show_inter_view);
     grade_super_view->setObjectName(QStringLiteral("grade_super_view"));
-    startGrade = new QLabel(show_inter_view);
+    startGrade = new kit::Label(show_inter_view);
     startGrade->setObjectName(QStringLiteral("startGrade"));
     startGrade->setScaledContents(true);
-    stopGrade = new QLabel(show_inter_view);
+    stopGrade = new kit::Label(show_inter_view);
     stopGrade->setObjectName(QStringLiteral("stopGrade"));
     stopGrade->setScaledContents(true);
     start_grade_label = makeLabel(show_inter_view, QStringLiteral("start_grade_label"), 12);

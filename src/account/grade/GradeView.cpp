@@ -1,5 +1,6 @@
 #include "account/grade/GradeView.h"
 
+#include "kit/Label.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "wallet/RoundedBox.h"
@@ -39,7 +40,7 @@ GradeView::~GradeView() = default;
 
 QLabel* GradeView::imageView() {
     if (!m_imageView) {
-        m_imageView = new QLabel(this);
+        m_imageView = new kit::Label(this);
         m_imageView->setObjectName(QStringLiteral("imageView"));
         m_imageView->setScaledContents(true);
     }
@@ -58,7 +59,7 @@ QWidget* GradeView::showGradeView() {
 
 QLabel* GradeView::label() {
     if (!m_label) {
-        m_label = new QLabel(this);
+        m_label = new kit::Label(this);
         m_label->setObjectName(QStringLiteral("label"));
     }
     return m_label;

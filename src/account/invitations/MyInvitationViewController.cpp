@@ -3,6 +3,7 @@
 #include "account/invitations/DropArrowView.h"
 #include "kit/Application.h"
 #include "kit/CollectionViewFlowLayout.h"
+#include "kit/Label.h"
 #include "kit/Money.h"
 #include "kit/NavigationController.h"
 #include "kit/ShrinkToFitLabel.h"
@@ -113,10 +114,10 @@ void MyInvitationViewController::viewDidLoad() {
     markImageView = new DropArrowView(selectButton);
     markImageView->setObjectName(QStringLiteral("markImageView"));
     markImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_totalCaption = new QLabel(QStringLiteral("累计收益(元)"), selectView);
+    m_totalCaption = new kit::Label(QStringLiteral("累计收益(元)"), selectView);
     m_totalCaption->setObjectName(QStringLiteral("totalCaption"));
     m_totalCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    moneyLabel = new QLabel(QStringLiteral("0.00"), selectView);
+    moneyLabel = new kit::Label(QStringLiteral("0.00"), selectView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

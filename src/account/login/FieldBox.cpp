@@ -1,5 +1,6 @@
 #include "account/login/FieldBox.h"
 
+#include "kit/Label.h"
 #include "kit/TextField.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
@@ -17,7 +18,7 @@ constexpr int kGap = 8;
 FieldBox::FieldBox(const QString& iconName, const QString& placeholder, QWidget* parent)
     : RoundedBox(parent) {
     setFillColor(Qt::white);
-    m_icon = new QLabel(this);
+    m_icon = new kit::Label(this);
     m_icon->setScaledContents(true);
     m_icon->setPixmap(ui::imageNamed(iconName));
     m_field = new kit::TextField(this);

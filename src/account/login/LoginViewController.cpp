@@ -5,6 +5,7 @@
 #include "account/login/LoginSettings.h"
 #include "account/login/RegisterViewController.h"
 #include "account/login/ScreenState.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/StatusOverlay.h"
 #include "kit/TextField.h"
@@ -69,7 +70,7 @@ void LoginViewController::viewDidLoad() {
     cancelButton = linkButton(QStringLiteral("取消"), QStringLiteral("cancelLogin"), this);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelLogin(); });
 
-    logoView = new QLabel(this);
+    logoView = new kit::Label(this);
     logoView->setObjectName(QStringLiteral("logoView"));
     logoView->setScaledContents(true);
     logoView->setPixmap(ui::imageNamed(QStringLiteral("appDefaltIcon")));

@@ -4,6 +4,7 @@
 #include "account/login/LoginViewController.h"
 #include "account/login/ScreenState.h"
 #include "kit/Application.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/StatusOverlay.h"
 #include "kit/TextField.h"
@@ -36,9 +37,11 @@ RegisterViewController::RegisterViewController(QWidget* parent)
 RegisterViewController::~RegisterViewController() = default;
 
 void RegisterViewController::viewDidLoad() {
-    protocolLabel = new QLabel(this);
+    protocolLabel = new kit::Label(this);
     protocolLabel->setObjectName(QStringLiteral("protocolLabel"));
     protocolLabel->setAlignment(Qt::AlignCenter);
+    // The app's own words in two colours: the one label that is rich text, with nothing from
+    // outside in it.
     protocolLabel->setTextFormat(Qt::RichText);
     protocolLabel->setText(protocolRichText(protocolText()));
     protocolLabel->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "account/messages/MyMessageTableViewCell.h"
 
+#include "kit/Label.h"
 #include "ui/TextHelpers.h"
 #include "wallet/RoundedBox.h"
 
@@ -28,18 +29,18 @@ MyMessageTableViewCell::MyMessageTableViewCell(const QString& reuseIdentifier, Q
     item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
     item_view->setFillColor(Qt::white);
-    titel_label = new QLabel(item_view);
+    titel_label = new kit::Label(item_view);
     titel_label->setObjectName(QStringLiteral("titel_label"));
     QFont titleFont = titel_label->font();
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
     titel_label->setFont(titleFont);
-    detail_label = new QLabel(item_view);
+    detail_label = new kit::Label(item_view);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setFont(detailFont());
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    time_label = new QLabel(item_view);
+    time_label = new kit::Label(item_view);
     time_label->setObjectName(QStringLiteral("time_label"));
     QFont timeFont = time_label->font();
     timeFont.setPixelSize(12);

@@ -7,6 +7,7 @@
 #include "account/profile/MyInfoEditViewController.h"
 #include "discovery/HomeVerticalBtn.h"
 #include "kit/Application.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/NotificationCenter.h"
 #include "kit/TabBarController.h"
@@ -98,7 +99,7 @@ void MineViewController::viewDidLoad() {
     headerImageview->setObjectName(QStringLiteral("headerImageview"));
     // A circle with a white ring of 4.
     headerImageview->setBorder(4, Qt::white);
-    nick_name = new QLabel(infoView);
+    nick_name = new kit::Label(infoView);
     nick_name->setObjectName(QStringLiteral("nick_name"));
     vip_name_btn = headerButton(infoView, QStringLiteral("vip_name_btn"));
     intergaral_btn = headerButton(infoView, QStringLiteral("intergaral_btn"));
@@ -209,8 +210,8 @@ void MineViewController::setUserInfo() {
         ui::showRemoteImage(view, [view](const QPixmap& picture) { view->setPixmap(picture); },
                             session->avatar(), placeholder, {}, {}, {});
     }
-    vip_name_btn->setText(QStringLiteral("  VIP %1").arg(session->grade()));
-    intergaral_btn->setText(QStringLiteral("  %1").arg(session->integral()));
+    vip_name_btn->setText(kit::plainButtonTitle(QStringLiteral("  VIP %1").arg(session->grade())));
+    intergaral_btn->setText(kit::plainButtonTitle(QStringLiteral("  %1").arg(session->integral())));
 
     const QString walletCount =
         QString::number(countOf(session->withdrawCount()) + countOf(session->feedbackCount()));

@@ -2,6 +2,7 @@
 
 #include "account/login/LoginSettings.h"
 #include "account/mine/ScaleEffect.h"
+#include "kit/Label.h"
 #include "kit/QrCode.h"
 
 #include <QEvent>
@@ -24,11 +25,11 @@ MyQrCodeView::MyQrCodeView() {
     itmeView = new QWidget(this);
     itmeView->setObjectName(QStringLiteral("itmeView"));
     itmeView->setAttribute(Qt::WA_StyledBackground);
-    auto* title = new QLabel(QStringLiteral("我的二维码"), itmeView);
+    auto* title = new kit::Label(QStringLiteral("我的二维码"), itmeView);
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, kTitleTop, kCardWidth, 26);
-    qrCodeImage = new QLabel(itmeView);
+    qrCodeImage = new kit::Label(itmeView);
     qrCodeImage->setObjectName(QStringLiteral("qrCodeImage"));
     qrCodeImage->setGeometry((kCardWidth - kCodeSide) / 2, kCodeTop, kCodeSide, kCodeSide);
     closeButton = new QPushButton(QStringLiteral("×"), itmeView);

@@ -1,5 +1,6 @@
 #include "account/profile/LogOutTableViewCell.h"
 
+#include "kit/Label.h"
 #include "ui/Images.h"
 #include "wallet/RoundedBox.h"
 
@@ -18,11 +19,11 @@ LogOutTableViewCell::LogOutTableViewCell(const QString& reuseIdentifier, QWidget
     itemView = new RoundedBox(contentView());
     itemView->setObjectName(QStringLiteral("itemView"));
     itemView->setFillColor(Qt::white);
-    iconView = new QLabel(itemView);
+    iconView = new kit::Label(itemView);
     iconView->setObjectName(QStringLiteral("logoutIcon"));
     iconView->setScaledContents(true);
     iconView->setPixmap(ui::imageNamed(QStringLiteral("icon_exit")));
-    titleLabel = new QLabel(QStringLiteral("退出登录"), itemView);
+    titleLabel = new kit::Label(QStringLiteral("退出登录"), itemView);
     titleLabel->setObjectName(QStringLiteral("logoutTitle"));
 }
 

@@ -1,6 +1,7 @@
 #include "kit/services/PhotoPicker.h"
 
 #include "kit/Clock.h"
+#include "kit/Label.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -108,7 +110,7 @@ void PhotoPicker::viewDidLoad() {
     bar->setFixedHeight(64);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 20, 12, 0);
-    auto* title = new QLabel(this->title(), bar);
+    auto* title = new Label(this->title(), bar);
     title->setObjectName(QStringLiteral("photoPickerTitle"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(17);
@@ -139,7 +141,7 @@ void PhotoPicker::viewDidLoad() {
         pictures.append({path, thumbnail});
     }
     if (pictures.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("没有照片"), this);
+        auto* empty = new Label(QStringLiteral("没有照片"), this);
         empty->setObjectName(QStringLiteral("photoPickerEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty, 1);
@@ -162,7 +164,8 @@ void PhotoPicker::viewDidLoad() {
                            QSize(kThumbnailSize, kThumbnailSize));
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail.copy(square))), {});
         item->setData(Qt::UserRole, path);
-        item->setToolTip(QFileInfo(path).fileName());
+        // A tip is always read as rich text when it looks like it: a file's name must not be.
+        item->setToolTip(Qt::convertFromPlainText(QFileInfo(path).fileName()));
         m_grid->addItem(item);
     }
     connect(m_grid, &QListWidget::itemClicked, this,

@@ -1,5 +1,6 @@
 #include "wallet/addresses/EditShippingAddressViewController.h"
 
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
@@ -109,7 +110,7 @@ void EditShippingAddressViewController::buildForm() {
          kPhoneLimit},
     };
     for (const Row& row : rows) {
-        auto* caption = new QLabel(row.caption, edit_view);
+        auto* caption = new kit::Label(row.caption, edit_view);
         caption->setObjectName(QStringLiteral("caption"));
         m_captions.append(caption);
         auto* field = new kit::TextField(edit_view);

@@ -1,5 +1,6 @@
 #include "wallet/addresses/ShippingALTableViewCell.h"
 
+#include "kit/Label.h"
 #include "ui/Images.h"
 #include "wallet/RoundedBox.h"
 
@@ -20,9 +21,9 @@ ShippingALTableViewCell::ShippingALTableViewCell(const QString& reuseIdentifier,
     : kit::TableViewCell(reuseIdentifier, parent) {
     item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
-    shippingPerson = new QLabel(item_view);
+    shippingPerson = new kit::Label(item_view);
     shippingPerson->setObjectName(QStringLiteral("shippingPerson"));
-    shippingAddress = new QLabel(item_view);
+    shippingAddress = new kit::Label(item_view);
     shippingAddress->setObjectName(QStringLiteral("shippingAddress"));
     shippingAddress->setWordWrap(true);
     shippingAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);

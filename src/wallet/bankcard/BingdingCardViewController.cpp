@@ -1,6 +1,7 @@
 #include "wallet/bankcard/BingdingCardViewController.h"
 
 #include "kit/CardNumberField.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
@@ -80,7 +81,7 @@ void BingdingCardViewController::viewDidLoad() {
         row.field->setObjectName(QLatin1String(row.name));
         row.field->setPlaceholderText(row.placeholder);
         row.field->setFrame(false);
-        auto* caption = new QLabel(row.caption, editView);
+        auto* caption = new kit::Label(row.caption, editView);
         caption->setObjectName(QStringLiteral("fieldCaption"));
         m_captions.append(caption);
         if (m_separators.size() < rows.size() - 1) {

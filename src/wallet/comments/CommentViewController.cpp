@@ -1,5 +1,6 @@
 #include "wallet/comments/CommentViewController.h"
 
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TextView.h"
 #include "net/HttpClient.h"
@@ -48,9 +49,9 @@ void CommentViewController::viewDidLoad() {
     bussessView->setCornerRadius(8);
     head_image = new RoundedImageLabel(bussessView);
     head_image->setObjectName(QStringLiteral("head_image"));
-    name_label = new QLabel(bussessView);
+    name_label = new kit::Label(bussessView);
     name_label->setObjectName(QStringLiteral("name_label"));
-    time_label = new QLabel(bussessView);
+    time_label = new kit::Label(bussessView);
     time_label->setObjectName(QStringLiteral("time_label"));
 
     m_textBox = new RoundedBox(this);

@@ -1,5 +1,6 @@
 #include "wallet/comments/WaitCommentTableViewCell.h"
 
+#include "kit/Label.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
@@ -32,9 +33,9 @@ WaitCommentTableViewCell::WaitCommentTableViewCell(const QString& reuseIdentifie
     item_view->setObjectName(QStringLiteral("item_view"));
     head_image = new RoundedImageLabel(item_view);
     head_image->setObjectName(QStringLiteral("head_image"));
-    name_label = new QLabel(item_view);
+    name_label = new kit::Label(item_view);
     name_label->setObjectName(QStringLiteral("name_label"));
-    time_label = new QLabel(item_view);
+    time_label = new kit::Label(item_view);
     time_label->setObjectName(QStringLiteral("time_label"));
     comment_view = new RoundedBox(item_view);
     comment_view->setObjectName(QStringLiteral("comment_view"));

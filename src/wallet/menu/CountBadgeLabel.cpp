@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 CountBadgeLabel::CountBadgeLabel(QWidget* parent)
-    : QLabel(parent) {
+    : kit::Label(parent) {
     setAlignment(Qt::AlignCenter);
     QFont small = font();
     small.setPixelSize(11);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QLabel>
+#include "kit/Label.h"
 
 // A count on an accent pill: white text centred on a rounded accent background whose corner
 // radius is half the badge's height. It paints itself, so its colours hold inside any list.
-class CountBadgeLabel : public QLabel {
+class CountBadgeLabel : public kit::Label {
     Q_OBJECT
 public:
     explicit CountBadgeLabel(QWidget* parent = nullptr);

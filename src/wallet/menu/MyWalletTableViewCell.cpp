@@ -1,5 +1,6 @@
 #include "wallet/menu/MyWalletTableViewCell.h"
 
+#include "kit/Label.h"
 #include "kit/TableView.h"
 #include "ui/Images.h"
 #include "wallet/menu/CountBadgeLabel.h"
@@ -23,10 +24,10 @@ MyWalletTableViewCell::MyWalletTableViewCell(const QString& reuseIdentifier, QWi
     setSelectionStyle(SelectionStyle::None);
     item_view = new QWidget(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
-    mark_image = new QLabel(item_view);
+    mark_image = new kit::Label(item_view);
     mark_image->setObjectName(QStringLiteral("mark_image"));
     mark_image->setAlignment(Qt::AlignCenter);
-    detail_titel = new QLabel(item_view);
+    detail_titel = new kit::Label(item_view);
     detail_titel->setObjectName(QStringLiteral("detail_titel"));
     count_label = new CountBadgeLabel(item_view);
     count_label->setObjectName(QStringLiteral("count_label"));

@@ -1,5 +1,6 @@
 #include "wallet/menu/MyWalletView.h"
 
+#include "kit/Label.h"
 #include "kit/Money.h"
 #include "kit/NavigationController.h"
 #include "kit/ShrinkToFitLabel.h"
@@ -40,7 +41,7 @@ MyWalletView::MyWalletView(QWidget* parent)
         auto* sum = new kit::ShrinkToFitLabel(showMoneyView);
         sum->setAlignment(Qt::AlignCenter);
         sums.append(sum);
-        auto* caption = new QLabel(text, showMoneyView);
+        auto* caption = new kit::Label(text, showMoneyView);
         caption->setObjectName(QStringLiteral("sumCaption"));
         caption->setAlignment(Qt::AlignCenter);
         m_captions.append(caption);
@@ -52,7 +53,7 @@ MyWalletView::MyWalletView(QWidget* parent)
     totalConsumeAmount_label = sums.at(2);
     totalConsumeAmount_label->setObjectName(QStringLiteral("totalConsumeAmount_label"));
 
-    alerLabel = new QLabel(QStringLiteral("您有一笔返现正在入账中，到账后计入预计返现"), this);
+    alerLabel = new kit::Label(QStringLiteral("您有一笔返现正在入账中，到账后计入预计返现"), this);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setAlignment(Qt::AlignCenter);
 

@@ -1,5 +1,6 @@
 #include "wallet/orders/OrderRowParts.h"
 
+#include "kit/Label.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
@@ -16,15 +17,15 @@ Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     Parts parts;
     parts.card = new RoundedBox(contentView);
     parts.card->setObjectName(QStringLiteral("itemView"));
-    parts.time = new QLabel(parts.card);
+    parts.time = new kit::Label(parts.card);
     parts.time->setObjectName(QLatin1String(timeName));
     parts.line = new RoundedBox(parts.card);
     parts.line->setObjectName(QStringLiteral("timeLine"));
     parts.head = new RoundedImageLabel(parts.card);
     parts.head->setObjectName(QStringLiteral("headImage"));
-    parts.name = new QLabel(parts.card);
+    parts.name = new kit::Label(parts.card);
     parts.name->setObjectName(QLatin1String(nameName));
-    parts.detail = new QLabel(parts.card);
+    parts.detail = new kit::Label(parts.card);
     parts.detail->setObjectName(QStringLiteral("detail_label"));
     return parts;
 }

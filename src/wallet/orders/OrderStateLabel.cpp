@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 OrderStateLabel::OrderStateLabel(QWidget* parent)
-    : QLabel(parent) {
+    : kit::Label(parent) {
     setAlignment(Qt::AlignCenter);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "kit/Label.h"
+
 #include <QColor>
-#include <QLabel>
 
 // An order's state as a framed word: text and frame in one colour, corners of 4 points. It
 // paints itself, so its colour holds inside a list.
-class OrderStateLabel : public QLabel {
+class OrderStateLabel : public kit::Label {
     Q_OBJECT
 public:
     explicit OrderStateLabel(QWidget* parent = nullptr);

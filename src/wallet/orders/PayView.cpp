@@ -1,5 +1,6 @@
 #include "wallet/orders/PayView.h"
 
+#include "kit/Label.h"
 #include "kit/ShrinkToFitLabel.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
@@ -54,7 +55,7 @@ PayView::PayView(QWidget* parent)
     item_view->setFillColor(Qt::white);
     item_view->setCornerRadius(10);
 
-    titleLabel = new QLabel(QStringLiteral("请输入登录密码"), item_view);
+    titleLabel = new kit::Label(QStringLiteral("请输入登录密码"), item_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);
     // A long amount line shrinks to the panel's width instead of losing its ends.
@@ -72,7 +73,7 @@ PayView::PayView(QWidget* parent)
     password_tf->setFrame(false);
     connect(password_tf, &QLineEdit::returnPressed, this, &PayView::sureBtnAction);
 
-    passorError = new QLabel(QStringLiteral("密码错误，请重新输入"), item_view);
+    passorError = new kit::Label(QStringLiteral("密码错误，请重新输入"), item_view);
     passorError->setObjectName(QStringLiteral("passorError"));
     forgetBtn = new WalletButton(QStringLiteral("忘记密码？"), item_view);
     forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
@@ -97,7 +98,7 @@ PayView::PayView(QWidget* parent)
     successView = new RoundedBox(item_view);
     successView->setObjectName(QStringLiteral("successView"));
     successView->setFillColor(Qt::white);
-    successLabel = new QLabel(QStringLiteral("支付成功"), successView);
+    successLabel = new kit::Label(QStringLiteral("支付成功"), successView);
     successLabel->setObjectName(QStringLiteral("successLabel"));
     successLabel->setAlignment(Qt::AlignCenter);
 

@@ -1,5 +1,6 @@
 #include "wallet/records/MyWallectCollectionViewCell.h"
 
+#include "kit/Label.h"
 #include "kit/Money.h"
 #include "session/QVBUserInfo.h"
 #include "ui/StyleSheet.h"
@@ -18,12 +19,12 @@ QString amount(const QString& text) {
 MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIdentifier,
                                                          QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    name_label = new QLabel(contentView());
+    name_label = new kit::Label(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
-    stauts_label = new QLabel(contentView());
+    stauts_label = new kit::Label(contentView());
     stauts_label->setObjectName(QStringLiteral("stauts_label"));
     stauts_label->setAlignment(Qt::AlignCenter);
-    detail_label = new QLabel(contentView());
+    detail_label = new kit::Label(contentView());
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

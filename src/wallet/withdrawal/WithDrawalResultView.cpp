@@ -1,5 +1,6 @@
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/ViewController.h"
 #include "ui/Colors.h"
@@ -30,7 +31,7 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
     anmintionView->setBackgroundColor(discColor());
     anmintionView->setCornerRadius(anmintionView->height() / 2.0);
 
-    alerLabel = new QLabel(QStringLiteral("提现申请已提交，请等待审核"), this);
+    alerLabel = new kit::Label(QStringLiteral("提现申请已提交，请等待审核"), this);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setAlignment(Qt::AlignCenter);
     alerLabel->setWordWrap(true);

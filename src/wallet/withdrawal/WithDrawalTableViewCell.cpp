@@ -1,5 +1,6 @@
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
@@ -54,12 +55,12 @@ WithDrawalTableViewCell::WithDrawalTableViewCell(const QString& reuseIdentifier,
     cardView = new RoundedBox(contentView());
     cardView->setObjectName(QStringLiteral("cardView"));
     cardView->installEventFilter(this);
-    card_label = new QLabel(cardView);
+    card_label = new kit::Label(cardView);
     card_label->setObjectName(QStringLiteral("card_label"));
-    detail_label = new QLabel(cardView);
+    detail_label = new kit::Label(cardView);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rightBtn = new QLabel(cardView);
+    rightBtn = new kit::Label(cardView);
     rightBtn->setObjectName(QStringLiteral("rightBtn"));
     rightBtn->setPixmap(chevron());
     rightBtn->setAlignment(Qt::AlignCenter);
@@ -75,7 +76,7 @@ WithDrawalTableViewCell::WithDrawalTableViewCell(const QString& reuseIdentifier,
     commit_btn->setFont(buttonFont);
     connect(commit_btn, &QPushButton::clicked, this, &WithDrawalTableViewCell::commit_btnTapped);
 
-    notice_label = new QLabel(contentView());
+    notice_label = new kit::Label(contentView());
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setWordWrap(true);
     notice_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

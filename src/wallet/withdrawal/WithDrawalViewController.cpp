@@ -1,6 +1,7 @@
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
 #include "kit/Application.h"
+#include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
@@ -66,11 +67,11 @@ void WithDrawalViewController::viewDidLoad() {
 
     showMoneyView = new QWidget(this);
     showMoneyView->setObjectName(QStringLiteral("showMoneyView"));
-    auto* caption = new QLabel(QStringLiteral("可提现金额(元)"), showMoneyView);
+    auto* caption = new kit::Label(QStringLiteral("可提现金额(元)"), showMoneyView);
     caption->setObjectName(QStringLiteral("balanceCaption"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
-    moneyLabel = new QLabel(showMoneyView);
+    moneyLabel = new kit::Label(showMoneyView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignCenter);
     moneyLabel->setText(sessionBalance().toString());
@@ -79,7 +80,7 @@ void WithDrawalViewController::viewDidLoad() {
     editView->setObjectName(QStringLiteral("editView"));
     editView->setCornerRadius(8);
     editView->setFillColor(Qt::white);
-    auto* amountCaption = new QLabel(QStringLiteral("提现金额"), editView);
+    auto* amountCaption = new kit::Label(QStringLiteral("提现金额"), editView);
     amountCaption->setObjectName(QStringLiteral("amountCaption"));
     amountCaption->setGeometry(15, 0, 75, kRowHeight);
     editMoneyTF = new kit::TextField(editView);
@@ -100,14 +101,14 @@ void WithDrawalViewController::viewDidLoad() {
     connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
     actualView = new QWidget(editView);
     actualView->setObjectName(QStringLiteral("actualView"));
-    actualLabel = new QLabel(actualView);
+    actualLabel = new kit::Label(actualView);
     actualLabel->setObjectName(QStringLiteral("actualLabel"));
     for (int i = 0; i < 2; ++i) {
         auto* line = new RoundedBox(editView);
         line->setFillColor(ui::screenBackgroundColor());
         m_separators.append(line);
     }
-    alerLabel = new QLabel(QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
+    alerLabel = new kit::Label(QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setWordWrap(true);
 
