@@ -687,6 +687,8 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
 void ScriptDriver::wait(double seconds) {
     if (m_waiter)
         m_waiter(seconds);
+    // What the app let go meanwhile is gone after a wait, as it is when the main loop turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 ScriptDriver::Waiter ScriptDriver::settlingWaiter(kit::ManualClock* clock) {
