@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +22,14 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QThreadPool>
 #include <QVariant>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cmath>
@@ -198,19 +202,23 @@ QString placeholderOf(QWidget* widget) {
     return {};
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, QPoint windowPos, QWidget* window,
-               Qt::MouseButton button, Qt::MouseButtons buttons) {
-    const QPointF local = target->mapFrom(window, windowPos);
-    const QPointF global = window->mapToGlobal(windowPos);
-    QMouseEvent event(type, local, QPointF(windowPos), global, button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 // What a finger at this point of the window touches.
 QWidget* widgetAt(QWidget* window, QPoint windowPos) {
     QWidget* widget = window->childAt(windowPos);
     return widget ? widget : window;
 }
+
+// A widget as a failure message names it.
+QString describe(QWidget* widget) {
+    const QString text = shownTexts(widget).value(0).text;
+    QString name = widget->objectName().isEmpty()
+                       ? QString::fromLatin1(widget->metaObject()->className())
+                       : widget->objectName();
+    return text.isEmpty() ? name : QStringLiteral("%1 \"%2\"").arg(name, text);
+}
+
+// How long a step waits, in real time, for the window system to make the window active.
+constexpr qint64 kActivationLimitMs = 5000;
 
 QString quoted(const QStringList& texts) {
     QStringList out;
@@ -426,8 +434,7 @@ bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
                 QStringLiteral("%1 %2 is outside the window").arg(step.from.x()).arg(step.from.y());
             return false;
         }
-        tapAt(step.from);
-        return true;
+        return tapAt(step.from, missing);
     case Kind::Type:
         return typeInto(step.text, step.typed, missing);
     case Kind::Wait:
@@ -447,9 +454,9 @@ bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
     case Kind::Photo:
         return photo(step.text, missing);
     case Kind::Drag:
-        drag(step.from, step.to);
-        return true;
+        return drag(step.from, step.to, missing);
     case Kind::Back: {
+        readyForInput();
         const Found back = findInWindow(m_window, [](QWidget* widget, QRect*) {
             return widget->objectName() == QLatin1String("back_btn");
         });
@@ -457,58 +464,119 @@ bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
             *missing = QStringLiteral("no visible back button (back_btn)");
             return false;
         }
-        tapAt(back.widget->mapTo(m_window.data(), back.rect.center()));
-        return true;
+        return tapAt(back.widget->mapTo(m_window.data(), back.rect.center()), missing);
     }
     }
     return false;
 }
 
 bool ScriptDriver::tapText(const QString& text, QString* missing) {
+    readyForInput();
     const Found found = findByTextOrName(m_window, text);
     if (!found.widget) {
         *missing = QStringLiteral("nothing visible reads or is named \"%1\"").arg(text);
         return false;
     }
-    const QPoint centre = found.widget->mapTo(m_window.data(), found.rect.center());
-    // A finger lands on whatever is at that point; when something unrelated covers the widget
-    // the script still means the widget it named.
-    QWidget* target = widgetAt(m_window, centre);
-    if (target != found.widget && !found.widget->isAncestorOf(target) &&
-        !target->isAncestorOf(found.widget))
-        target = found.widget;
-    sendMouse(target, QEvent::MouseButtonPress, centre, m_window, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(target, QEvent::MouseButtonRelease, centre, m_window, Qt::LeftButton, Qt::NoButton);
+    // The middle of what is seen of it: a row half scrolled away is touched where it shows.
+    QRect seen = found.rect & found.widget->visibleRegion().boundingRect();
+    if (seen.isEmpty())
+        seen = found.rect;
+    const QPoint centre = found.widget->mapTo(m_window.data(), seen.center());
+    // A finger lands on whatever is on top at that point.
+    QWidget* touched = widgetAt(m_window, centre);
+    if (touched != found.widget && !found.widget->isAncestorOf(touched) &&
+        !touched->isAncestorOf(found.widget)) {
+        *missing = QStringLiteral("\"%1\" is covered by %2 at %3 %4")
+                       .arg(text, describe(touched))
+                       .arg(centre.x())
+                       .arg(centre.y());
+        return false;
+    }
+    return tapAt(centre, missing);
+}
+
+// Before each input the main loop would have run what the last step left for it: posted layouts
+// and polish, and the deletion of what was let go (a closed alert). The script runs inside one
+// call from the main loop and waits in loops nested within it, where a deletion posted from the
+// script's own level never runs: an alert closed by a tap stayed alive, and a screen that shows
+// one alert at a time ignored the next tap.
+void ScriptDriver::readyForInput() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    activateWindow();
+}
+
+// A press on an inactive window activates it first (the xcb platform does so on a button press;
+// offscreen activates a window when shown): focus on click and a text field's caret and input
+// panel need an active window.
+bool ScriptDriver::activateWindow() {
+    if (!m_window || m_window->isActiveWindow())
+        return true;
+    m_window->activateWindow();
+    // The window system answers in its own time.
+    const qint64 limit = kit::Clock::realNowMs() + kActivationLimitMs;
+    while (m_window && !m_window->isActiveWindow() && kit::Clock::realNowMs() < limit)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return m_window && m_window->isActiveWindow();
+}
+
+// Mouse input enters Qt where the window system's does, so it is spontaneous and takes the same
+// way: the window's widget under the point, focus given by the focus policy, the implicit grab
+// of the pressed widget, enter and leave.
+void ScriptDriver::pointer(QEvent::Type type, QPoint windowPos) {
+    QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    if (type == QEvent::MouseButtonPress)
+        m_buttons |= Qt::LeftButton;
+    else if (type == QEvent::MouseButtonRelease)
+        m_buttons &= ~Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        handle, ++m_timestamp, QPointF(windowPos), handle->mapToGlobal(QPointF(windowPos)),
+        m_buttons, button, type);
+    if (type == QEvent::MouseButtonRelease) {
+        // Taps of separate steps are never taken for a double click...
+        m_timestamp += ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 1;
+        // ...and a finger, unlike a mouse, leaves the screen: nothing stays hovered.
+        if (m_window)
+            QWindowSystemInterface::handleLeaveEvent<QWindowSystemInterface::SynchronousDelivery>(
+                handle);
+    }
+}
+
+bool ScriptDriver::tapAt(QPoint windowPos, QString* missing) {
+    readyForInput();
+    if (!m_window || !m_window->windowHandle()) {
+        *missing = QStringLiteral("the window is not shown");
+        return false;
+    }
+    pointer(QEvent::MouseButtonPress, windowPos);
+    pointer(QEvent::MouseButtonRelease, windowPos);
     wait(0);
     return true;
 }
 
-void ScriptDriver::tapAt(QPoint windowPos) {
-    QWidget* target = widgetAt(m_window, windowPos);
-    sendMouse(target, QEvent::MouseButtonPress, windowPos, m_window, Qt::LeftButton,
-              Qt::LeftButton);
-    sendMouse(target, QEvent::MouseButtonRelease, windowPos, m_window, Qt::LeftButton,
-              Qt::NoButton);
-    wait(0);
-}
-
-void ScriptDriver::drag(QPoint from, QPoint to) {
-    // Every event goes to the widget pressed first, as the pointer grab does for a real drag.
-    QPointer<QWidget> target = widgetAt(m_window, from);
-    sendMouse(target, QEvent::MouseButtonPress, from, m_window, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= kDragMoves && target && m_window; ++i) {
-        wait(kDragMoveSeconds);
-        if (!target || !m_window)
-            break;
-        const QPoint at = from + (to - from) * i / kDragMoves;
-        sendMouse(target, QEvent::MouseMove, at, m_window, Qt::NoButton, Qt::LeftButton);
+bool ScriptDriver::drag(QPoint from, QPoint to, QString* missing) {
+    readyForInput();
+    if (!m_window || !m_window->windowHandle()) {
+        *missing = QStringLiteral("the window is not shown");
+        return false;
     }
-    if (target && m_window)
-        sendMouse(target, QEvent::MouseButtonRelease, to, m_window, Qt::LeftButton, Qt::NoButton);
+    // The pressed widget keeps the moves and the release (the implicit grab), wherever they are.
+    pointer(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= kDragMoves && m_window; ++i) {
+        wait(kDragMoveSeconds);
+        pointer(QEvent::MouseMove, from + (to - from) * i / kDragMoves);
+    }
+    // Whatever happened meanwhile, the finger is lifted.
+    pointer(QEvent::MouseButtonRelease, to);
     wait(0);
+    return true;
 }
 
 bool ScriptDriver::typeInto(const QString& field, const QString& text, QString* missing) {
+    readyForInput();
     Found found = findInWindow(m_window, [&field](QWidget* widget, QRect*) {
         return isTextField(widget) &&
                (widget->objectName() == field || placeholderOf(widget) == field ||
@@ -525,7 +593,6 @@ bool ScriptDriver::typeInto(const QString& field, const QString& text, QString* 
         return false;
     }
     QPointer<QWidget> target = found.widget;
-    m_window->activateWindow();
     target->setFocus(Qt::MouseFocusReason);
     wait(0);
     for (const char32_t code : text.toUcs4()) {
@@ -620,6 +687,8 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
 void ScriptDriver::wait(double seconds) {
     if (m_waiter)
         m_waiter(seconds);
+    // What the app let go meanwhile is gone after a wait, as it is when the main loop turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 ScriptDriver::Waiter ScriptDriver::settlingWaiter(kit::ManualClock* clock) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -23,11 +24,12 @@ namespace app {
 // A script is plain text, one step a line. Blank lines and lines whose first non-blank character
 // is '#' are skipped; a '#' anywhere else is part of the text. The steps:
 //
-//   tap TEXT-OR-NAME          clicks the centre of the first visible widget whose text (label,
-//                             button, line edit, tab of a tab bar, "text" property) or object
-//                             name equals the argument; widgets nearer the top of the window
-//                             (alerts, modal screens) win over those beneath
-//   tap-at X Y                clicks at window coordinates
+//   tap TEXT-OR-NAME          presses and releases at the centre of what is seen of the first
+//                             visible widget whose text (label, button, line edit, tab of a tab
+//                             bar, "text" property) or object name equals the argument; widgets
+//                             nearer the top of the window (alerts, modal screens) win over those
+//                             beneath; fails when something else covers that point
+//   tap-at X Y                presses and releases at window coordinates
 //   type FIELD: TEXT          focuses the field found as for tap, or by its placeholder text, and
 //                             types TEXT (everything after the first ':', less one space)
 //   wait SECONDS              lets the app run that long
@@ -38,7 +40,11 @@ namespace app {
 //                             folder (or the current folder)
 //   push FILE-OR-JSON         hands a notification payload (a JSON object, inline or in a file
 //                             relative to the script's folder) to the app as received
-//   drag X1 Y1 X2 Y2          presses, moves and releases the mouse (swipes, pulls)
+//   drag X1 Y1 X2 Y2          presses, moves and releases (swipes, pulls)
+//
+// Taps and drags go in as the window system's input does, after what the main loop would have
+// run before it (posted layouts, deletions), and activate the window first as a press does: a
+// tapped text field takes the focus, a pressed widget keeps the moves and the release.
 //   back                      taps the visible back button (object name "back_btn"); fails when
 //                             there is none
 //   photo FILE                chooses the picture FILE (relative to the script's folder) in the
@@ -124,8 +130,11 @@ private:
     bool screenshot(const QString& file, QString* missing);
     bool push(const QString& argument, QString* missing);
     bool photo(const QString& file, QString* missing);
-    void tapAt(QPoint windowPos);
-    void drag(QPoint from, QPoint to);
+    bool tapAt(QPoint windowPos, QString* missing);
+    bool drag(QPoint from, QPoint to, QString* missing);
+    void pointer(QEvent::Type type, QPoint windowPos);
+    void readyForInput();
+    bool activateWindow();
     bool isShowing(const QString& text) const;
     void wait(double seconds);
 
@@ -137,6 +146,9 @@ private:
     Waiter m_waiter;
     QString m_failure;
     QStringList m_screenshots;
+    // The pointer as the window system reports it: the buttons held and the event time.
+    Qt::MouseButtons m_buttons;
+    ulong m_timestamp = 0;
 };
 
 } // namespace app

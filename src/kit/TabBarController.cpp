@@ -1,8 +1,26 @@
 #include "kit/TabBarController.h"
 
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 namespace kit {
+
+namespace {
+
+// A tab item as a finger knows it: never hovered and never holding the focus. On a desktop the
+// pointer stays on the item it clicked, which would keep it raised in a grey frame.
+class TabItemButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void initStyleOption(QStyleOptionToolButton* option) const override {
+        QToolButton::initStyleOption(option);
+        option->state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    }
+};
+
+} // namespace
 
 TabBarController::TabBarController(QWidget* parent)
     : ViewController(parent) {
@@ -38,7 +56,7 @@ void TabBarController::setViewControllers(const QList<ViewController*>& controll
         tab.controller = controller;
         controller->setParent(this);
         controller->hide();
-        tab.button = new QToolButton(m_tabBar);
+        tab.button = new TabItemButton(m_tabBar);
         tab.button->setObjectName(QStringLiteral("tabBarButton%1").arg(m_tabs.size()));
         tab.button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tab.button->setAutoRaise(true);

@@ -2,11 +2,18 @@
 #include "app/AppDelegate.h"
 #include "kit/Clock.h"
 #include "kit/NotificationCenter.h"
+#include "kit/PullRefreshControl.h"
+#include "kit/TextField.h"
 #include "kit/Window.h"
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 #include "support/Harness.h"
+#include "wallet/OrdersFixture.h"
+#include "wallet/addresses/EditShippingAddressViewController.h"
+#include "wallet/bankcard/BingdingCardViewController.h"
+#include "wallet/orders/WaitPayViewController.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -402,6 +410,200 @@ TEST_F(ScriptRunTest, photoChoosesAPictureInThePickerOnScreenOrTheNextOne) {
 
     EXPECT_FALSE(runScript(QStringLiteral("photo nowhere.png")));
     EXPECT_TRUE(driver->failure().contains(QStringLiteral("nowhere.png")));
+}
+
+} // namespace
+
+namespace {
+
+// A script step and the same action through QTest on the shown window end in the same state, on
+// the app's own screens.
+class ScriptFingerTest : public OrdersFixture {
+protected:
+    // Runs the steps as the app runs a script: within one call from the main loop, time passing
+    // in event loops nested in that call (here on the manual clock).
+    bool runSteps(const QString& source) {
+        ScriptDriver driver(window.get(), nullptr);
+        driver.setScript(QStringLiteral("finger.qvbscript"), parsed(source));
+        driver.setWaiter([this](double seconds) {
+            QEventLoop nested;
+            QMetaObject::invokeMethod(
+                &nested,
+                [&] {
+                    advance(seconds);
+                    nested.quit();
+                },
+                Qt::QueuedConnection);
+            nested.exec();
+        });
+        bool ok = false;
+        QEventLoop main;
+        QMetaObject::invokeMethod(
+            &main,
+            [&] {
+                ok = driver.run();
+                main.quit();
+            },
+            Qt::QueuedConnection);
+        main.exec();
+        EXPECT_TRUE(ok) << driver.failure().toStdString();
+        return ok;
+    }
+};
+
+// What a tapped text field shows: its focus, and its input panel slid fully in.
+struct FieldState {
+    bool focused = false;
+    bool panelIn = false;
+    bool operator==(const FieldState&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const FieldState& state) {
+        return out << "{focused " << state.focused << ", panel in " << state.panelIn << "}";
+    }
+};
+
+FieldState stateOf(kit::TextField* field) {
+    QWidget* panel = field->inputView();
+    return {field->hasFocus(),
+            panel && panel->isVisible() && panel->parentWidget() &&
+                panel->geometry().bottom() == panel->parentWidget()->height() - 1};
+}
+
+TEST_F(ScriptFingerTest, aTappedFieldTakesTheFocusAndRaisesItsPicker) {
+    const struct {
+        const char* screen;
+        QString field;
+        std::function<kit::TextField*()> open;
+    } cases[] = {
+        {"bank card", QStringLiteral("bankLabel"),
+         [this] { return push(new BingdingCardViewController)->bankLabel; }},
+        {"bank card", QStringLiteral("provincesTF"),
+         [this] { return push(new BingdingCardViewController)->provincesTF; }},
+        {"new address", QStringLiteral("provincesTF"),
+         [this] {
+             auto* form = new EditShippingAddressViewController;
+             form->setIsAddAddress(true);
+             return push(form)->provincesTF;
+         }},
+    };
+    for (const auto& c : cases) {
+        kit::TextField* byScript = c.open();
+        ASSERT_FALSE(stateOf(byScript).focused) << c.screen;
+        runSteps(QStringLiteral("tap ") + c.field);
+        run(0.4);
+        const FieldState scripted = stateOf(byScript);
+
+        kit::TextField* byQTest = c.open();
+        QTest::mouseClick(byQTest, Qt::LeftButton);
+        run(0.4);
+        const FieldState clicked = stateOf(byQTest);
+
+        EXPECT_EQ(clicked, (FieldState{true, true})) << c.screen << " " << c.field.toStdString();
+        EXPECT_EQ(scripted, clicked) << c.screen << " " << c.field.toStdString();
+    }
+}
+
+// The unpaid orders: an alert asks before an order is cancelled, and the list reloads when pulled
+// down.
+struct ListState {
+    QString alert;
+    int alertsShown = 0;
+    QString header;
+    int reloadsOnTheirWay = 0;
+    bool operator==(const ListState&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const ListState& state) {
+        return out << "{alert \"" << state.alert.toStdString() << "\" (" << state.alertsShown
+                   << " shown), header \"" << state.header.toStdString() << "\", "
+                   << state.reloadsOnTheirWay << " reloads on their way}";
+    }
+};
+
+TEST_F(ScriptFingerTest, aTapRightAfterAnAlertClosedAndDuringAPullDownRefreshOpensTheAlert) {
+    const QString orders = QStringLiteral("user/order/get");
+    const QString ask = QStringLiteral("您确认取消该订单吗");
+    const QJsonArray page{QJsonObject{{"orderId", "A"},
+                                      {"totalAmount", "40.00"},
+                                      {"balanceAmount", "8.00"},
+                                      {"cashAmount", "32.00"},
+                                      {"mchName", "小面私房菜"},
+                                      {"state", "0"},
+                                      {"tranTime", "2016-08-25 19:00:00"}}};
+    const auto open = [&] {
+        replyPage(orders, page);
+        const size_t before = sent(orders);
+        auto* screen = push(new WaitPayViewController);
+        EXPECT_TRUE(waitForRequests(orders, before + 1));
+        return screen;
+    };
+    const auto stateOfList = [&](WaitPayViewController* screen) {
+        ListState state;
+        for (auto* view : window->findChildren<kit::AlertView*>())
+            if (view->isVisible() && view->numberOfButtons() > 0) {
+                state.alert = view->message();
+                ++state.alertsShown;
+            }
+        if (auto* header = kit::PullRefreshControl::header(screen->tableView()))
+            state.header = header->text();
+        state.reloadsOnTheirWay = requestsOnTheirWay(orders);
+        return state;
+    };
+    // The pull starts on the row's date, where no button takes the press.
+    const auto pullFrom = [&](WaitPayViewController* screen) {
+        QWidget* date = support::findByText(screen, QStringLiteral("2016-08-25 19:00:00"));
+        return date ? date->mapTo(window.get(), date->rect().center()) : QPoint();
+    };
+    const QPoint pull(0, 200);
+
+    WaitPayViewController* screen = open();
+    HeldAnswer held;
+    support::ApiPeer::Reply answer;
+    answer.body = QJsonDocument(QJsonObject{{"code", "0"}, {"data", QJsonObject{{"data", page}}}})
+                      .toJson(QJsonDocument::Compact);
+    peer->on(orders, held.handler(answer));
+    const QPoint from = pullFrom(screen);
+    ASSERT_FALSE(from.isNull()) << shownList().toStdString();
+    const QPoint to = from + pull;
+    runSteps(QStringLiteral("tap 取消订单\ntap 不，点错了\ntap 取消订单\nexpect %1\n"
+                            "tap 不，点错了\ndrag %2 %3 %4 %5\ntap 取消订单")
+                 .arg(ask)
+                 .arg(from.x())
+                 .arg(from.y())
+                 .arg(to.x())
+                 .arg(to.y()));
+    const ListState scripted = stateOfList(screen);
+    held.release();
+    settle();
+    tapAlertButton(QStringLiteral("不，点错了"));
+    clock->flush();
+
+    screen = open();
+    HeldAnswer heldAgain;
+    peer->on(orders, heldAgain.handler(answer));
+    tapText(QStringLiteral("取消订单"));
+    clock->flush();
+    tapAlertButton(QStringLiteral("不，点错了"));
+    clock->flush();
+    tapText(QStringLiteral("取消订单"));
+    clock->flush();
+    EXPECT_EQ(stateOfList(screen).alert, ask);
+    tapAlertButton(QStringLiteral("不，点错了"));
+    clock->flush();
+    QWidget* viewport = screen->tableView()->viewport();
+    const QPoint start = viewport->mapFrom(window.get(), pullFrom(screen));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 10; ++i) {
+        advance(0.016);
+        QTest::mouseMove(viewport, start + pull * i / 10);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + pull);
+    clock->flush();
+    tapText(QStringLiteral("取消订单"));
+    clock->flush();
+    const ListState clicked = stateOfList(screen);
+    heldAgain.release();
+    settle();
+
+    EXPECT_EQ(clicked, (ListState{ask, 1, QStringLiteral("正在刷新..."), 1}));
+    EXPECT_EQ(scripted, clicked);
 }
 
 } // namespace

@@ -83,15 +83,42 @@ Comparison compare(const QImage& reference, const QImage& shot) {
     return {share <= kPictureTolerance, share};
 }
 
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
 class TourReferencesTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (sandbox.state() != QProcess::NotRunning) {
-            sandbox.terminate();
-            if (!sandbox.waitForFinished(5000))
-                sandbox.kill();
-            sandbox.waitForFinished(5000);
-        }
+        stop(sandbox);
+        stop(xServer);
+    }
+
+    void runTour(const QProcessEnvironment& environment, const QString& differencesName,
+                 bool mayRenew);
+
+    // An X server on a free display; its DISPLAY, or nothing. The server writes the display
+    // number it took to the descriptor it is given: here its standard output.
+    QString startXServer() {
+        xServer.setProgram(QStringLiteral("Xvfb"));
+        xServer.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        xServer.start();
+        if (!xServer.waitForStarted(10000))
+            return {};
+        QByteArray said;
+        while (!said.contains('\n') && xServer.waitForReadyRead(10000))
+            said += xServer.readAllStandardOutput();
+        bool ok = false;
+        const int number = said.trimmed().toInt(&ok);
+        return ok ? QStringLiteral(":%1").arg(number) : QString();
     }
 
     // The sandbox on a free port; its port, or 0.
@@ -117,9 +144,13 @@ protected:
     }
 
     QProcess sandbox;
+    QProcess xServer;
 };
 
-TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
+// Runs the tour against a fresh sandbox with the app in this environment and compares every
+// picture with its reference; differences go to the folder of that name beside the test.
+void TourReferencesTest::runTour(const QProcessEnvironment& environment,
+                                 const QString& differencesName, bool mayRenew) {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QDir dir(work.path());
@@ -131,8 +162,6 @@ TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
     ASSERT_TRUE(writeConfig(config, port));
 
     QProcess app;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(builtProgram(QStringLiteral("qvb")),
@@ -141,7 +170,11 @@ TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
                QStringLiteral("--script"),
                sourcePath(QStringLiteral("scripts/tour/tour.qvbscript")),
                QStringLiteral("--tour-dir"), dir.filePath(QStringLiteral("shots"))});
-    ASSERT_TRUE(app.waitForFinished(240000)) << "the tour did not finish";
+    if (!app.waitForFinished(240000)) {
+        app.kill();
+        app.waitForFinished(5000);
+        FAIL() << "the tour did not finish: " << app.readAll().toStdString();
+    }
     const QString said = QString::fromUtf8(app.readAll());
     ASSERT_EQ(app.exitStatus(), QProcess::NormalExit) << said.toStdString();
     ASSERT_EQ(app.exitCode(), 0) << said.toStdString();
@@ -151,7 +184,7 @@ TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
     const QStringList taken = shots.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(taken.isEmpty());
 
-    if (qEnvironmentVariableIntValue("QVB_RENEW_REFERENCES") == 1) {
+    if (mayRenew && qEnvironmentVariableIntValue("QVB_RENEW_REFERENCES") == 1) {
         references.mkpath(QStringLiteral("."));
         for (const QString& old :
              references.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
@@ -167,8 +200,7 @@ TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
     EXPECT_EQ(references.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name), taken)
         << "the tour takes other pictures than the references hold: renew them "
            "(scripts/renew-references)";
-    QDir differences(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tour-differences")));
+    QDir differences(QDir(QCoreApplication::applicationDirPath()).filePath(differencesName));
     differences.removeRecursively();
     for (const QString& name : taken) {
         const QImage reference(references.filePath(name));
@@ -187,6 +219,47 @@ TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
                       << (reference.size() != shot.size() ? " (another size)" : "") << "; see "
                       << base.toStdString() << "-difference.png";
     }
+}
+
+TEST_F(TourReferencesTest, EveryScreenLooksAsItsReference) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    runTour(environment, QStringLiteral("tour-differences"), true);
+}
+
+// The same tour in a real window system: an X server of its own (Xvfb on a display number it
+// picks itself, so runs side by side never meet) and the xcb platform, where the window is
+// activated by the window system and its pointer stays where it was put. Every step must pass and
+// every picture match the same references; then the kit's tests of tapped, hovered and tabbed-to
+// buttons and of where the focus goes run there too, with the X server's own pointer. The sanitizer
+// build leaves this to the normal build: once is enough.
+TEST_F(TourReferencesTest, EveryScreenLooksAsItsReferenceInARealWindowSystem) {
+#if QVB_SANITIZED
+    GTEST_SKIP() << "the normal build runs the tour under Xvfb";
+#endif
+    const QString display = startXServer();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start (scripts/setup installs it): "
+                                    << xServer.readAllStandardError().toStdString();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("XAUTHORITY"));
+    runTour(environment, QStringLiteral("tour-differences-xcb"), false);
+
+    QProcess looks;
+    looks.setProcessEnvironment(environment);
+    looks.setProcessChannelMode(QProcess::MergedChannels);
+    looks.start(builtProgram(QStringLiteral("tests/test_kit")),
+                {QStringLiteral("--gtest_filter=TouchLookTest.*")});
+    const bool finished = looks.waitForFinished(120000);
+    if (!finished)
+        looks.kill();
+    const QString said = QString::fromUtf8(looks.readAll());
+    EXPECT_TRUE(finished && looks.exitStatus() == QProcess::NormalExit && looks.exitCode() == 0 &&
+                said.contains(QStringLiteral("[  PASSED  ]")) &&
+                !said.contains(QStringLiteral("[  SKIPPED ]")))
+        << said.toStdString();
 }
 
 } // namespace
