@@ -3,6 +3,7 @@
 #include "kit/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/HeldAnswer.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
@@ -114,7 +115,9 @@ protected:
     static bool overlayShowing() {
         return kit::StatusOverlay::current() && kit::StatusOverlay::current()->isVisible();
     }
-    bool showsText(const QString& text) const { return support::visibleTexts(window.get()).contains(text); }
+    bool showsText(const QString& text) const {
+        return support::visibleTexts(window.get()).contains(text);
+    }
 
     QStringList log;
     std::unique_ptr<kit::Window> window;
@@ -238,12 +241,12 @@ TEST_F(BaseScreensTest, LeavingAScreenTakesTheStatusOverlayAway) {
 
 TEST_F(BaseScreensTest, AWebPageShowsTheOverlayWhileLoading) {
     peer = std::make_unique<support::ApiPeer>();
-    peer->on("/html5/forapp/xy_user.html", [](const support::ApiPeer::Request&) {
-        support::ApiPeer::Reply reply;
-        reply.body = "<html><body><p>用户协议正文</p></body></html>";
-        reply.contentType = "text/html; charset=utf-8";
-        return reply;
-    });
+    support::ApiPeer::Reply reply;
+    reply.body = "<html><body><p>用户协议正文</p></body></html>";
+    reply.contentType = "text/html; charset=utf-8";
+    // Held until the overlay has been seen: a fast answer would take it away first.
+    HeldAnswer held;
+    peer->on("/html5/forapp/xy_user.html", held.handler(reply));
     auto* page = new BaseHtmlViewController;
     page->setHtmlUrl(peer->url("html5/forapp/xy_user.html"));
     page->setHtmlTitle(QStringLiteral("用户协议"));
@@ -253,6 +256,7 @@ TEST_F(BaseScreensTest, AWebPageShowsTheOverlayWhileLoading) {
     EXPECT_EQ(page->webView()->geometry(), QRect(0, 64, window->width(), window->height() - 64));
     EXPECT_TRUE(overlayShowing());
     EXPECT_EQ(kit::StatusOverlay::current()->status(), QStringLiteral("正在加载..."));
+    held.release();
     ASSERT_TRUE(support::waitFor([&] { return !overlayShowing(); }));
     EXPECT_TRUE(page->webView()->pageText().contains(QStringLiteral("用户协议正文")));
     EXPECT_FALSE(showsText(QStringLiteral("加载失败")));
