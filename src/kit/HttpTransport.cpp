@@ -75,10 +75,14 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        m_read = true;
+        if (m_position >= m_bytes.size()) {
+            m_read = true;
+            return -1; // how a sequential body tells that it ended
+        }
         const qint64 count = std::min(maxSize, m_bytes.size() - m_position);
         if (count <= 0)
-            return -1;
+            return 0;
+        m_read = true;
         std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
         m_position += count;
         return count;

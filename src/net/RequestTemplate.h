@@ -55,7 +55,8 @@ public:
     }
 
     // A request that changes state on the server: a payment, a withdrawal, a code sent by SMS, a
-    // saved form, a login. The caller says so by sending it here, and then:
+    // saved form, the login that follows a registration. The caller says so by sending it here,
+    // and then:
     // - it reaches the server at most once: when the connection closes before the answer, it is
     //   not sent again on its own; the failure comes as a lost connection, with its network
     //   message, and the user may try again;
