@@ -17,6 +17,7 @@
 #include <QSysInfo>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -55,6 +56,44 @@ QByteArray quotedHeaderValue(const QString& text) {
     value.replace('"', "").replace('\\', "").replace('\r', "").replace('\n', "");
     return value;
 }
+
+// A request body that Qt may read once only. Told to keep no copy of its own
+// (DoNotBufferUploadDataAttribute), Qt reads the body from here as it sends it, and before it sends
+// the request again it starts the body over: that is refused once any of it was read, so the reply
+// fails with ContentReSendError instead of reaching the server a second time.
+class SentOnceBody : public QIODevice {
+public:
+    explicit SentOnceBody(QByteArray bytes)
+        : m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return m_bytes.size() - m_position + QIODevice::bytesAvailable();
+    }
+    bool reset() override { return !m_read; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_position >= m_bytes.size()) {
+            m_read = true;
+            return -1; // how a sequential body tells that it ended
+        }
+        const qint64 count = std::min(maxSize, m_bytes.size() - m_position);
+        if (count <= 0)
+            return 0;
+        m_read = true;
+        std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_position = 0;
+    bool m_read = false;
+};
 
 const QString kTimedOut = QStringLiteral("The request timed out.");
 const QString kCannotConnect = QStringLiteral("Could not connect to the server.");
@@ -137,6 +176,8 @@ HttpError errorFor(QNetworkReply::NetworkError networkError, const QString& erro
     case QNetworkReply::HostNotFoundError:
         return makeError(HttpError::CannotConnectToHost, kCannotConnect, body, status);
     case QNetworkReply::RemoteHostClosedError:
+    // A request that is not repeatable, whose connection closed before the answer began.
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return makeError(HttpError::NetworkConnectionLost, kConnectionLost, body, status);
@@ -349,11 +390,23 @@ void HttpTransport::send(QObject* owner, const QByteArray& method, const QUrl& u
     if (method == "POST") {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = sharedManager()->post(request, body);
+        reply = postBody(request, body);
     } else {
         reply = sharedManager()->get(request);
     }
     settle(reply, owner, method, std::move(success), std::move(failure), std::move(dropped));
+}
+
+QNetworkReply* HttpTransport::postBody(QNetworkRequest request, const QByteArray& body) const {
+    if (m_repeatable)
+        return sharedManager()->post(request, body);
+    // Qt reads an unbuffered body as it goes, and needs its length first.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto* device = new SentOnceBody(body);
+    QNetworkReply* reply = sharedManager()->post(request, device);
+    device->setParent(reply);
+    return reply;
 }
 
 void HttpTransport::settle(QNetworkReply* reply, QObject* owner, const QByteArray& method,
@@ -424,7 +477,7 @@ void HttpTransport::upload(QObject* owner, const QString& url, const QByteArray&
     QNetworkRequest request = this->request(QUrl(url));
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/octet-stream"));
-    QNetworkReply* reply = sharedManager()->post(request, data);
+    QNetworkReply* reply = postBody(request, data);
     if (progress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
     settle(reply, owner, "POST", std::move(success), std::move(failure), std::move(dropped));

@@ -84,6 +84,16 @@ public:
 
     double timeoutInterval() const { return m_timeout; }
     void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+
+    // Whether a request may go out again by itself. Qt's HTTP layer sends a request once more when
+    // its connection closes after the request went and before the answer began, on a kept-alive
+    // connection as on a fresh one, whatever the method: the server may then do it twice. A
+    // request that changes state on the server is not repeatable: it is sent once, and such a
+    // closed connection fails it as NetworkConnectionLost. POST and upload (bytes) follow this
+    // setting; GET, the multipart form, the file upload and the download are always repeatable.
+    // True unless set.
+    bool isRepeatable() const { return m_repeatable; }
+    void setRepeatable(bool repeatable) { m_repeatable = repeatable; }
     // The timeout a new transport starts with (30 seconds).
     static double defaultTimeoutInterval();
     static void setDefaultTimeoutInterval(double seconds);
@@ -152,8 +162,12 @@ private:
     static void failLater(QObject* owner, const QByteArray& method, const QUrl& url,
                           const HttpError& error, Failure failure);
 
+    // Sends a body that Qt may read once only, unless the transport is repeatable.
+    QNetworkReply* postBody(QNetworkRequest request, const QByteArray& body) const;
+
     QMap<QString, QString> m_headers;
     double m_timeout;
+    bool m_repeatable = true;
 };
 
 } // namespace kit

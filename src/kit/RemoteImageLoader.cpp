@@ -6,6 +6,8 @@
 #include "kit/OwnerOnlyFiles.h"
 #include "kit/PictureDecoder.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -21,6 +23,16 @@ namespace kit {
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kDiskCacheBytes = 100LL * 1024 * 1024;
+
+// The disk cache lays out its folders when it is given its directory, with the modes the umask
+// leaves (0755 as a rule); they are made the owner's alone like the rest of the data folder. Its
+// files it writes owner-only itself.
+void restrictFolders(const QString& directory) {
+    QDirIterator folders(directory, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QFile::setPermissions(folders.next(), OwnerOnlyFiles::kFolder);
+}
 } // namespace
 
 // Shared by the loader and its decodes on worker threads, so that a decode ending after the loader
@@ -45,6 +57,7 @@ RemoteImageLoader::RemoteImageLoader(const QString& cacheDirectory, QObject* par
     // The disk cache names its files by a hash of the address, never by the address itself.
     OwnerOnlyFiles::makeFolder(cacheDirectory);
     m_diskCache->setCacheDirectory(cacheDirectory);
+    restrictFolders(cacheDirectory);
     m_diskCache->setMaximumCacheSize(kDiskCacheBytes);
     m_network->setCache(m_diskCache);
     m_network->setTransferTimeout(kTransferTimeoutMs);

@@ -120,8 +120,11 @@ void TabBarController::setSelectedIndex(int index) {
         return;
     ViewController* from = selectedViewController();
     ViewController* to = m_tabs.at(index).controller;
-    const bool shown = appearance() == Appearance::Appeared;
-    if (shown) {
+    // A change of tab while the bar itself comes or goes (a pop back to it, a logout on its way
+    // home) must still leave each tab knowing where it stands: the tab left has heard the bar's
+    // beginning and hears its own end now, or it would stay half-shown and never appear again.
+    const Appearance state = appearance();
+    if (state == Appearance::Appeared || state == Appearance::Appearing) {
         if (from)
             from->beginAppearanceTransition(false, false);
         if (to)
@@ -133,12 +136,11 @@ void TabBarController::setSelectedIndex(int index) {
         to->show();
     if (from)
         from->hide();
-    if (shown) {
-        if (from)
-            from->endAppearanceTransition();
-        if (to)
-            to->endAppearanceTransition();
-    }
+    if (state != Appearance::Disappeared && from)
+        from->endAppearanceTransition();
+    // While the bar is on its way in or out, the new tab ends with it.
+    if (state == Appearance::Appeared && to)
+        to->endAppearanceTransition();
     refreshButtons();
 }
 

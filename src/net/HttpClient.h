@@ -7,6 +7,7 @@ class HttpClient : public BaseHttpClient, public RequestTemplate<HttpClient> {
 public:
     using RequestTemplate<HttpClient>::POST;
     using RequestTemplate<HttpClient>::GET;
+    using RequestTemplate<HttpClient>::POSTChange;
     using RequestTemplate<HttpClient>::POSTWithFullUrl;
     using RequestTemplate<HttpClient>::GETWithFullUrl;
     using RequestTemplate<HttpClient>::POSTHeaderBody;

@@ -3,10 +3,12 @@
 #include "kit/HttpTransport.h"
 #include "kit/StatusOverlay.h"
 #include "net/HttpCallbacks.h"
+#include "session/QVBUserInfo.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -50,6 +52,47 @@ public:
         Client::additionalOperatingWithManager(*manager, sent);
         manager->GET(owner, url, sent, answered(std::move(success)), failed(std::move(failure)),
                      &kit::StatusOverlay::dismiss);
+    }
+
+    // A request that changes state on the server: a payment, a withdrawal, a code sent by SMS, a
+    // saved form, the login that follows a registration. The caller says so by sending it here,
+    // and then:
+    // - it reaches the server at most once: when the connection closes before the answer, it is
+    //   not sent again on its own; the failure comes as a lost connection, with its network
+    //   message, and the user may try again;
+    // - it is not tied to its owner, since the server may carry it out whatever becomes of the
+    //   screen: its answer is always read (messages, session expiry), and on a success `stored`
+    //   puts its effect into what the app keeps, unless a login or a logout came in between (the
+    //   effect belonged to the session that sent it). Success and failure, what the screen shows,
+    //   run only while the owner is there; the overlay goes with the owner, as for a read.
+    static void POSTChange(QObject* owner, const QString& path, const QVariantMap& parameters,
+                           HttpStored stored, HttpSuccess success, HttpFailure failure) {
+        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
+        manager->setRepeatable(false);
+        QVariantMap sent = parameters;
+        Client::additionalOperatingWithManager(*manager, sent);
+        kit::StatusOverlay::showWithStatus(loadingStatus());
+        const auto screen = std::make_shared<Screen>(owner);
+        const quint64 session = QVBUserInfo::shareUserInfos()->loginChanges();
+        manager->POST(
+            nullptr, Client::fullUrlWith(path), sent,
+            answered(
+                [screen, session, stored = std::move(stored), success = std::move(success)](
+                    const kit::HttpOperation& operation, const QJsonValue& response) {
+                    if (stored && Client::isSuccessResponse(response) &&
+                        QVBUserInfo::shareUserInfos()->loginChanges() == session)
+                        stored(response.toObject());
+                    if (success && screen->isThere())
+                        success(operation, response);
+                },
+                screen),
+            failed(
+                [screen, failure = std::move(failure)](const kit::HttpOperation& operation,
+                                                       const kit::HttpError& error) {
+                    if (failure && screen->isThere())
+                        failure(operation, error);
+                },
+                screen));
     }
 
     // Each header entry goes out as a request header of its name; the body is the parameters.
@@ -150,6 +193,51 @@ public:
     }
 
 private:
+    // The owner of a request that outlives it: whether it is still there, and the overlay it
+    // showed, which goes when it goes.
+    class Screen {
+    public:
+        explicit Screen(QObject* owner)
+            : m_owner(owner)
+            , m_app(!owner) {
+            if (owner)
+                m_gone = QObject::connect(owner, &QObject::destroyed,
+                                          [] { kit::StatusOverlay::dismiss(); });
+        }
+        ~Screen() { QObject::disconnect(m_gone); }
+        Screen(const Screen&) = delete;
+        Screen& operator=(const Screen&) = delete;
+        bool isThere() const { return m_app || m_owner; }
+        // The answer came: the overlay is the answer's to dismiss, not the owner's.
+        void answered() { QObject::disconnect(m_gone); }
+
+    private:
+        QPointer<QObject> m_owner;
+        bool m_app;
+        QMetaObject::Connection m_gone;
+    };
+
+    static kit::HttpTransport::Success answered(HttpSuccess success,
+                                                std::shared_ptr<Screen> screen) {
+        return [success = std::move(success), screen](const kit::HttpOperation& operation,
+                                                      const QByteArray& body) {
+            screen->answered();
+            if (screen->isThere())
+                kit::StatusOverlay::dismiss();
+            Client::handleWithOperation(operation, body, success);
+        };
+    }
+
+    static kit::HttpTransport::Failure failed(HttpFailure failure, std::shared_ptr<Screen> screen) {
+        return [failure = std::move(failure), screen](const kit::HttpOperation& operation,
+                                                      const kit::HttpError& error) {
+            screen->answered();
+            if (screen->isThere())
+                kit::StatusOverlay::dismiss();
+            Client::failureHandleWithOperation(operation, error, failure);
+        };
+    }
+
     static QByteArray encoded(const QImage& image, const char* format, int quality) {
         QByteArray data;
         QBuffer buffer(&data);

@@ -1,6 +1,7 @@
 #include "kit/HttpTransport.h"
 
 #include "support/ApiPeer.h"
+#include "support/ClosingPeer.h"
 #include "support/Harness.h"
 #include "support/SilentPeer.h"
 
@@ -43,6 +44,8 @@ std::shared_ptr<Outcome> send(const HttpTransport& transport, const QByteArray& 
     };
     if (method == "GET")
         transport.GET(nullptr, url, parameters, ok, fail);
+    else if (method == "UPLOAD")
+        transport.upload(nullptr, url, HttpTransport::queryString(parameters), {}, ok, fail);
     else
         transport.POST(nullptr, url, parameters, ok, fail);
     EXPECT_TRUE(support::waitFor([&] { return outcome->successes + outcome->failures > 0; }));
@@ -184,6 +187,45 @@ TEST_F(HttpTransportTest, AClosedPortCannotBeReached) {
     const auto outcome = send(transport, "POST", url, {});
     ASSERT_EQ(outcome->failures, 1);
     EXPECT_EQ(outcome->error->description(), "Could not connect to the server.");
+}
+
+// Qt sends a request again by itself when its connection closes after the request went and
+// before the answer began. One that is not repeatable reaches the server once and fails as a lost
+// connection, on a fresh connection as on a kept-alive one.
+TEST_F(HttpTransportTest, ARequestThatIsNotRepeatableIsSentOnceWhenTheServerHangsUp) {
+    struct Case {
+        const char* method;
+        bool repeatable;
+        bool keptAlive;
+    };
+    for (const Case& c :
+         {Case{"POST", false, false}, Case{"POST", false, true}, Case{"UPLOAD", false, false},
+          Case{"UPLOAD", false, true}, Case{"POST", true, false}, Case{"POST", true, true}}) {
+        SCOPED_TRACE(std::string(c.method) + (c.repeatable ? " repeatable" : " once") +
+                     (c.keptAlive ? ", kept-alive connection" : ", fresh connection"));
+        HttpTransport::sharedManager()->clearConnectionCache();
+        support::ClosingPeer closing;
+        closing.hangUpOn("/write");
+        HttpTransport transport;
+        if (c.keptAlive) {
+            ASSERT_EQ(send(transport, "GET", closing.url("before"), {})->successes, 1);
+        }
+        transport.setRepeatable(c.repeatable);
+        const auto outcome = send(transport, c.method, closing.url("write"), {{"amount", "100"}});
+        const auto written = closing.requestsTo("/write");
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_EQ(written.front().body, QByteArray("amount=100"));
+        EXPECT_EQ(written.front().reused, c.keptAlive);
+        ASSERT_EQ(outcome->failures, 1);
+        if (c.repeatable) {
+            // What the peer provokes: a second one, on a connection of its own.
+            EXPECT_GT(written.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(written.size(), 1);
+        EXPECT_EQ(outcome->error->code, HttpError::NetworkConnectionLost);
+        EXPECT_EQ(outcome->error->description(), "The network connection was lost.");
+    }
 }
 
 TEST_F(HttpTransportTest, StatusDescriptions) {

@@ -8,6 +8,7 @@
 #include "kit/services/PushService.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -62,12 +63,18 @@ TEST_F(OwnerOnlyDataTest, TheDataFolderAndEveryFileTheAppWritesThereAreTheUsersA
     kit::RemoteImageLoader images(QDir(data).filePath("image-cache"));
     kit::CredentialStore::shared().setSecret(QStringLiteral("D1GEST"), QStringLiteral("pw"));
 
-    const QStringList files = QDir(data).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_GE(files.size(), 5) << files.join(' ').toStdString();
-    for (const QString& name : files) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(modeOf(QDir(data).filePath(name)), 0600);
+    // Every file and every folder, down to those that libraries lay out inside ours.
+    int files = 0;
+    QDirIterator entries(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        SCOPED_TRACE(QDir(data).relativeFilePath(path).toStdString());
+        const bool folder = entries.fileInfo().isDir();
+        files += folder ? 0 : 1;
+        EXPECT_EQ(modeOf(path), folder ? 0700 : 0600);
     }
+    EXPECT_GE(files, 5);
     EXPECT_EQ(modeOf(QDir(data).filePath("image-cache")), 0700);
 }
 

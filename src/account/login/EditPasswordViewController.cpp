@@ -133,22 +133,22 @@ void EditPasswordViewController::sure_btn() {
     kit::StatusOverlay::showWithStatus(QStringLiteral("正在提交请求..."));
     const QString newDigest = passwordDigest(pasword_tf->text());
     m_sendGuard->begin(this);
-    HttpClient::POST(this, QStringLiteral("user/updatePassword"),
-                     {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
-                      {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                      {QStringLiteral("newPassword"), newDigest}},
-                     m_sendGuard->success([this, newDigest](const kit::HttpOperation&,
-                                                            const QJsonValue& response) {
-                         kit::StatusOverlay::dismiss();
-                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                             return;
-                         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("修改成功"),
-                                                                        kChangedSeconds);
-                         LoginSettings::setPasswordDigest(newDigest);
-                         if (kit::NavigationController* navigation = navigationController())
-                             navigation->popViewControllerAnimated(true);
-                     }),
-                     m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-                         kit::StatusOverlay::dismiss();
-                     }));
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/updatePassword"),
+        {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
+         {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
+         {QStringLiteral("newPassword"), newDigest}},
+        [newDigest](const QJsonObject&) { LoginSettings::setPasswordDigest(newDigest); },
+        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            kit::StatusOverlay::dismiss();
+            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
+                return;
+            JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("修改成功"),
+                                                           kChangedSeconds);
+            if (kit::NavigationController* navigation = navigationController())
+                navigation->popViewControllerAnimated(true);
+        }),
+        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+            kit::StatusOverlay::dismiss();
+        }));
 }

@@ -28,19 +28,21 @@ void ForgetPasswordViewController::setLoginConrest() {
 void ForgetPasswordViewController::submit(const QString& phone, const QString& code,
                                           const QString& digest) {
     m_sendGuard->begin(this);
-    HttpClient::POST(
+    HttpClient::POSTChange(
         this, QStringLiteral("user/findPassword"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        m_sendGuard->success([this, phone](const kit::HttpOperation&, const QJsonValue& response) {
-            kit::StatusOverlay::dismiss();
-            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                return;
+        [phone](const QJsonObject&) {
             // The stored password of this number is stale now; the automatic login must not
             // keep sending it at every start.
             if (LoginSettings::userName() == phone)
                 LoginSettings::removePassword();
+        },
+        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            kit::StatusOverlay::dismiss();
+            if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
+                return;
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
             kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("找回密码成功,请重新登录"));

@@ -61,6 +61,23 @@ QVariantMap LoginViewController::loginParameters(const QString& phone,
             {QStringLiteral("password"), passwordDigest}};
 }
 
+bool LoginViewController::opensSession(const QJsonValue& response) {
+    // Without a user object there is no session to open.
+    return HttpClient::isSuccessResponse(response) &&
+           response.toObject().value(QStringLiteral("data")).isObject();
+}
+
+bool LoginViewController::keepLogin(const QString& phone, const QString& passwordDigest,
+                                    const QJsonObject& answer) {
+    if (!opensSession(answer))
+        return false;
+    LoginSettings::store(phone, passwordDigest);
+    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+    session->setCurrentLogined(true);
+    session->setUserinfoWithdic(answer.value(QStringLiteral("data")).toObject());
+    return true;
+}
+
 void LoginViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     if (kit::NavigationController* navigation = navigationController())
@@ -199,29 +216,23 @@ void LoginViewController::login_btn() {
     const QString phone = user_tf->text();
     const QString digest = passwordDigest(password_tf->text());
     m_loginGuard->begin(this);
-    HttpClient::POST(this, QStringLiteral("user/login"), loginParameters(phone, digest),
-                     m_loginGuard->success([this, phone, digest](const kit::HttpOperation&,
-                                                                 const QJsonValue& response) {
-                         kit::StatusOverlay::dismiss();
-                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                             return;
-                         const QJsonValue user = response.toObject().value(QStringLiteral("data"));
-                         // Without a user object there is no session to open.
-                         if (!user.isObject())
-                             return;
-                         LoginSettings::store(phone, digest);
-                         QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-                         session->setCurrentLogined(true);
-                         session->setUserinfoWithdic(user.toObject());
-                         kit::AnalyticsService::shared().signIn(session->userid());
-                         dismissViewControllerAnimated(true);
-                         // Shown once the stack is on its way out, since a screen that goes takes
-                         // the overlay with it.
-                         kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
-                     }),
-                     m_loginGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-                         kit::StatusOverlay::dismiss();
-                     }));
+    // A login cancelled before its answer logs nobody in: the answer is the screen's alone.
+    HttpClient::POST(
+        this, QStringLiteral("user/login"), loginParameters(phone, digest),
+        m_loginGuard->success(
+            [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
+                kit::StatusOverlay::dismiss();
+                if (login::hasLeft(this) || !keepLogin(phone, digest, response.toObject()))
+                    return;
+                kit::AnalyticsService::shared().signIn(QVBUserInfo::shareUserInfos()->userid());
+                dismissViewControllerAnimated(true);
+                // Shown once the stack is on its way out, since a screen that goes takes
+                // the overlay with it.
+                kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
+            }),
+        m_loginGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+            kit::StatusOverlay::dismiss();
+        }));
 }
 
 void LoginViewController::cancelLogin() {

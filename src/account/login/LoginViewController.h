@@ -2,6 +2,8 @@
 
 #include "ui/BaseViewController.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QVariantMap>
 
 class FieldBox;
@@ -29,6 +31,13 @@ public:
 
     // The form of "user/login", shared with the login that follows a registration.
     static QVariantMap loginParameters(const QString& phone, const QString& passwordDigest);
+    // Whether an answer to "user/login" opens a session: a success that carries the user.
+    static bool opensSession(const QJsonValue& response);
+    // What a login that opens a session keeps, whether or not its screen is still there: the
+    // phone number and the password digest for the automatic login at the next start, and the
+    // session of the answer's user. False, and nothing kept, when the answer holds no user.
+    static bool keepLogin(const QString& phone, const QString& passwordDigest,
+                          const QJsonObject& answer);
 
     void viewDidLoad() override;
 

@@ -98,12 +98,12 @@ void RegisterViewController::clickProLabel() {
 void RegisterViewController::submit(const QString& phone, const QString& code,
                                     const QString& digest) {
     m_sendGuard->begin(this);
-    HttpClient::POST(
+    HttpClient::POSTChange(
         this, QStringLiteral("user/register"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        {}, m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
                 autoLogin();
         }),
@@ -117,25 +117,21 @@ void RegisterViewController::autoLogin() {
         return;
     const QString phone = phone_num_tf->text();
     const QString digest = passwordDigest(password_tf->text());
-    HttpClient::POST(this, QStringLiteral("user/login"),
-                     LoginViewController::loginParameters(phone, digest),
-                     m_sendGuard->success([this, phone, digest](const kit::HttpOperation&,
-                                                                const QJsonValue& response) {
-                         kit::StatusOverlay::dismiss();
-                         if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
-                             return;
-                         const QJsonValue user = response.toObject().value(QStringLiteral("data"));
-                         if (!user.isObject())
-                             return;
-                         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("注册成功"),
-                                                                        kRegisteredSeconds);
-                         LoginSettings::store(phone, digest);
-                         QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-                         session->setCurrentLogined(true);
-                         session->setUserinfoWithdic(user.toObject());
-                         dismissViewControllerAnimated(true);
-                     }),
-                     m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-                         kit::StatusOverlay::dismiss();
-                     }));
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/login"), LoginViewController::loginParameters(phone, digest),
+        [phone, digest](const QJsonObject& answer) {
+            // Unlike a login on the login screen, no sign-in to the analytics.
+            LoginViewController::keepLogin(phone, digest, answer);
+        },
+        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            kit::StatusOverlay::dismiss();
+            if (login::hasLeft(this) || !LoginViewController::opensSession(response))
+                return;
+            JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("注册成功"),
+                                                           kRegisteredSeconds);
+            dismissViewControllerAnimated(true);
+        }),
+        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+            kit::StatusOverlay::dismiss();
+        }));
 }

@@ -177,8 +177,8 @@ void SmsCodeFormViewController::verifiBtnTapped() {
         return;
     }
     m_codeGuard->begin(this);
-    HttpClient::POST(
-        this, codePath(), {{QStringLiteral("phone"), phone}},
+    HttpClient::POSTChange(
+        this, codePath(), {{QStringLiteral("phone"), phone}}, {},
         m_codeGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
                 verifi_btn->start();

@@ -168,7 +168,10 @@ void MineViewController::viewDidLoad() {
 
 void MineViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    searchUserInfor();
+    // Nobody logged in (a logout on its way back to the home tab, an expired session): there is
+    // no session to ask about, and the server would only answer that it expired.
+    if (QVBUserInfo::shareUserInfos()->currentLogined())
+        searchUserInfor();
 }
 
 void MineViewController::functionItem(HomeVerticalBtn* item, const QString& imageName,
@@ -231,7 +234,8 @@ void MineViewController::setUserInfo() {
 }
 
 void MineViewController::refreshCurrentPage() {
-    if (!m_currentPage)
+    // The message page asks the server, which needs a session.
+    if (!m_currentPage || !QVBUserInfo::shareUserInfos()->currentLogined())
         return;
     if (m_currentPage == myWalletView)
         myWalletView->updataInfo();

@@ -204,21 +204,21 @@ void MyInfoEditViewController::avatarFailed() {
 void MyInfoEditViewController::saveAvatar(const QString& key) {
     const QVariantMap parameters{{QStringLiteral("avatar"), key},
                                  {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    HttpClient::POST(
+    HttpClient::POSTChange(
         this, QStringLiteral("user/userInfo/update"), parameters,
-        [this](const kit::HttpOperation&, const QJsonValue& response) {
-            m_avatarGuard->end();
-            if (!HttpClient::isSuccessResponse(response))
-                return;
-            const QJsonValue saved = response.toObject()
-                                         .value(QStringLiteral("data"))
-                                         .toObject()
-                                         .value(QStringLiteral("avatar"));
+        [](const QJsonObject& answer) {
+            const QJsonValue saved =
+                answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("avatar"));
             // An answer without the saved address keeps the avatar known before.
             if (saved.isString())
                 QVBUserInfo::shareUserInfos()->setAvatar(saved.toString());
             kit::NotificationCenter::defaultCenter().postNotificationName(
                 QStringLiteral("ChangeHeadImageSuccess"));
+        },
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            m_avatarGuard->end();
+            if (!HttpClient::isSuccessResponse(response))
+                return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("头像修改成功"), 1.5);
             kit::NavigationController* navigation = navigationController();
             if (navigation && navigation->topViewController() == this)

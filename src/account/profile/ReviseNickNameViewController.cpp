@@ -78,20 +78,20 @@ void ReviseNickNameViewController::detailBtnClick() {
         return;
     const QVariantMap parameters{{QStringLiteral("realName"), nickName},
                                  {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    HttpClient::POST(
+    HttpClient::POSTChange(
         this, QStringLiteral("user/userInfo/update"), parameters,
-        m_saveGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!HttpClient::isSuccessResponse(response))
-                return;
-            const QJsonValue saved = response.toObject()
-                                         .value(QStringLiteral("data"))
-                                         .toObject()
-                                         .value(QStringLiteral("nickName"));
+        [](const QJsonObject& answer) {
+            const QJsonValue saved =
+                answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("nickName"));
             // An answer without the saved name keeps the one known before.
             if (saved.isString())
                 QVBUserInfo::shareUserInfos()->setNickName(saved.toString());
             kit::NotificationCenter::defaultCenter().postNotificationName(
                 QStringLiteral("ChangeNickNameSucces"));
+        },
+        m_saveGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
+                return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("昵称修改成功"), 1.5);
             kit::NavigationController* navigation = navigationController();
             if (navigation && navigation->topViewController() == this)

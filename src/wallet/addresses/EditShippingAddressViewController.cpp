@@ -281,18 +281,18 @@ void EditShippingAddressViewController::send(const QString& path, const QVariant
                                              const QString& doneMessage) {
     if (!m_sendGuard->begin(this))
         return;
-    HttpClient::POST(this, path, parameters,
-                     m_sendGuard->success([this, doneMessage](const kit::HttpOperation&,
-                                                              const QJsonValue& response) {
-                         if (!HttpClient::isSuccessResponse(response))
-                             return;
-                         showToast(doneMessage, 1.5);
-                         // The form is done: nothing more may be sent from it.
-                         m_sendGuard->begin(nullptr);
-                         if (kit::NavigationController* navigation = navigationController())
-                             navigation->popViewControllerAnimated(true);
-                     }),
-                     m_sendGuard->failure(nullptr));
+    HttpClient::POSTChange(this, path, parameters, {},
+                           m_sendGuard->success([this, doneMessage](const kit::HttpOperation&,
+                                                                    const QJsonValue& response) {
+                               if (!HttpClient::isSuccessResponse(response))
+                                   return;
+                               showToast(doneMessage, 1.5);
+                               // The form is done: nothing more may be sent from it.
+                               m_sendGuard->begin(nullptr);
+                               if (kit::NavigationController* navigation = navigationController())
+                                   navigation->popViewControllerAnimated(true);
+                           }),
+                           m_sendGuard->failure(nullptr));
 }
 
 void EditShippingAddressViewController::resizeEvent(QResizeEvent* event) {

@@ -112,8 +112,8 @@ void ShippingAddressListViewController::makeDefault(
                                  {QStringLiteral("defaultFlag"), QStringLiteral("1")},
                                  {QStringLiteral("token"), session->token()},
                                  {QStringLiteral("userId"), session->userid()}};
-    HttpClient::POST(
-        this, QStringLiteral("user/userInfo/address/update"), parameters,
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/userInfo/address/update"), parameters, {},
         m_defaultGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 addressRequest();

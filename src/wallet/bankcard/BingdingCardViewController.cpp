@@ -194,21 +194,23 @@ void BingdingCardViewController::bingdingBtn() {
         {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
         {QStringLiteral("identity"), idCardNUTF->text()},
     };
-    HttpClient::POST(this, QStringLiteral("user/withdraw/bindBankcard/add"), parameters,
-                     m_bindGuard->success([this, account, name](const kit::HttpOperation&,
-                                                                const QJsonValue& response) {
-                         if (HttpClient::isSuccessResponse(response))
-                             bound(account, name);
-                     }),
-                     m_bindGuard->failure({}));
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/withdraw/bindBankcard/add"), parameters,
+        [account, name](const QJsonObject&) {
+            QVBUserInfo* session = QVBUserInfo::shareUserInfos();
+            session->setBankAccount(account);
+            session->setBankAccountRealName(name);
+            session->setBindingFlag(QStringLiteral("1"));
+        },
+        m_bindGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (HttpClient::isSuccessResponse(response))
+                bound();
+        }),
+        m_bindGuard->failure({}));
 }
 
-void BingdingCardViewController::bound(const QString& account, const QString& name) {
+void BingdingCardViewController::bound() {
     toast(QStringLiteral("绑定成功"), 1.5);
-    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-    session->setBankAccount(account);
-    session->setBankAccountRealName(name);
-    session->setBindingFlag(QStringLiteral("1"));
     // The card is bound: a second tap must not send it again.
     sureBtn->setEnabled(false);
     kit::NavigationController* navigation = navigationController();

@@ -72,7 +72,7 @@ protected:
 
 private:
     void textFieldDidEndEditing(kit::TextField* field);
-    void bound(const QString& account, const QString& name);
+    void bound();
     void layoutForm();
 
     QPointer<BankPickView> m_bankPicker;

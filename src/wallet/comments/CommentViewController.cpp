@@ -124,8 +124,8 @@ void CommentViewController::sure_btn() {
     const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
                                  {QStringLiteral("id"), m_datamodel->commentId},
                                  {QStringLiteral("content"), content}};
-    HttpClient::POST(
-        this, QStringLiteral("user/comment/add"), parameters,
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/comment/add"), parameters, {},
         m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;

@@ -164,8 +164,8 @@ void PayView::sureBtnAction() {
                                  {QStringLiteral("flag"), QStringLiteral("true")},
                                  {QStringLiteral("password"), passwordDigest(password)}};
     const quint64 showing = m_showing;
-    HttpClient::POST(
-        this, QStringLiteral("user/order/confirm"), parameters,
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/order/confirm"), parameters, {},
         m_payGuard->success([this, showing](const kit::HttpOperation&, const QJsonValue& response) {
             answered(showing, response);
         }),

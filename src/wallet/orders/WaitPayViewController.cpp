@@ -129,8 +129,8 @@ void WaitPayViewController::cancelOrder(const std::shared_ptr<OrderModel>& order
     const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
                                  {QStringLiteral("orderId"), order->orderId},
                                  {QStringLiteral("flag"), QStringLiteral("false")}};
-    HttpClient::POST(
-        this, QStringLiteral("user/order/confirm"), parameters,
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/order/confirm"), parameters, {},
         m_cancelGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("取消成功"), 1.5);

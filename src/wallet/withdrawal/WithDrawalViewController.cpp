@@ -217,9 +217,9 @@ std::optional<qint64> WithDrawalViewController::checkedAmount() {
 void WithDrawalViewController::sendCodeBtn() {
     if (m_withdrawn || !checkedAmount() || !m_codeGuard->begin(this))
         return;
-    HttpClient::POST(
+    HttpClient::POSTChange(
         this, QStringLiteral("user/withdraw/sendVerifyCode"),
-        {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}},
+        {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}}, {},
         m_codeGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response) && !m_withdrawn)
                 send_code_btn->start();
@@ -248,8 +248,8 @@ void WithDrawalViewController::commentBtn() {
         {QStringLiteral("verifyCode"), codeTF->text()},
         {QStringLiteral("withdrawAmount"), QString::number(*amount)},
     };
-    HttpClient::POST(
-        this, QStringLiteral("user/withdraw/add"), parameters,
+    HttpClient::POSTChange(
+        this, QStringLiteral("user/withdraw/add"), parameters, {},
         m_withdrawGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 withDrawalSuccess();

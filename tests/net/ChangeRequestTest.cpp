@@ -1,0 +1,121 @@
+#include "NetFixture.h"
+
+#include "kit/StatusOverlay.h"
+#include "session/QVBUserInfo.h"
+#include "support/ClosingPeer.h"
+#include "support/HeldAnswer.h"
+
+#include <QPointer>
+
+namespace {
+
+// What the callbacks of one request that changes state heard, in order.
+struct Heard {
+    QStringList calls;
+    std::optional<kit::HttpError> error;
+};
+
+class ChangeRequestTest : public NetTest {
+protected:
+    void TearDown() override {
+        QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+        NetTest::TearDown();
+    }
+
+    // Sends a change whose callbacks write into heard.
+    void change(QObject* owner, const QString& path) {
+        HttpClient::POSTChange(
+            owner, path, {{"amount", "100"}},
+            [heard = heard](const QJsonObject& answer) {
+                heard->calls << "stored " + answer.value("data").toString();
+            },
+            [heard = heard](const kit::HttpOperation&, const QJsonValue& response) {
+                heard->calls << "success " + HttpClient::codeOf(response.toObject());
+            },
+            [heard = heard](const kit::HttpOperation&, const kit::HttpError& error) {
+                heard->calls << "failure";
+                heard->error = error;
+            });
+    }
+    static bool overlayShown() {
+        return kit::StatusOverlay::current() && kit::StatusOverlay::current()->isVisible();
+    }
+
+    std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+};
+
+TEST_F(ChangeRequestTest, AChangeIsSentOnceWhenTheServerHangsUpAndFailsOnce) {
+    for (const bool keptAlive : {false, true}) {
+        SCOPED_TRACE(keptAlive ? "kept-alive connection" : "fresh connection");
+        heard = std::make_shared<Heard>();
+        kit::HttpTransport::sharedManager()->clearConnectionCache();
+        support::ClosingPeer closing;
+        closing.useAsApiServer();
+        closing.hangUpOn("user/withdraw/add");
+        if (keptAlive)
+            request("POST", "user/wallet/withdraw/get");
+        change(nullptr, "user/withdraw/add");
+        ASSERT_TRUE(support::waitFor([&] { return !heard->calls.isEmpty(); }));
+        support::waitForNetworkIdle();
+        clock->flush();
+        const auto sent = closing.requestsTo("user/withdraw/add");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.front().reused, keptAlive);
+        EXPECT_EQ(heard->calls, QStringList{"failure"});
+        EXPECT_EQ(heard->error->description(), "The network connection was lost.");
+        EXPECT_EQ(shown(), QStringList{"失去网络连接..."});
+        advance(1.5);
+    }
+}
+
+// The server carries a change out whatever becomes of the screen that sent it: what the app
+// keeps follows a success; what the screen shows follows only while it is there.
+TEST_F(ChangeRequestTest, TheStoredEffectOutlivesTheScreenButNotTheSession) {
+    struct Case {
+        const char* name;
+        QByteArray code;
+        bool screenGoes;
+        bool sessionChanges;
+        QStringList calls;
+    };
+    const QList<Case> cases{
+        {"answered on the screen", "0", false, false, {"stored kept", "success 0"}},
+        {"answered after the screen went", "0", true, false, {"stored kept"}},
+        {"refused after the screen went", "1", true, false, {}},
+        {"refused on the screen", "1", false, false, {"success 1"}},
+        {"answered after a logout", "0", false, true, {"success 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard = std::make_shared<Heard>();
+        QVBUserInfo::shareUserInfos()->setCurrentLogined(true);
+        HeldAnswer held;
+        support::ApiPeer::Reply reply;
+        reply.body = R"({"code":")" + c.code + R"(","message":"拒绝","data":"kept"})";
+        peer->on("user/updatePassword", held.handler(reply));
+        QPointer<QWidget> screen = new QWidget(window.get());
+        change(screen, "user/updatePassword");
+        ASSERT_TRUE(
+            support::waitFor([&] { return !peer->requestsTo("user/updatePassword").empty(); }));
+        EXPECT_TRUE(overlayShown());
+        if (c.screenGoes) {
+            delete screen;
+            // The overlay was the screen's.
+            EXPECT_FALSE(overlayShown());
+        }
+        if (c.sessionChanges)
+            QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
+        held.release();
+        support::waitForNetworkIdle();
+        clock->flush();
+        EXPECT_EQ(heard->calls, c.calls);
+        EXPECT_FALSE(overlayShown());
+        // Still told, screen or not: the server's refusal.
+        EXPECT_EQ(shown().contains("拒绝"), c.code != "0");
+        advance(1.5);
+        delete screen;
+        peer->clearRequests();
+    }
+}
+
+} // namespace

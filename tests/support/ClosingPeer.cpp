@@ -1,0 +1,136 @@
+#include "support/ClosingPeer.h"
+
+#include "kit/Application.h"
+#include "kit/ReachabilityMonitor.h"
+
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace support {
+
+namespace {
+
+const QString kApiPrefix = QStringLiteral("/qvb-api/1.1.1/");
+
+QString fullPath(const QString& path) {
+    return path.startsWith(u'/') ? path : kApiPrefix + path;
+}
+
+// What a connection has read and not yet served, and what it served.
+struct Connection {
+    int number = 0;
+    int served = 0;
+    QByteArray pending;
+};
+
+const char* kConnection = "closingPeerConnection";
+
+} // namespace
+
+ClosingPeer::ClosingPeer()
+    : m_server(new QTcpServer(this)) {
+    m_server->listen(QHostAddress::LocalHost);
+    connect(m_server, &QTcpServer::newConnection, this, &ClosingPeer::accept);
+}
+
+ClosingPeer::~ClosingPeer() {
+    if (m_configBefore)
+        kit::Application::setConfiguration(*m_configBefore);
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+        socket->disconnect(this);
+}
+
+QString ClosingPeer::url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1/%2")
+        .arg(m_server->serverPort())
+        .arg(path.startsWith(u'/') ? path.mid(1) : path);
+}
+
+void ClosingPeer::useAsApiServer() {
+    if (!m_configBefore)
+        m_configBefore = kit::Application::configuration();
+    kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
+        kit::ReachabilityMonitor::Status::ReachableViaWiFi);
+    QJsonObject config = kit::Application::configuration();
+    config.insert(QStringLiteral("apiBaseUrl"), url(kApiPrefix));
+    config.insert(QStringLiteral("webHost"), url());
+    config.insert(QStringLiteral("uploadUrl"), url(QStringLiteral("upload")));
+    kit::Application::setConfiguration(config);
+}
+
+void ClosingPeer::hangUpOn(const QString& path) {
+    m_hangUps.insert(fullPath(path));
+}
+
+void ClosingPeer::answer(const QString& path, const QByteArray& body) {
+    m_answers.insert(fullPath(path), body);
+}
+
+void ClosingPeer::answerEnvelope(const QString& path, const QJsonValue& data) {
+    answer(path, QJsonDocument(QJsonObject{{"code", "0"}, {"message", QString()}, {"data", data}})
+                     .toJson(QJsonDocument::Compact));
+}
+
+QList<ClosingPeer::Request> ClosingPeer::requestsTo(const QString& path) const {
+    QList<Request> out;
+    for (const Request& request : m_requests)
+        if (request.path == fullPath(path))
+            out.append(request);
+    return out;
+}
+
+void ClosingPeer::accept() {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        // Without it every kept-alive answer waits for the client's delayed acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        auto* connection = new Connection;
+        connection->number = ++m_connections;
+        socket->setProperty(kConnection, QVariant::fromValue(static_cast<void*>(connection)));
+        connect(socket, &QObject::destroyed, socket, [connection] { delete connection; });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void ClosingPeer::serve(QTcpSocket* socket) {
+    auto* connection = static_cast<Connection*>(socket->property(kConnection).value<void*>());
+    connection->pending += socket->readAll();
+    for (;;) {
+        QByteArray& pending = connection->pending;
+        const qsizetype headEnd = pending.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        const QList<QByteArray> lines = pending.left(headEnd).split('\n');
+        qsizetype length = 0;
+        for (const QByteArray& line : lines) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                length = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        if (pending.size() < headEnd + 4 + length)
+            return; // the rest of the body is still on its way
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        Request request;
+        request.method = requestLine.value(0);
+        request.path = QString::fromUtf8(requestLine.value(1).split('?').value(0));
+        request.body = pending.mid(headEnd + 4, length);
+        request.connection = connection->number;
+        request.reused = connection->served++ > 0;
+        pending.remove(0, headEnd + 4 + length);
+        m_requests.append(request);
+
+        if (m_hangUps.contains(request.path)) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const QByteArray body =
+            m_answers.value(request.path, R"({"code":"0","message":"","data":null})");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" +
+                      body);
+    }
+}
+
+} // namespace support
