@@ -128,6 +128,7 @@ private:
     void drag(QPoint from, QPoint to);
     bool isShowing(const QString& text) const;
     void wait(double seconds);
+    void waitForSlides();
 
     QPointer<QWidget> m_window;
     QPointer<AppDelegate> m_delegate;
