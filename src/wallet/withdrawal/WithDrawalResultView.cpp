@@ -27,7 +27,7 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
     moView->setObjectName(QStringLiteral("moView"));
     anmintionView = new MoView(QRect(), moView);
     anmintionView->setObjectName(QStringLiteral("anmintionView"));
-    anmintionView->setBackgroundColor(discColor());
+    anmintionView->setBackgroundColor(ui::systemOrangeColor());
     anmintionView->setCornerRadius(anmintionView->height() / 2.0);
 
     alerLabel = new QLabel(QStringLiteral("提现申请已提交，请等待审核"), this);
@@ -52,10 +52,6 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
 }
 
 WithDrawalResultView::~WithDrawalResultView() = default;
-
-QColor WithDrawalResultView::discColor() {
-    return QColor(255, 149, 0);
-}
 
 void WithDrawalResultView::buttonAction() {
     anmintionView->startLoading();
