@@ -25,11 +25,11 @@ IntroPager::IntroPager(const QList<Page>& pages, QWidget* parent)
         PageViews views;
         views.container = new QWidget(this);
         views.background = new QLabel(views.container);
-        views.background->setScaledContents(true);
         views.background->setPixmap(page.background);
+        views.backgroundPicture = page.background;
         views.cover = new QLabel(views.container);
-        views.cover->setScaledContents(true);
         views.cover->setPixmap(page.cover);
+        views.coverPicture = page.cover;
         // The pager tracks drags itself; the pictures only show.
         views.container->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_pages.append(views);
@@ -117,7 +117,32 @@ void IntroPager::resizeEvent(QResizeEvent* event) {
     layoutPages();
 }
 
+namespace {
+
+// The picture scaled to cover the size, its overflow cut off evenly at both ends.
+QPixmap covering(const QPixmap& picture, const QSize& size) {
+    if (picture.isNull() || size.isEmpty())
+        return picture;
+    const QPixmap scaled =
+        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                       size.width(), size.height());
+}
+
+} // namespace
+
+void IntroPager::fitPictures() {
+    if (size() == m_fittedSize)
+        return;
+    m_fittedSize = size();
+    for (const PageViews& views : m_pages) {
+        views.background->setPixmap(covering(views.backgroundPicture, size()));
+        views.cover->setPixmap(covering(views.coverPicture, size()));
+    }
+}
+
 void IntroPager::layoutPages() {
+    fitPictures();
     const int w = width();
     const int h = height();
     for (int i = 0; i < m_pages.size(); ++i) {
