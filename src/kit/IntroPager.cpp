@@ -1,6 +1,7 @@
 #include "kit/IntroPager.h"
 
 #include "kit/PageControl.h"
+#include "kit/View.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -117,27 +118,13 @@ void IntroPager::resizeEvent(QResizeEvent* event) {
     layoutPages();
 }
 
-namespace {
-
-// The picture scaled to cover the size, its overflow cut off evenly at both ends.
-QPixmap covering(const QPixmap& picture, const QSize& size) {
-    if (picture.isNull() || size.isEmpty())
-        return picture;
-    const QPixmap scaled =
-        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
-                       size.width(), size.height());
-}
-
-} // namespace
-
 void IntroPager::fitPictures() {
     if (size() == m_fittedSize)
         return;
     m_fittedSize = size();
     for (const PageViews& views : m_pages) {
-        views.background->setPixmap(covering(views.backgroundPicture, size()));
-        views.cover->setPixmap(covering(views.coverPicture, size()));
+        views.background->setPixmap(coveringPicture(views.backgroundPicture, size()));
+        views.cover->setPixmap(coveringPicture(views.coverPicture, size()));
     }
 }
 
