@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenshotFile.h"
 #include "kit/Clock.h"
+#include "kit/NavigationController.h"
 #include "kit/NetworkAccess.h"
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
@@ -425,6 +426,9 @@ bool ScriptDriver::runStep(const ScriptStep& step, QString* missing) {
         return false;
     }
     using Kind = ScriptStep::Kind;
+    if (step.kind == Kind::Tap || step.kind == Kind::TapAt || step.kind == Kind::Drag ||
+        step.kind == Kind::Back)
+        waitForSlides();
     switch (step.kind) {
     case Kind::Tap:
         return tapText(step.text, missing);
@@ -682,6 +686,21 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
     m_delegate->didReceiveRemoteNotification(*payload);
     wait(0);
     return true;
+}
+
+// A finger waits for a sliding screen to come to rest, as the navigation takes no taps
+// meanwhile.
+void ScriptDriver::waitForSlides() {
+    constexpr double kStepSeconds = 0.02;
+    constexpr int kMostSteps = 100;
+    for (int step = 0; step < kMostSteps && m_window; ++step) {
+        const auto stacks = m_window->findChildren<kit::NavigationController*>();
+        if (std::none_of(stacks.begin(), stacks.end(), [](const kit::NavigationController* stack) {
+                return stack->isTransitioning();
+            }))
+            return;
+        wait(kStepSeconds);
+    }
 }
 
 void ScriptDriver::wait(double seconds) {

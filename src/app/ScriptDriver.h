@@ -137,6 +137,7 @@ private:
     bool activateWindow();
     bool isShowing(const QString& text) const;
     void wait(double seconds);
+    void waitForSlides();
 
     QPointer<QWidget> m_window;
     QPointer<AppDelegate> m_delegate;

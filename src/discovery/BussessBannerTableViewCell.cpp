@@ -25,17 +25,8 @@ constexpr char kSourceProperty[] = "bannerPicture";
 // Fills the label with the picture, keeping its proportions and cutting off what overflows, so
 // a photo of any shape covers the whole page.
 void fillLabel(QLabel* label) {
-    const QPixmap source = label->property(kSourceProperty).value<QPixmap>();
-    const QSize size = label->size();
-    if (source.isNull() || size.isEmpty()) {
-        label->setPixmap(source);
-        return;
-    }
-    const QPixmap scaled =
-        source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    label->setPixmap(scaled.copy((scaled.width() - size.width()) / 2,
-                                 (scaled.height() - size.height()) / 2, size.width(),
-                                 size.height()));
+    label->setPixmap(
+        kit::coveringPicture(label->property(kSourceProperty).value<QPixmap>(), label->size()));
 }
 
 void showFilled(QLabel* label, const QPixmap& picture) {

@@ -3,6 +3,7 @@
 #include "kit/CollectionView.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kit {
 
@@ -48,6 +49,7 @@ void CollectionViewFlowLayout::prepareLayout() {
         const int items = view->numberOfItemsInSection(s);
         int item = 0;
         bool firstLine = true;
+        std::optional<qreal> lineSpacing; // between the items of the line before
         while (item < items) {
             // Gather one line.
             std::vector<QSizeF> sizes;
@@ -65,13 +67,23 @@ void CollectionViewFlowLayout::prepareLayout() {
             }
             const int count = int(sizes.size());
             const bool lastLine = item + count >= items;
+            qreal total = 0;
+            for (const QSizeF& size : sizes)
+                total += vertical ? size.width() : size.height();
+            // The section's last line is full too when another item like its last would not fit:
+            // an even number of cards in two columns ends on a line as wide as the others.
+            const qreal lastAlong =
+                count > 0 ? (vertical ? sizes.back().width() : sizes.back().height()) : 0;
+            const bool full =
+                !lastLine || uStart + used + minimumInteritemSpacing + lastAlong > uEnd;
             qreal spacing = minimumInteritemSpacing;
-            if (!lastLine && count > 1) {
-                qreal total = 0;
-                for (const QSizeF& size : sizes)
-                    total += vertical ? size.width() : size.height();
+            if (count > 1 && full)
                 spacing = (uEnd - uStart - total) / (count - 1);
-            }
+            else if (count > 1 && lineSpacing && *lineSpacing > spacing &&
+                     uStart + total + *lineSpacing * (count - 1) <= uEnd)
+                spacing = *lineSpacing; // a shorter last line keeps to the columns above it
+            if (count > 1)
+                lineSpacing = spacing;
             qreal lineExtent = 0;
             for (const QSizeF& size : sizes)
                 lineExtent = std::max(lineExtent, vertical ? size.height() : size.width());

@@ -9,8 +9,10 @@
 namespace kit {
 
 // Items in lines: left to right, wrapping downwards (vertical), or top to bottom, wrapping
-// rightwards (horizontal). Full lines spread their spare room between their items; the last
-// line of a section keeps the minimum spacing. Items of a line are centred across it.
+// rightwards (horizontal). Full lines spread their spare room between their items; so does the
+// last line of a section when another item like its last would not fit. A shorter last line
+// keeps the spacing of the line above, so that its items stand under theirs (the minimum
+// spacing when it is the only line). Items of a line are centred across it.
 class CollectionViewFlowLayout : public CollectionViewLayout {
 public:
     enum class ScrollDirection { Vertical, Horizontal };

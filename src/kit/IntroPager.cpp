@@ -2,6 +2,7 @@
 
 #include "kit/Label.h"
 #include "kit/PageControl.h"
+#include "kit/View.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -26,11 +27,11 @@ IntroPager::IntroPager(const QList<Page>& pages, QWidget* parent)
         PageViews views;
         views.container = new QWidget(this);
         views.background = new Label(views.container);
-        views.background->setScaledContents(true);
         views.background->setPixmap(page.background);
+        views.backgroundPicture = page.background;
         views.cover = new Label(views.container);
-        views.cover->setScaledContents(true);
         views.cover->setPixmap(page.cover);
+        views.coverPicture = page.cover;
         // The pager tracks drags itself; the pictures only show.
         views.container->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_pages.append(views);
@@ -118,7 +119,18 @@ void IntroPager::resizeEvent(QResizeEvent* event) {
     layoutPages();
 }
 
+void IntroPager::fitPictures() {
+    if (size() == m_fittedSize)
+        return;
+    m_fittedSize = size();
+    for (const PageViews& views : m_pages) {
+        views.background->setPixmap(coveringPicture(views.backgroundPicture, size()));
+        views.cover->setPixmap(coveringPicture(views.coverPicture, size()));
+    }
+}
+
 void IntroPager::layoutPages() {
+    fitPictures();
     const int w = width();
     const int h = height();
     for (int i = 0; i < m_pages.size(); ++i) {

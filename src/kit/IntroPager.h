@@ -19,7 +19,8 @@ class PageControl;
 
 // The first-launch introduction: full-screen pages of pictures paged by swiping. On the last page
 // an enter button fades in; the button, or swiping on past the last page, enters: the callback
-// runs once and the pager closes itself (fades out, then deletes itself).
+// runs once and the pager closes itself (fades out, then deletes itself). A page's pictures fill
+// it without being stretched: scaled to cover the page, the overflow cut off evenly at both ends.
 class IntroPager : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +68,11 @@ private:
         QWidget* container = nullptr;
         QLabel* background = nullptr;
         QLabel* cover = nullptr;
+        QPixmap backgroundPicture;
+        QPixmap coverPicture;
     };
     void layoutPages();
+    void fitPictures();
     void setOffset(double offset);
     void settle(int page, bool animated);
     void pageDidChange();
@@ -87,6 +91,7 @@ private:
     bool m_pressed = false;
     QPointF m_pressPos;
     double m_pressOffset = 0;
+    QSize m_fittedSize;
 };
 
 } // namespace kit

@@ -159,12 +159,30 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     moveFrom->setEndValue(QPoint(forward ? -w / 3 : w, 0));
     to->move(moveTo->startValue().toPoint());
     m_transition = group;
+    m_transitionFrom = from;
+    m_transitionTo = to;
     connect(group, &QAbstractAnimation::finished, this, finish);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool NavigationController::takesPartInTransition(const QWidget* widget) const {
+    if (!widget || !isTransitioning())
+        return false;
+    for (const ViewController* screen : {m_transitionFrom.data(), m_transitionTo.data()})
+        if (screen && (widget == screen || screen->isAncestorOf(widget)))
+            return true;
+    return false;
+}
+
 bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    // A release or a move without its press starts nothing, so only the presses are held back;
+    // a quick second tap arrives as a double click.
+    if (type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin ||
+        type == QEvent::MouseButtonPress) {
+        if (takesPartInTransition(qobject_cast<QWidget*>(watched)))
+            return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
         return false;

@@ -14,6 +14,11 @@ namespace kit {
 // A stack of screens, the top one shown. It owns every screen on its stack; a popped screen is
 // deleted once it has slid away. It draws no bar of its own (the app's screens draw theirs), and
 // a drag that starts at the left edge of the top screen pops it.
+//
+// While a screen slides in or out, the two screens taking part take no presses: a second tap on
+// the row or button that started a push (or a pop) would otherwise push (or pop) again, leaving
+// a screen twice on the stack. Pushes and pops asked by code are never refused: one asked during
+// a slide finishes that slide first.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:
@@ -48,11 +53,14 @@ protected:
 
 private:
     void finishTransition();
+    bool takesPartInTransition(const QWidget* widget) const;
     void transition(ViewController* from, ViewController* to, bool forward, bool animated,
                     QList<QPointer<ViewController>> removed);
 
     QList<QPointer<ViewController>> m_stack;
     QPointer<QParallelAnimationGroup> m_transition;
+    QPointer<ViewController> m_transitionFrom;
+    QPointer<ViewController> m_transitionTo;
     bool m_navigationBarHidden = true;
     bool m_interactivePopEnabled = true;
     bool m_edgeTracking = false;

@@ -75,6 +75,15 @@ QWidget* viewWithTag(QWidget* view, int wanted) {
     return nullptr;
 }
 
+QPixmap coveringPicture(const QPixmap& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty())
+        return picture;
+    const QPixmap scaled =
+        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                       size.width(), size.height());
+}
+
 void setCornerRadius(QWidget* view, qreal radius) {
     if (!view)
         return;

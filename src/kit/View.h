@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace kit {
@@ -13,5 +14,9 @@ QWidget* viewWithTag(QWidget* view, int tag);
 // Rounds the view's corners and clips the view and everything in it to them, at every size the
 // view takes from now on; a radius of 0 takes the rounding away.
 void setCornerRadius(QWidget* view, qreal radius);
+
+// The picture scaled to cover the size without being stretched, its overflow cut off evenly at
+// both ends (a view's aspect fill); the picture itself when either is empty.
+QPixmap coveringPicture(const QPixmap& picture, QSize size);
 
 } // namespace kit

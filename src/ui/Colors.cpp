@@ -90,6 +90,9 @@ QColor systemOrangeColor() {
 QColor systemRedColor() {
     return QColor(255, 0, 0);
 }
+QColor resultCrossColor() {
+    return QColor(221, 39, 41);
+}
 
 const QList<NamedColor>& paletteColors() {
     static const QList<NamedColor> colors = {
@@ -115,6 +118,7 @@ const QList<NamedColor>& paletteColors() {
         {QStringLiteral("overlay"), overlayColor()},
         {QStringLiteral("systemOrange"), systemOrangeColor()},
         {QStringLiteral("systemRed"), systemRedColor()},
+        {QStringLiteral("resultCross"), resultCrossColor()},
     };
     return colors;
 }

@@ -45,6 +45,7 @@ QColor mapSubtitleColor();      // "#8f8f8f"
 QColor overlayColor();          // translucent black behind notices and indicators
 QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
 QColor systemRedColor();        // 255, 0, 0: the grade bar above the ladder's top, the terms
+QColor resultCrossColor();      // 221, 39, 41: the cross of a failed result mark
 
 struct NamedColor {
     QString name;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 
 // A box with rounded corners: a fill colour (none by default), a corner radius and an optional
-// border, antialiased. It paints itself, so its look holds inside lists too. What it holds is
-// placed clear of the corners, or draws its own rounded shape.
+// border, antialiased. It paints itself, so its look holds inside lists too. Like a rounded view
+// that clips to its bounds, it keeps what it holds inside its corners: the boxes and buttons of
+// this folder cut what they fill to every rounded box around them (insideRoundedBoxes).
 class RoundedBox : public QWidget {
     Q_OBJECT
 public:
@@ -27,3 +29,7 @@ private:
     qreal m_borderWidth = 0;
     QColor m_borderColor;
 };
+
+// The part of a shape, in the widget's own coordinates, that lies inside the rounded corners of
+// every RoundedBox the widget sits in.
+QPainterPath insideRoundedBoxes(const QWidget* widget, QPainterPath shape);

@@ -1,5 +1,7 @@
 #include "wallet/WalletButton.h"
 
+#include "wallet/RoundedBox.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -56,13 +58,13 @@ void WalletButton::paintEvent(QPaintEvent*) {
     const bool disabled = !isEnabled();
     if (disabled && !m_disabledBackground.isNull()) {
         painter.save();
-        painter.setClipPath(path);
+        painter.setClipPath(insideRoundedBoxes(this, path));
         painter.drawPixmap(rect(), m_disabledBackground);
         painter.restore();
     } else {
         const QColor fill = disabled && m_disabledFill.isValid() ? m_disabledFill : m_fill;
         if (fill.alpha() > 0)
-            painter.fillPath(path, isDown() ? fill.darker(115) : fill);
+            painter.fillPath(insideRoundedBoxes(this, path), isDown() ? fill.darker(115) : fill);
     }
     if (m_borderWidth > 0) {
         painter.setPen(QPen(m_borderColor, m_borderWidth));

@@ -119,7 +119,7 @@ TEST_F(MessagePageTest, EmptyRefusedAndFailedListsShowTheirPlaceholders) {
     ASSERT_TRUE(until([&] { return isShown("暂无历史记录"); }));
     NothingView* nothing = NoDataSouce::nothingView(page->tableView());
     ASSERT_NE(nothing, nullptr);
-    EXPECT_EQ(nothing->errorImageName(), "pic_2");
+    EXPECT_EQ(nothing->errorImageName(), "pic_5");
     EXPECT_FALSE(nothing->refresh_btn()->isVisible());
 
     firstPage = messages(1, 2);

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -578,6 +579,24 @@ TEST_F(HomePageTest, NoCityFromTheFixFallsBackToChengduWithoutARefresh) {
     EXPECT_EQ(last("mch/highQuality").form.value("city"), "成都");
 }
 
+// A page indicator as a picture shows it: three or more light dots of one size in a row.
+bool showsPageDots(const QImage& image) {
+    QList<QRect> dots;
+    for (const QRect& patch : support::patchesOf(image, Qt::white, 100))
+        if (patch.width() <= 20 && patch.height() <= 20)
+            dots << patch;
+    for (const QRect& dot : dots) {
+        const auto inRow = std::count_if(dots.begin(), dots.end(), [&](const QRect& other) {
+            return std::abs(other.center().y() - dot.center().y()) <= 2 &&
+                   std::abs(other.width() - dot.width()) <= 2 &&
+                   std::abs(other.height() - dot.height()) <= 2;
+        });
+        if (inRow >= 3)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(HomePageTest, FirstLaunchWaitsForTheGuide) {
     kit::UserDefaults::standardUserDefaults().removeObjectForKey("isFirstLaunch");
     open();
@@ -588,6 +607,11 @@ TEST_F(HomePageTest, FirstLaunchWaitsForTheGuide) {
     EXPECT_TRUE(guide->isPageControlHidden());
     idle();
     EXPECT_TRUE(peer->requests().empty());
+    // No page shows dots of its own either.
+    for (int page = 0; page < 4; ++page) {
+        guide->scrollToPage(page, false);
+        EXPECT_FALSE(showsPageDots(support::grabShown(guide))) << page;
+    }
 
     guide->scrollToPage(3, false);
     advance(0.5);

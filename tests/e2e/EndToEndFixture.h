@@ -30,6 +30,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <memory>
 
 // The real app window with its root navigation, talking over loopback HTTP to the sandbox server,
@@ -111,14 +112,21 @@ protected:
         return false;
     }
     // Runs the app (event loop and, in small steps, the manual clock so that animations end)
-    // until pred holds or a real-time limit passes.
+    // until pred holds with no screen sliding (a finger's next tap would be lost in a slide), or
+    // a real-time limit passes.
     bool until(const std::function<bool()>& pred, int limitMs = 8000) {
         return support::waitFor(
             [&] {
                 advance(0.05);
-                return pred();
+                return pred() && !sliding();
             },
             limitMs);
+    }
+    bool sliding() const {
+        const auto stacks = window->findChildren<kit::NavigationController*>();
+        return std::any_of(
+            stacks.begin(), stacks.end(),
+            [](const kit::NavigationController* stack) { return stack->isTransitioning(); });
     }
     bool untilShown(const QString& text, int limitMs = 8000) {
         return until([&] { return isShown(text); }, limitMs);
@@ -133,7 +141,13 @@ protected:
     }
     QString shownList() const { return shown().join(QStringLiteral(" | ")); }
 
+    // As a finger does, waits for a sliding screen to come to rest: the navigation takes no
+    // taps meanwhile.
+    void restSlides() {
+        until([] { return true; });
+    }
     void tapNamed(const QString& name) {
+        restSlides();
         QWidget* widget = support::findByName(window.get(), name);
         ASSERT_NE(widget, nullptr)
             << name.toStdString() << " not visible; shown: " << shownList().toStdString();
@@ -141,6 +155,7 @@ protected:
         clock->flush();
     }
     void tapText(const QString& text) {
+        restSlides();
         QWidget* widget = support::findByText(window.get(), text);
         ASSERT_NE(widget, nullptr)
             << text.toStdString() << " not visible; shown: " << shownList().toStdString();

@@ -70,10 +70,28 @@ TEST_F(CollectionViewTest, TwoColumnCardsOfTheWalletGrid) {
     EXPECT_EQ(frame({0, 0}), QRectF(0, 0, 186.5, 223.8));
     EXPECT_EQ(frame({0, 1}), QRectF(188.5, 0, 186.5, 223.8));
     EXPECT_EQ(frame({0, 2}).topLeft(), QPointF(0, 223.8));
-    // The last line keeps the minimum spacing.
     EXPECT_EQ(frame({0, 4}).topLeft(), QPointF(0, 2 * 223.8));
     EXPECT_DOUBLE_EQ(view->contentSize().height(), 3 * 223.8);
     EXPECT_EQ(view->visibleCells().size(), 5);
+    // An even count ends on two cards standing as those above: apart, the right one at the edge.
+    for (int count : {2, 4, 6}) {
+        items.counts = {count};
+        view->reloadData();
+        EXPECT_EQ(frame({0, count - 1}), QRectF(188.5, (count / 2 - 1) * 223.8, 186.5, 223.8))
+            << count;
+    }
+}
+
+TEST_F(CollectionViewTest, AShortLastLineStandsUnderTheColumnsAbove) {
+    layout->itemSize = QSizeF(100, 50);
+    layout->minimumLineSpacing = 0;
+    layout->minimumInteritemSpacing = 0;
+    items.counts = {5};
+    view->reloadData();
+    // Three to a line, 75 spare points spread in two gaps of 37.5.
+    EXPECT_EQ(frame({0, 2}).topLeft(), QPointF(275, 0));
+    EXPECT_EQ(frame({0, 3}).topLeft(), QPointF(0, 50));
+    EXPECT_EQ(frame({0, 4}).topLeft(), QPointF(137.5, 50));
 }
 
 TEST_F(CollectionViewTest, InsetsSpacingHeadersAndSections) {
@@ -84,10 +102,10 @@ TEST_F(CollectionViewTest, InsetsSpacingHeadersAndSections) {
     layout->sectionInset = QMarginsF(15, 20, 15, 30);
     layout->headerReferenceSize = QSizeF(0, 40);
     view->reloadData();
-    // 345 points of line take three 100-point items.
+    // 345 points of line take three 100-point items and no fourth: the line is full.
     EXPECT_EQ(frame({0, 0}), QRectF(15, 60, 100, 50));
-    EXPECT_EQ(frame({0, 1}), QRectF(125, 60, 100, 50));
-    EXPECT_EQ(frame({0, 2}), QRectF(235, 60, 100, 50));
+    EXPECT_EQ(frame({0, 1}), QRectF(137.5, 60, 100, 50));
+    EXPECT_EQ(frame({0, 2}), QRectF(260, 60, 100, 50));
     const qreal second = 40 + 20 + 50 + 30;
     EXPECT_EQ(frame({1, 0}), QRectF(15, second + 60, 100, 50));
     EXPECT_EQ(view->contentSize().height(), 2 * second);

@@ -2,9 +2,11 @@
 #include "kit/PageControl.h"
 
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +120,31 @@ TEST_F(IntroPagerTest, SwipingBackFromTheFirstPageStaysThere) {
     swipe(50, 300);
     EXPECT_EQ(pager->currentPage(), 0);
     EXPECT_EQ(entered, 0);
+}
+
+// A picture made for the phone's tall screen keeps its shapes on a window of another shape: a
+// round mark in its middle stays round and in the middle.
+TEST_F(IntroPagerTest, PicturesCoverThePageWithoutStretching) {
+    QPixmap picture(375, 667);
+    picture.fill(Qt::red);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(137, 283, 100, 100), Qt::blue);
+    }
+    for (const QSize size : {QSize(375, 667), QSize(320, 480), QSize(480, 320)}) {
+        QWidget window;
+        window.resize(size);
+        auto* shown = new kit::IntroPager({{picture, picture}, {picture, picture}}, &window);
+        shown->setPageControlHidden(true);
+        shown->resize(size);
+        window.show();
+        const QImage image = support::grabWindow(shown);
+        const QRect mark = support::boundingBoxOf(image, Qt::blue);
+        EXPECT_NEAR(mark.width(), mark.height(), 1) << size.width() << "x" << size.height();
+        EXPECT_NEAR(mark.center().x(), size.width() / 2, 1) << size.width();
+        EXPECT_NEAR(mark.center().y(), size.height() / 2, 1) << size.height();
+        EXPECT_EQ(support::countColor(image, Qt::white), 0) << "the page is covered";
+    }
 }
 
 } // namespace

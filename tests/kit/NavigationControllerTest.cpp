@@ -5,6 +5,7 @@
 #include "support/ScreenProbe.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -95,6 +96,50 @@ TEST_F(NavigationTest, PushDuringASlideFinishesTheSlideFirst) {
               (QStringList{"A:load", "A:willAppear", "A:didAppear", "B:load", "A:willDisappear",
                            "B:willAppear", "A:didDisappear", "B:didAppear", "C:load",
                            "B:willDisappear", "C:willAppear", "B:didDisappear", "C:didAppear"}));
+}
+
+// What a finger does twice: the second tap lands while the first one's slide is under way.
+TEST_F(NavigationTest, TapsDuringASlidePushOrPopNothingMore) {
+    auto* opener = new QPushButton(QStringLiteral("open"), root);
+    opener->setGeometry(100, 300, 100, 40);
+    opener->show();
+    QObject::connect(opener, &QPushButton::clicked, navigation, [this] {
+        auto* next = new ScreenProbe("B", &log);
+        auto* back = new QPushButton(QStringLiteral("back"), next);
+        back->setGeometry(0, 20, 60, 40);
+        QObject::connect(back, &QPushButton::clicked, navigation,
+                         [this] { navigation->popViewControllerAnimated(true); });
+        navigation->pushViewController(next, true);
+    });
+    const std::function<void(QWidget*)> secondTaps[] = {
+        [](QWidget* on) { QTest::mouseClick(on, Qt::LeftButton); },
+        [](QWidget* on) { QTest::mouseDClick(on, Qt::LeftButton); },
+    };
+    for (const auto& secondTap : secondTaps) {
+        support::tap(opener);
+        advance(0.05);
+        secondTap(opener);
+        EXPECT_EQ(navigation->viewControllers().size(), 2);
+        // Nor does the screen sliding in take a tap before it has arrived.
+        auto* back = navigation->topViewController()->findChild<QPushButton*>();
+        ASSERT_NE(back, nullptr);
+        support::tap(back);
+        EXPECT_EQ(navigation->viewControllers().size(), 2);
+        advance(0.4);
+
+        support::tap(back);
+        advance(0.05);
+        secondTap(back);
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
+        advance(0.4);
+        EXPECT_EQ(navigation->topViewController(), root);
+        EXPECT_TRUE(opener->isVisible());
+    }
+    // A push asked by code during a slide still happens.
+    support::tap(opener);
+    navigation->pushViewController(new ScreenProbe("C", &log), true);
+    advance(0.4);
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
 }
 
 TEST_F(NavigationTest, DragFromTheLeftEdgePops) {

@@ -113,14 +113,22 @@ TEST_F(CommentsScreensTest, TheCommentButtonOpensTheWritingScreenForItsRecord) {
     auto* cell = qobject_cast<WaitCommentTableViewCell*>(
         waiting->tableView()->cellForRowAtIndexPath({0, 1}));
     ASSERT_NE(cell, nullptr);
+    // A double tap opens the writing screen once.
+    support::tap(cell->comment_btn);
+    advance(0.05);
     support::tap(cell->comment_btn);
     advance(0.5);
     auto* writing = top<CommentViewController>();
     ASSERT_NE(writing, nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
     EXPECT_EQ(writing->datamodel()->commentId, "W2");
     EXPECT_EQ(writing->naviBar()->title(), "发表评论");
     EXPECT_EQ(writing->name_label->text(), "小面私房菜");
     EXPECT_EQ(writing->time_label->text(), "2016-08-20 13:00:00");
+    // One back leads to the list again.
+    support::tap(writing->naviBar()->back_btn);
+    advance(0.5);
+    EXPECT_EQ(top<WaitCommentViewController>(), waiting);
 }
 
 TEST_F(CommentsScreensTest, TypingStopsAt122AndDeletingAlwaysWorks) {

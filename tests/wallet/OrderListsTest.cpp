@@ -230,9 +230,17 @@ TEST_F(OrderListsTest, OrdersPageRowsFollowTheSessionAndOpenTheLists) {
     EXPECT_EQ(list->orderTitle(), "已完成");
     navigation->popViewControllerAnimated(false);
     advance(0.5);
+    // A double tap opens the unpaid list once: one back leads to the Mine tab again.
+    tapRow(page->tableView(), 0);
+    advance(0.05);
     tapRow(page->tableView(), 0);
     advance(0.5);
-    EXPECT_NE(top<WaitPayViewController>(), nullptr);
+    auto* unpaid = top<WaitPayViewController>();
+    ASSERT_NE(unpaid, nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+    support::tap(unpaid->naviBar()->back_btn);
+    advance(0.5);
+    EXPECT_EQ(navigation->topViewController(), mine);
 }
 
 } // namespace

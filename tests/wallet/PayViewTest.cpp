@@ -3,6 +3,7 @@
 #include "kit/TextField.h"
 #include "net/TextDigest.h"
 #include "support/HeldAnswer.h"
+#include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
@@ -194,6 +195,37 @@ TEST_F(PayViewTest, ADoubleTapPaysOnce) {
     overlay->sureBtnAction();
     settle();
     EXPECT_EQ(sent(kConfirm), 1u);
+}
+
+TEST_F(PayViewTest, ThePaidPanelKeepsThePanelsRoundedCornersAndTheOrangeDisc) {
+    peer->replyEnvelope(kConfirm, QJsonValue::Null, "0", "");
+    PayView* overlay = payFor(0);
+    confirm(overlay, "123456");
+    ASSERT_TRUE(waitForRequests(kConfirm, 1));
+    ASSERT_TRUE(overlay->successView->isVisible());
+    const QImage shot = support::grabWindow(overlay);
+    const QRect panel(overlay->item_view->mapTo(window.get(), QPoint(0, 0)),
+                      overlay->item_view->size());
+    // Each corner shows what lies beside the panel there: the dimmed list.
+    struct Corner {
+        QPoint at, beside;
+    };
+    const Corner corners[] = {
+        {panel.topLeft() + QPoint(1, 1), panel.topLeft() + QPoint(-3, 1)},
+        {panel.topRight() + QPoint(-1, 1), panel.topRight() + QPoint(3, 1)},
+        {panel.bottomLeft() + QPoint(1, -1), panel.bottomLeft() + QPoint(-3, -1)},
+        {panel.bottomRight() + QPoint(-1, -1), panel.bottomRight() + QPoint(3, -1)},
+    };
+    for (const Corner& corner : corners) {
+        EXPECT_FALSE(support::sameColor(shot.pixelColor(corner.at), Qt::white));
+        EXPECT_TRUE(support::sameColor(shot.pixelColor(corner.at), shot.pixelColor(corner.beside)))
+            << corner.at.x() << "," << corner.at.y();
+    }
+    EXPECT_TRUE(
+        support::sameColor(shot.pixelColor(panel.left() + 20, panel.center().y()), Qt::white));
+    const QPoint disc = overlay->anmintionView()->mapTo(window.get(), QPoint(40, 12));
+    EXPECT_TRUE(support::sameColor(shot.pixelColor(disc), ui::systemOrangeColor(), 2));
+    run(2);
 }
 
 TEST_F(PayViewTest, AnAnswerForAnEarlierShowingLeavesTheOverlayAlone) {

@@ -1,8 +1,10 @@
 #include "WalletFixture.h"
 
 #include "kit/CollectionView.h"
+#include "support/Pixels.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "wallet/records/MyWallectCollectionViewCell.h"
@@ -186,4 +188,40 @@ TEST_F(WalletRecordsTest, CardsStandInTwoColumnsOfTheGridsWidth) {
     EXPECT_GT(right.left(), left.right());
     EXPECT_EQ(below.left(), left.left());
     EXPECT_NEAR(below.top(), left.top() + width * 1.2, 1);
+}
+
+namespace {
+
+// Where the grid's background shows along a line across the cards: the seams between them.
+QList<int> seamsAlong(const QImage& grid, int y) {
+    QList<int> seams;
+    for (int x = 0; x < grid.width(); ++x)
+        if (support::sameColor(grid.pixelColor(x, y), ui::screenBackgroundColor(), 3))
+            seams << x;
+    return seams;
+}
+
+} // namespace
+
+TEST_F(WalletRecordsTest, AnEvenCountEndsOnARowOfCardsLikeTheOthers) {
+    serve(QStringLiteral("user/wallet/feedback/get"));
+    size_t asked = 0;
+    for (int count : {2, 4}) {
+        pages[1] = cashbacks(1, count);
+        MyWalletDetailViewController* screen = open(1);
+        ASSERT_TRUE(waitForRequests("user/wallet/feedback/get", ++asked));
+        const QImage grid = support::grabShown(screen->collectionView);
+        const QRect firstRow = screen->collectionView->cellForItemAtIndexPath({0, 0})->geometry();
+        const QRect lastRow =
+            screen->collectionView->cellForItemAtIndexPath({0, count - 1})->geometry();
+        const QList<int> seams = seamsAlong(grid, firstRow.center().y());
+        // Two points apart, and the right card reaching the right edge.
+        EXPECT_EQ(seams.size(), 2) << count;
+        EXPECT_TRUE(support::sameColor(grid.pixelColor(grid.width() - 1, lastRow.center().y()),
+                                       Qt::white, 3))
+            << count;
+        EXPECT_EQ(seamsAlong(grid, lastRow.center().y()), seams) << count;
+        navigation->popViewControllerAnimated(false);
+        advance(0.5);
+    }
 }

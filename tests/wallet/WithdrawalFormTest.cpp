@@ -4,6 +4,7 @@
 #include "kit/TextField.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/Colors.h"
 #include "ui/SmsCountdownButton.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
@@ -205,7 +206,8 @@ TEST_F(WithdrawalFormTest, ADoubleTapWithdrawsOnceAndTheResultLeadsBack) {
     EXPECT_EQ(result->anmintionView->isWaitingState(), 0u);
     const QImage shot = window->grab().toImage();
     const QPoint disc = result->anmintionView->mapTo(window.get(), QPoint(0, 0));
-    EXPECT_EQ(shot.pixelColor(disc + QPoint(40, 12)), WithDrawalResultView::discColor());
+    // The palette's orange, as under the payment's mark.
+    EXPECT_EQ(shot.pixelColor(disc + QPoint(40, 12)), ui::systemOrangeColor());
     const QPoint tick = disc + QPoint(34, 55); // the tick's lowest point
     EXPECT_EQ(shot.pixelColor(tick), QColor(Qt::white));
 

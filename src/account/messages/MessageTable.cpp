@@ -32,7 +32,8 @@ MessageTable::MessageTable(kit::TableView* tableView, const QString& failureText
     };
     PagedRecordList::Placeholder placeholder;
     placeholder.emptyText = QStringLiteral("暂无历史记录");
-    placeholder.picture = QStringLiteral("pic_2");
+    // The message lists' own picture (an empty envelope); the other lists' "pic_2" is a box.
+    placeholder.picture = QStringLiteral("pic_5");
     placeholder.failureText = failureText;
     placeholder.refusalText = refusalText;
     m_list = new PagedRecordList(tableView, std::move(request),

@@ -2,6 +2,7 @@
 
 #include "kit/Clock.h"
 #include "kit/ShapeLayer.h"
+#include "ui/Colors.h"
 #include "wallet/result/MoCurveLayer.h"
 
 #include <QEasingCurve>
@@ -114,7 +115,7 @@ void MoView::addSuccessLayer() {
 }
 
 void MoView::addErrorLayer() {
-    addMarkLayer(errorTickLine(), QColor(221, 39, 41));
+    addMarkLayer(errorTickLine(), ui::resultCrossColor());
 }
 
 void MoView::addMarkLayer(const QPainterPath& path, const QColor& color) {

@@ -28,7 +28,7 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
     moView->setObjectName(QStringLiteral("moView"));
     anmintionView = new MoView(QRect(), moView);
     anmintionView->setObjectName(QStringLiteral("anmintionView"));
-    anmintionView->setBackgroundColor(discColor());
+    anmintionView->setBackgroundColor(ui::systemOrangeColor());
     anmintionView->setCornerRadius(anmintionView->height() / 2.0);
 
     alerLabel = new kit::Label(QStringLiteral("提现申请已提交，请等待审核"), this);
@@ -53,10 +53,6 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
 }
 
 WithDrawalResultView::~WithDrawalResultView() = default;
-
-QColor WithDrawalResultView::discColor() {
-    return QColor(255, 149, 0);
-}
 
 void WithDrawalResultView::buttonAction() {
     anmintionView->startLoading();

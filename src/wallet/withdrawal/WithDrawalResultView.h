@@ -26,9 +26,6 @@ public:
     WalletButton* sure_btn = nullptr;
     MoView* anmintionView = nullptr;
 
-    // The system's orange, the disc under the mark.
-    static QColor discColor();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

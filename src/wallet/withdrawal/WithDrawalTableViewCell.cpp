@@ -119,7 +119,7 @@ void WithDrawalTableViewCell::awakeFromNib() {
     cardView->setCornerRadius(8);
     cardView->setFillColor(Qt::white);
     commit_btn->setFillColor(ui::accentColor());
-    commit_btn->setTitleColor(Qt::white, QColor(237, 238, 234));
+    commit_btn->setTitleColor(Qt::white, ui::screenBackgroundColor());
     commit_btn->setDisabledBackground(ui::imageNamed(QStringLiteral("btn_1_dis")));
     fill();
 }

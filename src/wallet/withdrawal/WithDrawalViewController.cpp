@@ -94,7 +94,7 @@ void WithDrawalViewController::viewDidLoad() {
     sendCodeView = new RoundedBox(editView);
     sendCodeView->setObjectName(QStringLiteral("sendCodeView"));
     sendCodeView->setCornerRadius(5);
-    sendCodeView->setBorder(1, QColor(237, 238, 234));
+    sendCodeView->setBorder(1, ui::screenBackgroundColor());
     send_code_btn = new SmsCountdownButton(QStringLiteral("获取验证码"), sendCodeView);
     send_code_btn->setObjectName(QStringLiteral("sendCodeBtn"));
     send_code_btn->setFlat(true);
