@@ -77,7 +77,8 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
 
-    // Marks a content view to grow and shrink with the scroll view, as autoresizing would.
+    // Marks a content view to grow and shrink with the scroll view, as autoresizing would, from
+    // the frame it has now: mark it again after placing it anew.
     static void setResizesWithScrollView(QWidget* view, bool on);
 
     // Background shown where there is no content.
