@@ -3,6 +3,7 @@
 #include "discovery/ImageViewer.h"
 #include "kit/ViewController.h"
 #include "net/JAlertViewHelper.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ BussessinfoDetailTableViewCell::BussessinfoDetailTableViewCell(const QString& re
     show_view->setAttribute(Qt::WA_StyledBackground);
     titleLabel = new QLabel(QStringLiteral("商家介绍"), show_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    introduce_label = new QLabel(show_view);
+    introduce_label = new WrappingLabel(show_view);
     introduce_label->setObjectName(QStringLiteral("introduce_label"));
     introduce_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     moreImageButton = new QPushButton(QStringLiteral("查看更多图片"), show_view);

@@ -1,7 +1,7 @@
 #include "discovery/HomeHighqualityTableViewCell.h"
 
-#include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
+#include "ui/ElidedLabel.h"
 
 #include <QLabel>
 

@@ -1,6 +1,7 @@
 #include "discovery/InformationDetailTableViewCell.h"
 
 #include "discovery/InformationImage.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPainterPath>
@@ -28,7 +29,7 @@ InformationDetailTableViewCell::InformationDetailTableViewCell(const QString& re
     m_itemView->setAttribute(Qt::WA_StyledBackground);
     m_detailImage = new QLabel(m_itemView);
     m_detailImage->setObjectName(QStringLiteral("detailImage"));
-    m_titleLabel = new QLabel(m_itemView);
+    m_titleLabel = new WrappingLabel(m_itemView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,9 +1,11 @@
 #include "wallet/orders/OrderRowParts.h"
 
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/RoundedImageLabel.h"
+#include "ui/WrappingLabel.h"
 #include "wallet/RoundedBox.h"
 
 #include <QLabel>
@@ -22,9 +24,9 @@ Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     parts.line->setObjectName(QStringLiteral("timeLine"));
     parts.head = new RoundedImageLabel(parts.card);
     parts.head->setObjectName(QStringLiteral("headImage"));
-    parts.name = new QLabel(parts.card);
+    parts.name = new ElidedLabel(parts.card);
     parts.name->setObjectName(QLatin1String(nameName));
-    parts.detail = new QLabel(parts.card);
+    parts.detail = new WrappingLabel(parts.card);
     parts.detail->setObjectName(QStringLiteral("detail_label"));
     return parts;
 }

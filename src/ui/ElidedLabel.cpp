@@ -1,4 +1,4 @@
-#include "discovery/ElidedLabel.h"
+#include "ui/ElidedLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -86,8 +86,8 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
         top = area.height() - m_layoutHeight;
     else if (flags & Qt::AlignVCenter)
         top = (area.height() - m_layoutHeight) / 2;
-    const bool clip = !QRectF(area).contains(
-        QRectF(area.x(), area.y() + top, m_layoutWidth, m_layoutHeight));
+    const bool clip =
+        !QRectF(area).contains(QRectF(area.x(), area.y() + top, m_layoutWidth, m_layoutHeight));
     if (clip)
         painter.setClipRect(area, Qt::IntersectClip);
     for (int i = 0; i < m_layout->lineCount(); ++i) {
