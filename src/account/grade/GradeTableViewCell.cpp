@@ -1,9 +1,9 @@
 #include "account/grade/GradeTableViewCell.h"
 
 #include "account/grade/GradeView.h"
-#include "kit/ShrinkToFitLabel.h"
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "wallet/RoundedBox.h"
@@ -87,7 +87,7 @@ GradeTableViewCell::GradeTableViewCell(const QString& reuseIdentifier, QWidget* 
     pointer->setFillColor(ui::accentColor());
     pointer->setCornerRadius(kPointerHeight / 2.0);
     interView = pointer;
-    auto* points = new kit::ShrinkToFitLabel(interView);
+    auto* points = new AmountLabel(interView);
     points->setObjectName(QStringLiteral("interLabel"));
     QFont pointsFont = points->font();
     pointsFont.setPixelSize(13);

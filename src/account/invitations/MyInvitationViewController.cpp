@@ -13,6 +13,7 @@
 #include "net/JAlertViewHelper.h"
 #include "session/JsonRead.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
@@ -116,7 +117,7 @@ void MyInvitationViewController::viewDidLoad() {
     m_totalCaption = new QLabel(QStringLiteral("累计收益(元)"), selectView);
     m_totalCaption->setObjectName(QStringLiteral("totalCaption"));
     m_totalCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    moneyLabel = new QLabel(QStringLiteral("0.00"), selectView);
+    moneyLabel = new AmountLabel(QStringLiteral("0.00"), selectView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -9,6 +9,7 @@
 #include "kit/Application.h"
 #include "kit/NavigationController.h"
 #include "kit/NotificationCenter.h"
+#include "kit/ShrinkToFitLabel.h"
 #include "kit/TabBarController.h"
 #include "kit/View.h"
 #include "kit/WebView.h"
@@ -27,6 +28,7 @@
 #include <QIcon>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -54,6 +56,30 @@ qint64 countOf(const QString& text) {
 
 QPushButton* headerButton(QWidget* parent, const QString& name) {
     auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    return button;
+}
+
+// A title of the header that shows a number (the grade, the points) whole: a number too long for
+// its width is drawn smaller, never cut off.
+class HeaderNumber : public QPushButton {
+public:
+    explicit HeaderNumber(QWidget* parent)
+        : QPushButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setFont(kit::ShrinkToFitLabel::fittedFont(font(), text(), area.width(), 0));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    }
+};
+
+QPushButton* headerNumber(QWidget* parent, const QString& name) {
+    auto* button = new HeaderNumber(parent);
     button->setObjectName(name);
     button->setFlat(true);
     return button;
@@ -100,8 +126,8 @@ void MineViewController::viewDidLoad() {
     headerImageview->setBorder(4, Qt::white);
     nick_name = new QLabel(infoView);
     nick_name->setObjectName(QStringLiteral("nick_name"));
-    vip_name_btn = headerButton(infoView, QStringLiteral("vip_name_btn"));
-    intergaral_btn = headerButton(infoView, QStringLiteral("intergaral_btn"));
+    vip_name_btn = headerNumber(infoView, QStringLiteral("vip_name_btn"));
+    intergaral_btn = headerNumber(infoView, QStringLiteral("intergaral_btn"));
     checkInfoView = new QWidget(infoView);
     checkInfoView->setObjectName(QStringLiteral("checkInfoView"));
     checkInfoView->setAttribute(Qt::WA_StyledBackground);
@@ -382,7 +408,9 @@ void MineViewController::layoutViews() {
     const int checkLeft = w - 15 - kCheckInfoWidth;
     nick_name->setGeometry(textLeft, avatarTop + 6, std::max(0, checkLeft - textLeft - 6), 26);
     vip_name_btn->setGeometry(textLeft - 6, avatarTop + 38, 80, 24);
-    intergaral_btn->setGeometry(textLeft + 78, avatarTop + 38, 110, 24);
+    // The points end before the profile button on a narrow screen.
+    intergaral_btn->setGeometry(textLeft + 78, avatarTop + 38,
+                                std::clamp(checkLeft - 6 - (textLeft + 78), 0, 110), 24);
     checkInfoView->setGeometry(checkLeft, (infoHeight - checkinfoHeight) / 2, kCheckInfoWidth,
                                checkinfoHeight);
     checkInfoButton->setGeometry(checkInfoView->rect());

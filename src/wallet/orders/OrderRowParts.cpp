@@ -26,7 +26,10 @@ Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     parts.head->setObjectName(QStringLiteral("headImage"));
     parts.name = new ElidedLabel(parts.card);
     parts.name->setObjectName(QLatin1String(nameName));
-    parts.detail = new WrappingLabel(parts.card);
+    auto* detail = new WrappingLabel(parts.card);
+    // The amounts shrink rather than leave digits out.
+    detail->setMinimumScaleFactor(0);
+    parts.detail = detail;
     parts.detail->setObjectName(QStringLiteral("detail_label"));
     return parts;
 }

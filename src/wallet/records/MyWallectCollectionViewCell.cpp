@@ -2,7 +2,9 @@
 
 #include "kit/Money.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/StyleSheet.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -20,10 +22,13 @@ MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIde
     : BaseCollectionViewCell(reuseIdentifier, parent) {
     name_label = new QLabel(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
-    stauts_label = new QLabel(contentView());
+    stauts_label = new AmountLabel(contentView());
     stauts_label->setObjectName(QStringLiteral("stauts_label"));
     stauts_label->setAlignment(Qt::AlignCenter);
-    detail_label = new QLabel(contentView());
+    auto* detail = new WrappingLabel(contentView());
+    // The detail holds amounts: it shrinks rather than leave digits out.
+    detail->setMinimumScaleFactor(0);
+    detail_label = detail;
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

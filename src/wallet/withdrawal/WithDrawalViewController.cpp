@@ -6,6 +6,7 @@
 #include "net/HttpClient.h"
 #include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
 #include "ui/InFlightGuard.h"
@@ -70,7 +71,7 @@ void WithDrawalViewController::viewDidLoad() {
     caption->setObjectName(QStringLiteral("balanceCaption"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
-    moneyLabel = new QLabel(showMoneyView);
+    moneyLabel = new AmountLabel(showMoneyView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignCenter);
     moneyLabel->setText(sessionBalance().toString());
@@ -100,7 +101,7 @@ void WithDrawalViewController::viewDidLoad() {
     connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
     actualView = new QWidget(editView);
     actualView->setObjectName(QStringLiteral("actualView"));
-    actualLabel = new QLabel(actualView);
+    actualLabel = new AmountLabel(actualView);
     actualLabel->setObjectName(QStringLiteral("actualLabel"));
     for (int i = 0; i < 2; ++i) {
         auto* line = new RoundedBox(editView);
