@@ -54,16 +54,7 @@ MyInvitationViewController::MyInvitationViewController(QWidget* parent)
     m_inviteGuard = new InFlightGuard(this);
 }
 
-MyInvitationViewController::~MyInvitationViewController() {
-    if (collectionView) {
-        collectionView->setDataSource(nullptr);
-        collectionView->setDelegate(nullptr);
-    }
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+MyInvitationViewController::~MyInvitationViewController() = default;
 
 QString MyInvitationViewController::shareAppKey() {
     const QJsonArray sets =

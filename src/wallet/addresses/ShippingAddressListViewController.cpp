@@ -20,10 +20,6 @@ ShippingAddressListViewController::ShippingAddressListViewController(QWidget* pa
 ShippingAddressListViewController::~ShippingAddressListViewController() {
     if (m_defaultAlert)
         delete m_defaultAlert.data();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
 }
 
 void ShippingAddressListViewController::viewDidLoad() {

@@ -11,12 +11,7 @@
 WaitCommentViewController::WaitCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-WaitCommentViewController::~WaitCommentViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+WaitCommentViewController::~WaitCommentViewController() = default;
 
 void WaitCommentViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

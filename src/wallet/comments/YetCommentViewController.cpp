@@ -9,12 +9,7 @@
 YetCommentViewController::YetCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-YetCommentViewController::~YetCommentViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+YetCommentViewController::~YetCommentViewController() = default;
 
 void YetCommentViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

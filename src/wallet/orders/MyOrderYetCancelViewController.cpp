@@ -8,12 +8,7 @@
 MyOrderYetCancelViewController::MyOrderYetCancelViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-MyOrderYetCancelViewController::~MyOrderYetCancelViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+MyOrderYetCancelViewController::~MyOrderYetCancelViewController() = default;
 
 void MyOrderYetCancelViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

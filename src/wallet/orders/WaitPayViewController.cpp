@@ -19,10 +19,6 @@ WaitPayViewController::~WaitPayViewController() {
     // The overlay lies on the navigation view, not on this screen, but it is this screen's.
     delete m_payView.data();
     delete m_cancelAlert.data();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
 }
 
 void WaitPayViewController::viewDidLoad() {
