@@ -4,6 +4,7 @@
 #include "discovery/HomeMerchantListOpener.h"
 #include "kit/PageControl.h"
 #include "kit/View.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/ViewHelpers.h"
@@ -22,7 +23,7 @@ HomeBannerTableViewCell::HomeBannerTableViewCell(const QString& reuseIdentifier,
     swipeView->setObjectName(QStringLiteral("bannerCarousel"));
     pageView = new kit::PageControl(contentView());
     pageView->setHidesForSinglePage(false);
-    detail_label = new QLabel(contentView());
+    detail_label = new ElidedLabel(contentView());
     detail_label->setObjectName(QStringLiteral("bannerName"));
     mark_label = new QLabel(contentView());
     mark_label->setObjectName(QStringLiteral("bannerTrade"));

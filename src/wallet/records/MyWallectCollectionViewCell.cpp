@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
+#include "ui/ElidedLabel.h"
 #include "ui/StyleSheet.h"
 #include "ui/WrappingLabel.h"
 
@@ -20,7 +21,7 @@ QString amount(const QString& text) {
 MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIdentifier,
                                                          QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    name_label = new QLabel(contentView());
+    name_label = new ElidedLabel(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
     stauts_label = new AmountLabel(contentView());
     stauts_label->setObjectName(QStringLiteral("stauts_label"));
