@@ -237,6 +237,7 @@ void MineViewController::setUserInfo() {
     }
     vip_name_btn->setText(QStringLiteral("  VIP %1").arg(session->grade()));
     intergaral_btn->setText(QStringLiteral("  %1").arg(session->integral()));
+    layoutViews(); // the points take their room by the texts
 
     const QString walletCount =
         QString::number(countOf(session->withdrawCount()) + countOf(session->feedbackCount()));
@@ -407,10 +408,25 @@ void MineViewController::layoutViews() {
     const int textLeft = 20 + kAvatarSide + 14;
     const int checkLeft = w - 15 - kCheckInfoWidth;
     nick_name->setGeometry(textLeft, avatarTop + 6, std::max(0, checkLeft - textLeft - 6), 26);
-    vip_name_btn->setGeometry(textLeft - 6, avatarTop + 38, 80, 24);
-    // The points end before the profile button on a narrow screen.
-    intergaral_btn->setGeometry(textLeft + 78, avatarTop + 38,
-                                std::clamp(checkLeft - 6 - (textLeft + 78), 0, 110), 24);
+    const int gradeLeft = textLeft - 6;
+    constexpr int gradeWidth = 80;
+    vip_name_btn->setGeometry(gradeLeft, avatarTop + 38, gradeWidth, 24);
+    // The points stand after the grade and end before the profile button. Where that leaves them
+    // too little room (a narrow screen, many digits) they start where the grade's text ends, and
+    // only then are they drawn smaller.
+    const int pointsRight = std::min(textLeft + 78 + 110, checkLeft - 6);
+    int pointsLeft = textLeft + 78;
+    vip_name_btn->ensurePolished();
+    intergaral_btn->ensurePolished();
+    const int pointsWidth =
+        intergaral_btn->fontMetrics().horizontalAdvance(intergaral_btn->text()) + 2;
+    if (pointsRight - pointsLeft < pointsWidth) {
+        const int gradeText = vip_name_btn->fontMetrics().horizontalAdvance(vip_name_btn->text());
+        const int gradeEnd = gradeLeft + std::min(gradeWidth, gradeText + 6);
+        pointsLeft = std::max(gradeEnd, pointsRight - pointsWidth);
+    }
+    intergaral_btn->setGeometry(pointsLeft, avatarTop + 38, std::max(0, pointsRight - pointsLeft),
+                                24);
     checkInfoView->setGeometry(checkLeft, (infoHeight - checkinfoHeight) / 2, kCheckInfoWidth,
                                checkinfoHeight);
     checkInfoButton->setGeometry(checkInfoView->rect());
