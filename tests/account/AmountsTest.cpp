@@ -8,6 +8,7 @@
 #include "kit/ShrinkToFitLabel.h"
 #include "kit/TabBarController.h"
 #include "kit/TableView.h"
+#include "support/PhoneScreens.h"
 #include "support/TextPixels.h"
 #include "ui/PagedRecordList.h"
 
@@ -83,11 +84,6 @@ TEST_P(AmountsTest, ThePointsAndTheGradeShowEveryDigit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, AmountsTest,
-                         ::testing::Values(QSize(375, 667), QSize(320, 480)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(EverySize, AmountsTest, support::phoneScreens(), support::ScreenName());
 
 } // namespace

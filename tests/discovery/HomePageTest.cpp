@@ -23,6 +23,7 @@
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
 #include "support/ListPlaceholder.h"
+#include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
@@ -545,12 +546,8 @@ TEST_P(HomePlaceholderTest, AFailedReloadAndAnEmptyCityShowTheirTextAndButtonWho
     EXPECT_TRUE(support::placeholderShows(home->showTableView, "暂时没有数据", false));
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, HomePlaceholderTest,
-                         ::testing::Values(QSize(375, 667), QSize(320, 480)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(EverySize, HomePlaceholderTest, support::phoneScreens(),
+                         support::ScreenName());
 
 TEST_F(HomePageTest, AnEmptyCityWithoutBannersShowsTheNoDataPlaceholder) {
     open();

@@ -5,14 +5,9 @@
 #include "kit/TabBarController.h"
 #include "kit/TableView.h"
 #include "support/ListPlaceholder.h"
+#include "support/PhoneScreens.h"
 
 namespace {
-
-const auto kSizes = ::testing::Values(QSize(375, 667), QSize(320, 480));
-
-std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-}
 
 class AllCommentsPlaceholderTest : public DetailFixture,
                                    public ::testing::WithParamInterface<QSize> {
@@ -29,7 +24,8 @@ TEST_P(AllCommentsPlaceholderTest, EmptyRefusedAndFailedListsShowTheirTextAndBut
                                               support::PlaceholderLook{"网络连接不好", true}});
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, AllCommentsPlaceholderTest, kSizes, sizeName);
+INSTANTIATE_TEST_SUITE_P(EverySize, AllCommentsPlaceholderTest, support::phoneScreens(),
+                         support::ScreenName());
 
 class NewsPlaceholderTest : public InformationTest, public ::testing::WithParamInterface<QSize> {
 protected:
@@ -51,6 +47,7 @@ TEST_P(NewsPlaceholderTest, AnEmptyTabShowsItsTextAndRefusalsAndFailuresLeaveIt)
                         [this] { screen->alldetailReqest(true); });
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, NewsPlaceholderTest, kSizes, sizeName);
+INSTANTIATE_TEST_SUITE_P(EverySize, NewsPlaceholderTest, support::phoneScreens(),
+                         support::ScreenName());
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kit/CollectionView.h"
 #include "kit/TextField.h"
+#include "support/PhoneScreens.h"
 #include "support/TextPixels.h"
 #include "wallet/menu/MyWalletView.h"
 #include "wallet/orders/PayView.h"
@@ -151,11 +152,6 @@ TEST_P(AmountsTest, UnpaidOrdersAndThePaymentShowEveryDigit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, AmountsTest,
-                         ::testing::Values(QSize(375, 667), QSize(320, 480)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(EverySize, AmountsTest, support::phoneScreens(), support::ScreenName());
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kit/CollectionView.h"
 #include "support/ListPlaceholder.h"
+#include "support/PhoneScreens.h"
 #include "wallet/comments/WaitCommentViewController.h"
 #include "wallet/comments/YetCommentViewController.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"
@@ -81,15 +82,9 @@ TEST_P(ListPlaceholdersTest, EmptyRefusedAndFailedListsShowTheirTextAndButton) {
     answers.checkStates(listCase().list(screen), looks);
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<int, QSize>>& info) {
-    const QSize size = std::get<1>(info.param);
-    return std::string(cases().at(std::get<0>(info.param)).name) + "_" +
-           std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryList, ListPlaceholdersTest,
                          ::testing::Combine(::testing::Range(0, int(cases().size())),
-                                            ::testing::Values(QSize(375, 667), QSize(320, 480))),
-                         caseName);
+                                            support::phoneScreens()),
+                         support::CaseAndScreenName<cases>());
 
 } // namespace
