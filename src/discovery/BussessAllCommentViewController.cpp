@@ -10,12 +10,7 @@
 BussessAllCommentViewController::BussessAllCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-BussessAllCommentViewController::~BussessAllCommentViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+BussessAllCommentViewController::~BussessAllCommentViewController() = default;
 
 kit::TableView* BussessAllCommentViewController::tableView() {
     if (!m_tableView) {

@@ -9,6 +9,7 @@
 #include "kit/ViewController.h"
 #include "net/JAlertViewHelper.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 
@@ -40,7 +41,7 @@ BussessBannerTableViewCell::BussessBannerTableViewCell(const QString& reuseIdent
     : BaseTableViewCell(reuseIdentifier, parent) {
     swipeView = new kit::Carousel(contentView());
     swipeView->setObjectName(QStringLiteral("swipeView"));
-    name_label = new kit::Label(contentView());
+    name_label = new ElidedLabel(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
     name_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     page_view = new kit::PageControl(contentView());

@@ -35,10 +35,7 @@ BussessCommentTableViewCell::BussessCommentTableViewCell(const QString& reuseIde
     connect(allCommentButton, &QPushButton::clicked, this, [this] { checkmoreComment(); });
 }
 
-BussessCommentTableViewCell::~BussessCommentTableViewCell() {
-    tableView->setDataSource(nullptr);
-    tableView->setDelegate(nullptr);
-}
+BussessCommentTableViewCell::~BussessCommentTableViewCell() = default;
 
 void BussessCommentTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();

@@ -32,12 +32,7 @@ template <class Cell> Cell* dequeue(kit::TableView* table) {
 BussessDetailViewController::BussessDetailViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-BussessDetailViewController::~BussessDetailViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+BussessDetailViewController::~BussessDetailViewController() = default;
 
 void BussessDetailViewController::setMapScreenFactory(MapScreenFactory factory) {
     factoryStore() = std::move(factory);

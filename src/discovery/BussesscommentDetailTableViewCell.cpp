@@ -1,4 +1,6 @@
 #include "discovery/BussesscommentDetailTableViewCell.h"
+#include "ui/ElidedLabel.h"
+#include "ui/WrappingLabel.h"
 
 #include "kit/Label.h"
 
@@ -12,12 +14,12 @@ BussesscommentDetailTableViewCell::BussesscommentDetailTableViewCell(const QStri
                                                                      QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     QWidget* content = contentView();
-    user_name = new kit::Label(content);
+    user_name = new ElidedLabel(content);
     user_name->setObjectName(QStringLiteral("user_name"));
     time_label = new kit::Label(content);
     time_label->setObjectName(QStringLiteral("time_label"));
     time_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    detail_label = new kit::Label(content);
+    detail_label = new WrappingLabel(content);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -80,11 +82,7 @@ void BussesscommentDetailTableViewCell::layoutLabels() {
                             : time);
     time_label->setGeometry(w - kSideMargin - timeWidth, 6, timeWidth, 22);
     user_name->setGeometry(kSideMargin, 6, std::max(0, room - timeWidth - kNameGap), 22);
-    int textHeight = std::max(0, height() - kTextTop - 4);
-    if (m_numberOfLines > 0) {
-        // A label has no line limit of its own: it is cut to the height of that many lines.
-        const qreal lines = QFontMetricsF(detail_label->font()).lineSpacing() * m_numberOfLines;
-        textHeight = std::min(textHeight, int(std::ceil(lines)));
-    }
-    detail_label->setGeometry(kSideMargin, kTextTop, std::max(0, w - 2 * kSideMargin), textHeight);
+    detail_label->setMaximumLineCount(m_numberOfLines);
+    detail_label->setGeometry(kSideMargin, kTextTop, std::max(0, w - 2 * kSideMargin),
+                              std::max(0, height() - kTextTop));
 }

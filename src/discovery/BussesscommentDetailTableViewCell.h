@@ -2,6 +2,7 @@
 
 #include "discovery/BussessComment.h"
 #include "ui/BaseTableViewCell.h"
+#include "ui/WrappingLabel.h"
 
 #include <memory>
 
@@ -42,7 +43,7 @@ public:
 
     QLabel* user_name = nullptr;
     QLabel* time_label = nullptr;
-    QLabel* detail_label = nullptr;
+    WrappingLabel* detail_label = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 #include "kit/Label.h"
 #include "kit/ViewController.h"
 #include "net/JAlertViewHelper.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +24,7 @@ BussessinfoDetailTableViewCell::BussessinfoDetailTableViewCell(const QString& re
     show_view->setAttribute(Qt::WA_StyledBackground);
     titleLabel = new kit::Label(QStringLiteral("商家介绍"), show_view);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    introduce_label = new kit::Label(show_view);
+    introduce_label = new WrappingLabel(show_view);
     introduce_label->setObjectName(QStringLiteral("introduce_label"));
     introduce_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     moreImageButton = new QPushButton(QStringLiteral("查看更多图片"), show_view);

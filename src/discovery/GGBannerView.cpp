@@ -56,8 +56,6 @@ GGBannerView::GGBannerView(QWidget* parent)
 
 GGBannerView::~GGBannerView() {
     m_timer->stop();
-    m_bannerCollectionView->setDelegate(nullptr);
-    m_bannerCollectionView->setDataSource(nullptr);
 }
 
 void GGBannerView::resizeEvent(QResizeEvent* event) {

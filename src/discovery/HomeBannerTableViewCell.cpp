@@ -5,6 +5,7 @@
 #include "kit/Label.h"
 #include "kit/PageControl.h"
 #include "kit/View.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/ViewHelpers.h"
@@ -23,7 +24,7 @@ HomeBannerTableViewCell::HomeBannerTableViewCell(const QString& reuseIdentifier,
     swipeView->setObjectName(QStringLiteral("bannerCarousel"));
     pageView = new kit::PageControl(contentView());
     pageView->setHidesForSinglePage(false);
-    detail_label = new kit::Label(contentView());
+    detail_label = new ElidedLabel(contentView());
     detail_label->setObjectName(QStringLiteral("bannerName"));
     mark_label = new kit::Label(contentView());
     mark_label->setObjectName(QStringLiteral("bannerTrade"));

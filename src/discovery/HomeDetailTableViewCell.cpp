@@ -1,8 +1,8 @@
 #include "discovery/HomeDetailTableViewCell.h"
 
-#include "discovery/ElidedLabel.h"
 #include "kit/Label.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"

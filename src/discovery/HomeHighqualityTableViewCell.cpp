@@ -1,8 +1,8 @@
 #include "discovery/HomeHighqualityTableViewCell.h"
 
-#include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
 #include "kit/Label.h"
+#include "ui/ElidedLabel.h"
 
 #include <QLabel>
 

@@ -109,10 +109,6 @@ HomePageViewController::HomePageViewController(QWidget* parent)
 }
 
 HomePageViewController::~HomePageViewController() {
-    if (showTableView) {
-        showTableView->setDataSource(nullptr);
-        showTableView->setDelegate(nullptr);
-    }
     if (kit::TabBarController* tabs = tabBarController(); tabs && tabs->delegate() == this)
         tabs->setDelegate(nullptr);
     if (m_moresortView && m_moresortView->delegate == this)
@@ -151,7 +147,8 @@ void HomePageViewController::viewDidLoad() {
 
     setjianpianColor();
     m_locationCity = QStringLiteral("成都");
-    const QList<HomeVerticalBtn*> items = {all_sort, hotel_sort, food_sort, digital_sort, more_sort};
+    const QList<HomeVerticalBtn*> items = {all_sort, hotel_sort, food_sort, digital_sort,
+                                           more_sort};
     const QList<FunctionItem> looks = functionItems();
     for (int i = 0; i < items.size(); ++i)
         functionItem(items.at(i), looks.at(i).image, looks.at(i).title);

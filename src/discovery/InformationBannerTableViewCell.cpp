@@ -11,6 +11,7 @@
 #include "net/BaseHttpClient.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ViewHelpers.h"
 
 #include <QLabel>
@@ -33,7 +34,7 @@ InformationBannerTableViewCell::InformationBannerTableViewCell(const QString& re
     m_pageView = new kit::PageControl(content);
     m_pageView->setObjectName(QStringLiteral("pageView"));
     m_pageView->setHidesForSinglePage(false);
-    m_adDetailLabel = new kit::Label(content);
+    m_adDetailLabel = new ElidedLabel(content);
     m_adDetailLabel->setObjectName(QStringLiteral("adDetailLabel"));
     m_activityButton = new QPushButton(QStringLiteral("活动详情"), content);
     m_activityButton->setObjectName(QStringLiteral("activityButton"));

@@ -2,6 +2,7 @@
 
 #include "discovery/InformationImage.h"
 #include "kit/Label.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPainterPath>
@@ -29,7 +30,7 @@ InformationDetailTableViewCell::InformationDetailTableViewCell(const QString& re
     m_itemView->setAttribute(Qt::WA_StyledBackground);
     m_detailImage = new kit::Label(m_itemView);
     m_detailImage->setObjectName(QStringLiteral("detailImage"));
-    m_titleLabel = new kit::Label(m_itemView);
+    m_titleLabel = new WrappingLabel(m_itemView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -33,12 +33,7 @@ QList<QJsonObject> objectsOf(const QJsonValue& value) {
 InformationViewController::InformationViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-InformationViewController::~InformationViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+InformationViewController::~InformationViewController() = default;
 
 std::shared_ptr<InformationList> InformationViewController::bannerArray() {
     if (!m_bannerArray)

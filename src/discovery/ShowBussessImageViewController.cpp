@@ -24,12 +24,7 @@ const QString ShowBussessImageViewController::kSamplePicture =
 ShowBussessImageViewController::ShowBussessImageViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-ShowBussessImageViewController::~ShowBussessImageViewController() {
-    if (m_collectView) {
-        m_collectView->setDelegate(nullptr);
-        m_collectView->setDataSource(nullptr);
-    }
-}
+ShowBussessImageViewController::~ShowBussessImageViewController() = default;
 
 void ShowBussessImageViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

@@ -17,7 +17,8 @@ namespace kit {
 
 class CollectionView;
 
-class CollectionViewDataSource {
+// Held weakly, as the delegate is.
+class CollectionViewDataSource : public WeaklyHeld {
 public:
     virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSections(CollectionView*) { return 1; }
@@ -91,8 +92,8 @@ private:
     void relayout();
 
     std::unique_ptr<CollectionViewLayout> m_layout;
-    CollectionViewDataSource* m_dataSource = nullptr;
-    CollectionViewDelegate* m_collectionDelegate = nullptr;
+    WeakRef<CollectionViewDataSource> m_dataSource;
+    WeakRef<CollectionViewDelegate> m_collectionDelegate;
     std::vector<int> m_itemCounts;
     QMap<IndexPath, CollectionViewCell*> m_visible;
     QHash<QString, QList<CollectionViewCell*>> m_reuse;

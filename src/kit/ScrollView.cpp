@@ -24,6 +24,8 @@ constexpr qreal kMomentumSeconds = 0.3;
 constexpr qreal kMinimumFlingVelocity = 200;
 constexpr int kMaximumWidgetExtent = 16777215;
 const char* const kFlexibleSize = "kitFlexibleSize";
+// The scroll view's size that a flexible view's frame was last made for.
+const char* const kLaidOutForSize = "kitLaidOutForSize";
 
 int extent(qreal value) {
     return std::clamp(int(std::ceil(value)), 0, kMaximumWidgetExtent);
@@ -96,6 +98,9 @@ ScrollView::ScrollView(QWidget* parent)
             m_delegate->scrollViewDidEndScrollingAnimation(this);
         }
     });
+    // A flexible view put in before any resize event follows from the size the scroll view was
+    // made with (a hidden widget hears of a new size only once it is shown).
+    m_lastViewportSize = size();
     placeContent();
 }
 
@@ -105,6 +110,8 @@ ScrollView::~ScrollView() {
 
 void ScrollView::addSubview(QWidget* view) {
     view->setParent(m_content);
+    if (view->property(kFlexibleSize).toBool() && !view->property(kLaidOutForSize).isValid())
+        view->setProperty(kLaidOutForSize, size());
     view->show();
     for (QWidget* indicator : {m_verticalIndicator, m_horizontalIndicator})
         indicator->raise();
@@ -179,6 +186,15 @@ bool ScrollView::isHorizontalIndicatorVisible() const {
 
 void ScrollView::setResizesWithScrollView(QWidget* view, bool on) {
     view->setProperty(kFlexibleSize, on);
+    // The view's frame was made for the scroll view's size now. That size is known here even
+    // while the scroll view is hidden and its resize event still to come, so the view follows
+    // from the size it was made for, whenever the event arrives.
+    QWidget* content = view->parentWidget();
+    QWidget* port = content ? content->parentWidget() : nullptr;
+    auto* owner = qobject_cast<ScrollView*>(port ? port->parentWidget() : nullptr);
+    view->setProperty(kLaidOutForSize, on && owner && owner->contentView() == content
+                                           ? QVariant(owner->size())
+                                           : QVariant());
 }
 
 void ScrollView::setBackgroundColor(const QColor& color) {
@@ -198,18 +214,21 @@ void ScrollView::tapAtContentPoint(QPointF) {}
 void ScrollView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     const QSize size = this->size();
+    // Views installed as "resize with the scroll view" follow its size, as autoresizing would:
+    // each by the change since the size its frame was made for.
+    for (QObject* child : m_content->children()) {
+        auto* view = qobject_cast<QWidget*>(child);
+        if (!view || !view->property(kFlexibleSize).toBool())
+            continue;
+        const QVariant madeFor = view->property(kLaidOutForSize);
+        const QSize delta = size - (madeFor.isValid() ? madeFor.toSize() : m_lastViewportSize);
+        if (!delta.isNull())
+            view->resize((view->size() + delta).expandedTo(QSize(0, 0)));
+        view->setProperty(kLaidOutForSize, size);
+    }
     if (size == m_lastViewportSize)
         return;
-    const QSize delta = m_lastViewportSize.isValid() ? size - m_lastViewportSize : QSize();
     m_lastViewportSize = size;
-    // Views installed as "resize with the scroll view" follow its size, as autoresizing would.
-    if (!delta.isNull()) {
-        for (QObject* child : m_content->children()) {
-            auto* view = qobject_cast<QWidget*>(child);
-            if (view && view->property(kFlexibleSize).toBool())
-                view->resize(view->size() + delta);
-        }
-    }
     placeContent();
     placeIndicators();
     layoutSubviews();

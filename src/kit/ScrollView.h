@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/WeaklyHeld.h"
+
 #include <QAbstractScrollArea>
 #include <QMargins>
 #include <QPointF>
@@ -12,8 +14,8 @@ namespace kit {
 
 class ScrollView;
 
-// Told of scrolling as it happens; every operation is optional.
-class ScrollViewDelegate {
+// Told of scrolling as it happens; every operation is optional. Held weakly.
+class ScrollViewDelegate : public WeaklyHeld {
 public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView*) {}
@@ -77,7 +79,8 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
 
-    // Marks a content view to grow and shrink with the scroll view, as autoresizing would.
+    // Marks a content view to grow and shrink with the scroll view, as autoresizing would, from
+    // the frame it has now: mark it again after placing it anew.
     static void setResizesWithScrollView(QWidget* view, bool on);
 
     // Background shown where there is no content.
@@ -121,7 +124,7 @@ private:
     QWidget* m_verticalIndicator = nullptr;
     QWidget* m_horizontalIndicator = nullptr;
     QVariantAnimation* m_animation = nullptr;
-    ScrollViewDelegate* m_delegate = nullptr;
+    WeakRef<ScrollViewDelegate> m_delegate;
     QSizeF m_contentSize;
     QPointF m_offset;
     QMargins m_inset;

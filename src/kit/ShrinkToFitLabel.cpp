@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kit {
 
 ShrinkToFitLabel::ShrinkToFitLabel(QWidget* parent)
@@ -14,26 +17,30 @@ ShrinkToFitLabel::ShrinkToFitLabel(const QString& text, QWidget* parent)
 }
 
 QFont ShrinkToFitLabel::fittedFont() const {
-    QFont fitted = font();
-    const qreal available = contentsRect().width() - 2 * margin();
-    if (available <= 0 || text().isEmpty())
+    return fittedFont(font(), text(), contentsRect().width() - 2 * margin(), m_minimumScale);
+}
+
+QFont ShrinkToFitLabel::fittedFont(const QFont& font, const QString& text, qreal width,
+                                   qreal minimumScale) {
+    QFont fitted = font;
+    if (width <= 0 || text.isEmpty())
         return fitted;
     const bool pixels = fitted.pixelSize() > 0;
     const qreal base = pixels ? fitted.pixelSize() : fitted.pointSizeF();
-    const qreal needed = QFontMetricsF(fitted).horizontalAdvance(text());
-    if (needed <= available)
+    const qreal needed = QFontMetricsF(fitted).horizontalAdvance(text);
+    if (needed <= width)
         return fitted;
+    const qreal smallest = std::max<qreal>(1, base * std::max<qreal>(0, minimumScale));
     // Advance grows about linearly with the size; the loop settles the last rounding.
-    qreal size = std::max(base * m_minimumScale, base * available / needed);
+    qreal size = std::max(smallest, base * width / needed);
     for (;;) {
         if (pixels)
             fitted.setPixelSize(std::max(1, int(std::floor(size))));
         else
-            fitted.setPointSizeF(std::max<qreal>(1, size));
-        if (size <= base * m_minimumScale ||
-            QFontMetricsF(fitted).horizontalAdvance(text()) <= available)
+            fitted.setPointSizeF(size);
+        if (size <= smallest || QFontMetricsF(fitted).horizontalAdvance(text) <= width)
             return fitted;
-        size = std::max(base * m_minimumScale, size - (pixels ? 1 : 0.5));
+        size = std::max(smallest, size - (pixels ? 1 : 0.5));
     }
 }
 

@@ -18,7 +18,8 @@ namespace kit {
 class TableView;
 class TableSectionIndex;
 
-class TableViewDataSource {
+// Held weakly, as the delegate is.
+class TableViewDataSource : public WeaklyHeld {
 public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView*) { return 1; }
@@ -139,8 +140,8 @@ private:
     QRectF headerRect(int section, qreal visibleTop) const;
 
     Style m_style;
-    TableViewDataSource* m_dataSource = nullptr;
-    TableViewDelegate* m_tableDelegate = nullptr;
+    WeakRef<TableViewDataSource> m_dataSource;
+    WeakRef<TableViewDelegate> m_tableDelegate;
     qreal m_rowHeight = 44;
     qreal m_sectionHeaderHeight = 0;
     qreal m_sectionFooterHeight = 0;

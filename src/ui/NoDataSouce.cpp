@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -35,18 +34,26 @@ QWidget* childWithTag(kit::ScrollView* scrollView, int wanted) {
 }
 
 constexpr char kBannerRowHeight[] = "noDataSouceBannerRowHeight";
-constexpr char kInstalledTop[] = "noDataSouceInstalledTop";
 
 qreal bannerRowHeight(kit::ScrollView* scrollView) {
     return scrollView->property(kBannerRowHeight).toReal();
 }
 
-// The placeholder keeps the place it was installed at, less the banner row above it.
+// The placeholder covers what the list shows once it comes to rest (a list scrolled down when its
+// request fails still shows the text and the button), below the banner row while that row is in
+// view and leaves room below it for the text and the button; a list too short for them below its
+// banners is covered whole.
 void placeNothingView(kit::ScrollView* scrollView, NothingView* view) {
-    const qreal top = view->property(kInstalledTop).toReal() + bannerRowHeight(scrollView);
-    const qreal height =
-        std::max(0.0, scrollView->viewportSize().height() - bannerRowHeight(scrollView));
-    view->setGeometry(QRectF(0, top, scrollView->viewportSize().width(), height).toRect());
+    const QSizeF port = scrollView->viewportSize();
+    const qreal visibleTop = std::max(0.0, scrollView->settlingContentOffset().y());
+    const qreal visibleBottom = visibleTop + port.height();
+    view->resize(int(port.width()), view->height());
+    qreal top = visibleTop;
+    const qreal banner = bannerRowHeight(scrollView);
+    if (banner > visibleTop && visibleBottom - banner >= view->minimumContentHeight())
+        top = banner;
+    view->setGeometry(QRectF(0, top, port.width(), visibleBottom - top).toRect());
+    kit::ScrollView::setResizesWithScrollView(view, true);
 }
 
 // What is drawn over a list covers the pull-up bar as well; it comes back with the rows.
@@ -94,14 +101,11 @@ void addNoDatasouceWithCallback(kit::ScrollView* scrollView, std::function<void(
     NothingView* view = NothingView::newView();
     kit::setTag(view, kNothingViewTag);
     view->setParent(scrollView->contentView());
-    view->setProperty(kInstalledTop, scrollView->bounds().top());
-    placeNothingView(scrollView, view);
-    kit::ScrollView::setResizesWithScrollView(view, true);
     view->hide();
-    view->alertLabel()->setText(alertString);
-    view->setErrorImage(errorImage);
-    view->refresh_btn()->setHidden(refreshBtnHidden);
+    view->setEmptyLook(alertString, errorImage, refreshBtnHidden);
+    view->showEmptyLook();
     view->refreshCallback = std::move(callback);
+    placeNothingView(scrollView, view);
 }
 
 void noDataSouce(kit::ScrollView* scrollView) {
@@ -112,10 +116,9 @@ void showRereshBtnwithALerString(kit::ScrollView* scrollView, const QString& ale
     NothingView* view = nothingView(scrollView);
     if (!view)
         return;
+    view->showFailure(alertString);
+    placeNothingView(scrollView, view);
     view->show();
-    view->refresh_btn()->show();
-    view->alertLabel()->setText(alertString);
-    view->setErrorImage(QStringLiteral("pic_4"));
     setFooterBarHidden(scrollView, true);
 }
 
@@ -124,8 +127,9 @@ void changeAlerSring(kit::ScrollView* scrollView, const QString& alertString,
     NothingView* view = nothingView(scrollView);
     if (!view)
         return;
-    view->alertLabel()->setText(alertString);
+    view->setAlertText(alertString);
     view->setErrorImage(errorImage);
+    view->setEmptyLook(alertString, errorImage, view->emptyLookHidesButton());
 }
 
 void judgeIsHaveDataSouce(kit::ScrollView* scrollView, qsizetype itemCount) {
@@ -193,6 +197,9 @@ void showNoDataSouce(kit::ScrollView* scrollView) {
     NothingView* view = nothingView(scrollView);
     if (!view)
         return;
+    // An empty list says so, whatever a failure before it said.
+    view->showEmptyLook();
+    placeNothingView(scrollView, view);
     view->show();
     view->raise();
     setFooterBarHidden(scrollView, true);

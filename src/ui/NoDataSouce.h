@@ -33,8 +33,9 @@ void showNoDataSouce(kit::ScrollView* scrollView);
 void hiddenNoDataSouce(kit::ScrollView* scrollView);
 
 // For a list whose first row is a banner carousel: the height that row takes now (0 while it is
-// hidden). The placeholder and the note of the banner variant start below it, so that neither
-// covers the banners; by default the placeholder covers the whole scroll view.
+// hidden). The note of the banner variant starts below it, and so does the placeholder wherever
+// the list leaves room below the banners for its text and button (else it covers the list
+// whole); by default the placeholder covers the whole scroll view.
 void setBannerRowHeight(kit::ScrollView* scrollView, qreal height);
 
 // The installed placeholder and note, or none.

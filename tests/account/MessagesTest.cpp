@@ -6,6 +6,8 @@
 #include "account/messages/MyMessageTableViewCell.h"
 #include "account/messages/MyMessageView.h"
 #include "kit/TableView.h"
+#include "support/CellTable.h"
+#include "support/TextPixels.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "wallet/RoundedBox.h"
@@ -63,6 +65,23 @@ TEST(MessageRowTest, TimeAsSentWithSevenBlanksAndHeightFromTheText) {
     cell->resize(375, int(manyLines) + MyMessageTableViewCell::kFixedHeight);
     EXPECT_GE(cell->detail_label->height(), manyLines);
     EXPECT_LE(cell->time_label->geometry().bottom(), cell->item_view->height());
+}
+
+// However the text runs (no spaces, two scripts, emoji, 1 to 10 lines), the row is as high as
+// the text and shows every line of it.
+TEST(MessageRowTest, ShowsEveryLineOfItsText) {
+    for (const int width : {320, 375}) {
+        for (const QString& text :
+             support::textsToMeasure(width - 50, MyMessageTableViewCell::detailFont())) {
+            SCOPED_TRACE(QStringLiteral("%1 wide: %2").arg(width).arg(text).toStdString());
+            support::CellTable table(QSize(width, 667));
+            auto* cell = MyMessageTableViewCell::newCell();
+            cell->setDataModel(MessafeModel::modelWithDic(message(1, text)));
+            table.addRow(cell, MyMessageTableViewCell::cellHeight(text, width) +
+                                   MyMessageTableViewCell::kFixedHeight);
+            EXPECT_TRUE(support::showsWholeText(cell->detail_label));
+        }
+    }
 }
 
 class MessagePageTest : public AccountFixture {

@@ -1,5 +1,7 @@
 #include "DetailFixture.h"
+#include "support/CellTable.h"
 #include "support/Pixels.h"
+#include "support/TextPixels.h"
 #include "ui/Colors.h"
 
 #include "discovery/BussessAllCommentViewController.h"
@@ -73,16 +75,36 @@ TEST(CommentRowTest, TheWholeTimeShowsOnEveryPhoneWidth) {
     EXPECT_EQ(cell->time_label->text(), time);
 }
 
+// However the text runs (no spaces, two scripts, emoji, 1 to 10 lines), a row of all comments
+// is as high as the text and shows every line of it.
+TEST(CommentRowTest, ShowsEveryLineOfItsText) {
+    QFont font;
+    font.setPixelSize(BussesscommentDetailTableViewCell::kTextSize);
+    for (const int width : {320, 375}) {
+        const qreal textWidth = width - 2 * BussesscommentDetailTableViewCell::kSideMargin;
+        for (const QString& text : support::textsToMeasure(textWidth, font)) {
+            SCOPED_TRACE(QStringLiteral("%1 wide: %2").arg(width).arg(text).toStdString());
+            support::CellTable table(QSize(width, 667));
+            table.table()->setSeparatorStyle(kit::TableView::SeparatorStyle::None); // as the list
+            auto* cell = BussesscommentDetailTableViewCell::newCell();
+            cell->setDataModel(BussessComment::modelWithDic({{"content", text}}));
+            table.addRow(cell, BussessAllCommentViewController::rowHeightForContent(text, width));
+            EXPECT_TRUE(support::showsWholeText(cell->detail_label));
+        }
+    }
+}
+
 TEST(CommentRowTest, PreviewCutsLongTextAfterTwoLines) {
     std::unique_ptr<BussesscommentDetailTableViewCell> cell(
         BussesscommentDetailTableViewCell::newCell());
     cell->setDataModel(BussessComment::modelWithDic({{"content", QString(400, u'好')}}));
     cell->resize(355, 300);
     cell->setNumberOfLines(2);
-    const qreal twoLines = QFontMetricsF(cell->detail_label->font()).lineSpacing() * 2;
-    EXPECT_LE(cell->detail_label->height(), std::ceil(twoLines));
+    QStringList lines = cell->detail_label->shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.last().endsWith(u'…'));
     cell->setNumberOfLines(0);
-    EXPECT_GT(cell->detail_label->height(), std::ceil(twoLines));
+    EXPECT_GT(cell->detail_label->shownLines().size(), 2);
 }
 
 TEST(CommentPreviewTest, WorksWithoutMerchantOrListAndFollowsTheSameList) {

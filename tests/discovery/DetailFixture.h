@@ -27,12 +27,15 @@ protected:
         config.insert(QStringLiteral("appSecret"),
                       QStringLiteral("0123456789abcdef0123456789abcdef"));
         kit::Application::setConfiguration(config);
-        window = std::make_unique<kit::Window>();
+        window = std::make_unique<kit::Window>(windowSize());
         navigation = new kit::NavigationController(new ScreenProbe(QStringLiteral("Home"), &log));
         window->setContent(navigation);
         window->show();
         clock->flush();
     }
+
+    // The phone screen the test runs on.
+    virtual QSize windowSize() const { return kit::Window::defaultSize(); }
 
     void TearDown() override {
         advance(5); // lets every toast close

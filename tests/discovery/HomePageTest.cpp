@@ -22,6 +22,8 @@
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
+#include "support/ListPlaceholder.h"
+#include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
@@ -130,8 +132,8 @@ protected:
         });
     }
 
-    void open() {
-        window = std::make_unique<kit::Window>(QSize(375, 667));
+    void open(QSize screen = QSize(375, 667)) {
+        window = std::make_unique<kit::Window>(screen);
         root = new RootViewController;
         window->setContent(root);
         window->show();
@@ -517,6 +519,36 @@ TEST_F(HomePageTest, AFailedReloadShowsItsPlaceholderBelowTheBannersAndOverTheRo
         EXPECT_EQ(support::countColor(shot, Qt::white, 0), 0) << part->objectName().toStdString();
     }
 }
+
+class HomePlaceholderTest : public HomePageTest, public ::testing::WithParamInterface<QSize> {};
+
+// Under the tab bar's edge or past the list's end the refresh button could not be tapped: after
+// a failed reload of a list with banners and rows, and for an empty city, what the placeholder
+// says (and its button) shows whole inside the list on every screen size.
+TEST_P(HomePlaceholderTest, AFailedReloadAndAnEmptyCityShowTheirTextAndButtonWhole) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    searchFails = true;
+    support::tap(home->hotel_sort);
+    ASSERT_TRUE(settle([&] { return !peer->requestsTo("mch/search").empty(); }));
+    advance(3); // the network message goes
+    EXPECT_TRUE(support::placeholderShows(home->showTableView, "网络连接不好", true));
+
+    searchFails = false;
+    NothingView* nothing = NoDataSouce::nothingView(home->showTableView);
+    support::tapThroughWindow(nothing->refresh_btn());
+    ASSERT_TRUE(settle([&] { return names().value(0).startsWith("搜"); }));
+    EXPECT_FALSE(nothing->isVisible());
+
+    bannersInChongqing = 0;
+    home->didClickedWithCityName("空城");
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().isEmpty(); }));
+    advance(3);
+    EXPECT_TRUE(support::placeholderShows(home->showTableView, "暂时没有数据", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, HomePlaceholderTest, support::phoneScreens(),
+                         support::ScreenName());
 
 TEST_F(HomePageTest, AnEmptyCityWithoutBannersShowsTheNoDataPlaceholder) {
     open();

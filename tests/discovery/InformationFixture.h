@@ -51,10 +51,13 @@ protected:
             reply.body = envelope(QJsonObject{{"data", QJsonArray()}});
             return reply;
         });
-        window = std::make_unique<kit::Window>();
+        window = std::make_unique<kit::Window>(windowSize());
         window->show();
         clock->flush();
     }
+
+    // The phone screen the test runs on.
+    virtual QSize windowSize() const { return kit::Window::defaultSize(); }
 
     void TearDown() override {
         advance(5); // lets every toast close

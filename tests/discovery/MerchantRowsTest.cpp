@@ -1,10 +1,10 @@
-#include "discovery/ElidedLabel.h"
 #include "discovery/HomeDetailTableViewCell.h"
 #include "discovery/HomeHighqualityTableViewCell.h"
 #include "kit/Clock.h"
 #include "support/CellTable.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 
 #include <QFontMetricsF>
 #include <QJsonObject>

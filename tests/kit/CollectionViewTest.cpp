@@ -2,6 +2,8 @@
 #include "kit/CollectionViewFlowLayout.h"
 #include "support/Harness.h"
 
+#include <QTest>
+
 using kit::CollectionView;
 using kit::CollectionViewCell;
 using kit::CollectionViewFlowLayout;
@@ -155,6 +157,37 @@ TEST_F(CollectionViewTest, TapSelectsAndReloadWithFewerItems) {
     EXPECT_EQ(view->visibleCells().size(), 2);
     support::tap(view->viewport()); // empty space: nothing
     EXPECT_EQ(items.selected.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A collection view holds its data source and delegate weakly: once they are gone it asks nothing
+// of them, and no owner has to unset itself first.
+TEST(CollectionViewOwnersTest, AGridOutlivingItsDataSourceAndDelegateAsksNothingOfThem) {
+    kit::ManualClock clock;
+    auto owned = std::make_unique<CollectionViewFlowLayout>();
+    owned->itemSize = QSizeF(100, 100);
+    CollectionView view(std::move(owned));
+    view.registerCellFactory("Card", [] { return new CollectionViewCell; });
+    view.resize(375, 600);
+    auto items = std::make_unique<Items>();
+    items->counts = {40};
+    view.setDataSource(items.get());
+    view.setDelegate(items.get());
+    view.show();
+    view.reloadData();
+    ASSERT_FALSE(view.visibleCells().isEmpty());
+
+    items.reset();
+    EXPECT_EQ(view.dataSource(), nullptr);
+    EXPECT_EQ(view.delegate(), nullptr);
+    view.setContentOffset({0, 300});
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    view.reloadData();
+    clock.flush();
+    EXPECT_EQ(view.numberOfSections(), 0);
 }
 
 } // namespace

@@ -180,3 +180,37 @@ TEST_F(ScrollViewTest, ScrolledPixelsMatchAFullRepaint) {
 }
 
 } // namespace
+
+namespace {
+
+// A flexible view follows its scroll view from the size its frame was made for, whether or not
+// the scroll view had been shown (and heard of that size) by then.
+TEST(ScrollViewResizingTest, AFlexibleViewFollowsFromTheSizeItWasMadeFor) {
+    struct Case {
+        const char* name;
+        QSize sizeBeforeInstalling; // invalid: the scroll view's size as made
+    };
+    const Case cases[] = {{"installed before the scroll view has a size", QSize()},
+                          {"installed after a size that was not shown yet", QSize(300, 400)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget screen;
+        screen.resize(375, 667);
+        auto* scroll = new kit::ScrollView(&screen);
+        if (c.sizeBeforeInstalling.isValid())
+            scroll->resize(c.sizeBeforeInstalling);
+        auto* cover = new QWidget;
+        scroll->addSubview(cover);
+        cover->setGeometry(scroll->bounds().toRect());
+        kit::ScrollView::setResizesWithScrollView(cover, true);
+
+        scroll->setGeometry(0, 64, 375, 603);
+        screen.show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(cover->geometry(), QRect(0, 0, 375, 603));
+        scroll->resize(320, 416);
+        EXPECT_EQ(cover->geometry(), QRect(0, 0, 320, 416));
+    }
+}
+
+} // namespace

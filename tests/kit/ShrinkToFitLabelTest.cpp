@@ -46,6 +46,12 @@ TEST(ShrinkToFitLabelTest, shrinksALongTextToItsWidthAndKeepsAShortOne) {
     label.setText(QString(40, QChar(u'长')));
     EXPECT_EQ(label.fittedFont().pixelSize(), 10);
     EXPECT_LT(inkColumns(label).second, 100);
+
+    // Without a smallest size the whole text always fits.
+    label.setMinimumScaleFactor(0);
+    const QFont whole = label.fittedFont();
+    EXPECT_LT(whole.pixelSize(), 10);
+    EXPECT_LE(QFontMetricsF(whole).horizontalAdvance(label.text()), 100);
 }
 
 } // namespace

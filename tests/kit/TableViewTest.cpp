@@ -298,3 +298,31 @@ TEST(TableViewGroupedTest, GroupedHeadersScrollWithTheirSection) {
 }
 
 } // namespace
+
+namespace {
+
+// A table holds its data source and delegate weakly: once they are gone it asks nothing of them,
+// whatever happens to it afterwards, and no owner has to unset itself first.
+TEST(TableViewOwnersTest, ATableOutlivingItsDataSourceAndDelegateAsksNothingOfThem) {
+    kit::ManualClock clock;
+    TableView table;
+    table.resize(375, 600);
+    auto rows = std::make_unique<Rows>();
+    rows->counts = {30};
+    table.setDataSource(rows.get());
+    table.setDelegate(rows.get());
+    table.show();
+    table.reloadData();
+    ASSERT_FALSE(table.visibleCells().isEmpty());
+
+    rows.reset();
+    EXPECT_EQ(table.dataSource(), nullptr);
+    EXPECT_EQ(table.delegate(), nullptr);
+    table.setContentOffset({0, 200});
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    table.reloadData();
+    clock.flush();
+    EXPECT_EQ(table.numberOfSections(), 0);
+}
+
+} // namespace

@@ -13,10 +13,7 @@ CellTable::CellTable(QSize screen)
     m_window->show();
 }
 
-CellTable::~CellTable() {
-    m_table->setDataSource(nullptr);
-    m_table->setDelegate(nullptr);
-}
+CellTable::~CellTable() = default;
 
 void CellTable::addRow(kit::TableViewCell* cell, qreal height) {
     m_rows.append({cell, height});

@@ -43,10 +43,6 @@ public:
         list =
             new PagedRecordList(table, request, PagedRecordList::modelsOf<Record>(), placeholder);
     }
-    ~RecordsScreen() override {
-        if (table)
-            table->setDataSource(nullptr);
-    }
     void resizeEvent(QResizeEvent*) override {
         if (table)
             table->setGeometry(rect());

@@ -3,7 +3,9 @@
 #include "ui/BaseNavigationBar.h"
 
 #include "kit/TextView.h"
+#include "support/CellTable.h"
 #include "support/HeldAnswer.h"
+#include "support/TextPixels.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/TextHelpers.h"
@@ -104,6 +106,24 @@ TEST_F(CommentsScreensTest, RowHeightsFollowTheScreenAndTheText) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->comment_detail_label->text(), text);
     EXPECT_EQ(cell->commentPreson_label->text(), "小面私房菜");
+}
+
+// However the text runs (no spaces, two scripts, emoji, 1 to 10 lines), the row is as high as
+// the text and shows every line of it.
+TEST(OwnCommentRowTest, ShowsEveryLineOfItsText) {
+    QFont font;
+    font.setPixelSize(YetCommentTableViewCell::kTextPixelSize);
+    for (const int width : {320, 375}) {
+        const qreal textWidth = width - YetCommentTableViewCell::kTextSideRoom;
+        for (const QString& text : support::textsToMeasure(textWidth, font)) {
+            SCOPED_TRACE(QStringLiteral("%1 wide: %2").arg(width).arg(text).toStdString());
+            support::CellTable table(QSize(width, 667));
+            auto* cell = YetCommentTableViewCell::newCell();
+            cell->setDataModel(YetCommentModel::modelWithDic({{"content", text}}));
+            table.addRow(cell, YetCommentTableViewCell::cellHeight(text, width));
+            EXPECT_TRUE(support::showsWholeText(cell->comment_detail_label));
+        }
+    }
 }
 
 TEST_F(CommentsScreensTest, TheCommentButtonOpensTheWritingScreenForItsRecord) {

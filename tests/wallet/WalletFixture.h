@@ -27,7 +27,7 @@ protected:
         m_savedSession = *QVBUserInfo::shareUserInfos();
         session()->setCurrentLogined(true);
         session()->setToken(QStringLiteral("T0K3N"));
-        window = std::make_unique<kit::Window>();
+        window = std::make_unique<kit::Window>(windowSize());
         navigation = new kit::NavigationController(new ScreenProbe(QStringLiteral("Home"), &log));
         window->setContent(navigation);
         window->show();
@@ -43,6 +43,9 @@ protected:
         *QVBUserInfo::shareUserInfos() = m_savedSession;
         support::ClockTest::TearDown();
     }
+
+    // The phone screen the test runs on.
+    virtual QSize windowSize() const { return kit::Window::defaultSize(); }
 
     static QVBUserInfo* session() { return QVBUserInfo::shareUserInfos(); }
 

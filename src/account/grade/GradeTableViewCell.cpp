@@ -2,9 +2,9 @@
 
 #include "account/grade/GradeView.h"
 #include "kit/Label.h"
-#include "kit/ShrinkToFitLabel.h"
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 #include "wallet/RoundedBox.h"
@@ -88,7 +88,7 @@ GradeTableViewCell::GradeTableViewCell(const QString& reuseIdentifier, QWidget* 
     pointer->setFillColor(ui::accentColor());
     pointer->setCornerRadius(kPointerHeight / 2.0);
     interView = pointer;
-    auto* points = new kit::ShrinkToFitLabel(interView);
+    auto* points = new AmountLabel(interView);
     points->setObjectName(QStringLiteral("interLabel"));
     QFont pointsFont = points->font();
     pointsFont.setPixelSize(13);

@@ -12,10 +12,7 @@ MyGradeViewController::MyGradeViewController(QWidget* parent)
     m_tableView->setAllowsSelection(false);
 }
 
-MyGradeViewController::~MyGradeViewController() {
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+MyGradeViewController::~MyGradeViewController() = default;
 
 void MyGradeViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

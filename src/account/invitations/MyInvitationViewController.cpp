@@ -14,6 +14,7 @@
 #include "net/JAlertViewHelper.h"
 #include "session/JsonRead.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
@@ -54,16 +55,7 @@ MyInvitationViewController::MyInvitationViewController(QWidget* parent)
     m_inviteGuard = new InFlightGuard(this);
 }
 
-MyInvitationViewController::~MyInvitationViewController() {
-    if (collectionView) {
-        collectionView->setDataSource(nullptr);
-        collectionView->setDelegate(nullptr);
-    }
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+MyInvitationViewController::~MyInvitationViewController() = default;
 
 QString MyInvitationViewController::shareAppKey() {
     const QJsonArray sets =
@@ -117,7 +109,7 @@ void MyInvitationViewController::viewDidLoad() {
     m_totalCaption = new kit::Label(QStringLiteral("累计收益(元)"), selectView);
     m_totalCaption->setObjectName(QStringLiteral("totalCaption"));
     m_totalCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    moneyLabel = new kit::Label(QStringLiteral("0.00"), selectView);
+    moneyLabel = new AmountLabel(QStringLiteral("0.00"), selectView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -2,7 +2,7 @@
 
 #include "account/messages/MyMessageTableViewCell.h"
 #include "kit/Window.h"
-#include "session/QVBUserInfo.h"
+#include "ui/ListScreen.h"
 
 namespace {
 
@@ -23,21 +23,15 @@ MessageTable::MessageTable(kit::TableView* tableView, const QString& failureText
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 
-    PagedRecordList::Request request;
-    request.path = QStringLiteral("user/message/get");
-    request.pageSize = kPageSize;
-    request.method = PagedRecordList::Method::Get;
-    request.parameters = [] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    };
-    PagedRecordList::Placeholder placeholder;
-    placeholder.emptyText = QStringLiteral("暂无历史记录");
-    // The message lists' own picture (an empty envelope); the other lists' "pic_2" is a box.
-    placeholder.picture = QStringLiteral("pic_5");
-    placeholder.failureText = failureText;
-    placeholder.refusalText = refusalText;
-    m_list = new PagedRecordList(tableView, std::move(request),
-                                 PagedRecordList::modelsOf<MessafeModel>(), placeholder);
+    m_list = ui::addUserRecordList(tableView, QStringLiteral("user/message/get"), kPageSize,
+                                   PagedRecordList::modelsOf<MessafeModel>(),
+                                   // The message lists' own picture, an empty envelope; the
+                                   // other lists' "pic_2" is a box.
+                                   {.emptyText = QStringLiteral("暂无历史记录"),
+                                    .picture = QStringLiteral("pic_5"),
+                                    .failureText = failureText,
+                                    .refusalText = refusalText},
+                                   {}, PagedRecordList::Method::Get);
 }
 
 // The table owns this list and is already gone by now, so it asks nothing more.

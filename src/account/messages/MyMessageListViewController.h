@@ -21,9 +21,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     MessageTable* m_messages = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "account/messages/MyMessageTableViewCell.h"
 
 #include "kit/Label.h"
+#include "ui/ElidedLabel.h"
 #include "ui/TextHelpers.h"
+#include "ui/WrappingLabel.h"
 #include "wallet/RoundedBox.h"
 
 #include <QLabel>
@@ -29,13 +31,13 @@ MyMessageTableViewCell::MyMessageTableViewCell(const QString& reuseIdentifier, Q
     item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
     item_view->setFillColor(Qt::white);
-    titel_label = new kit::Label(item_view);
+    titel_label = new ElidedLabel(item_view);
     titel_label->setObjectName(QStringLiteral("titel_label"));
     QFont titleFont = titel_label->font();
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
     titel_label->setFont(titleFont);
-    detail_label = new kit::Label(item_view);
+    detail_label = new WrappingLabel(item_view);
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setFont(detailFont());
     detail_label->setWordWrap(true);

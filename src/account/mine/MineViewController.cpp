@@ -10,6 +10,7 @@
 #include "kit/Label.h"
 #include "kit/NavigationController.h"
 #include "kit/NotificationCenter.h"
+#include "kit/ShrinkToFitLabel.h"
 #include "kit/TabBarController.h"
 #include "kit/View.h"
 #include "kit/WebView.h"
@@ -28,6 +29,7 @@
 #include <QIcon>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -55,6 +57,30 @@ qint64 countOf(const QString& text) {
 
 QPushButton* headerButton(QWidget* parent, const QString& name) {
     auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    return button;
+}
+
+// A title of the header that shows a number (the grade, the points) whole: a number too long for
+// its width is drawn smaller, never cut off.
+class HeaderNumber : public QPushButton {
+public:
+    explicit HeaderNumber(QWidget* parent)
+        : QPushButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setFont(kit::ShrinkToFitLabel::fittedFont(font(), text(), area.width(), 0));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    }
+};
+
+QPushButton* headerNumber(QWidget* parent, const QString& name) {
+    auto* button = new HeaderNumber(parent);
     button->setObjectName(name);
     button->setFlat(true);
     return button;
@@ -101,8 +127,8 @@ void MineViewController::viewDidLoad() {
     headerImageview->setBorder(4, Qt::white);
     nick_name = new kit::Label(infoView);
     nick_name->setObjectName(QStringLiteral("nick_name"));
-    vip_name_btn = headerButton(infoView, QStringLiteral("vip_name_btn"));
-    intergaral_btn = headerButton(infoView, QStringLiteral("intergaral_btn"));
+    vip_name_btn = headerNumber(infoView, QStringLiteral("vip_name_btn"));
+    intergaral_btn = headerNumber(infoView, QStringLiteral("intergaral_btn"));
     checkInfoView = new QWidget(infoView);
     checkInfoView->setObjectName(QStringLiteral("checkInfoView"));
     checkInfoView->setAttribute(Qt::WA_StyledBackground);
@@ -215,6 +241,7 @@ void MineViewController::setUserInfo() {
     }
     vip_name_btn->setText(kit::plainButtonTitle(QStringLiteral("  VIP %1").arg(session->grade())));
     intergaral_btn->setText(kit::plainButtonTitle(QStringLiteral("  %1").arg(session->integral())));
+    layoutViews(); // the points take their room by the texts
 
     const QString walletCount =
         QString::number(countOf(session->withdrawCount()) + countOf(session->feedbackCount()));
@@ -386,8 +413,25 @@ void MineViewController::layoutViews() {
     const int textLeft = 20 + kAvatarSide + 14;
     const int checkLeft = w - 15 - kCheckInfoWidth;
     nick_name->setGeometry(textLeft, avatarTop + 6, std::max(0, checkLeft - textLeft - 6), 26);
-    vip_name_btn->setGeometry(textLeft - 6, avatarTop + 38, 80, 24);
-    intergaral_btn->setGeometry(textLeft + 78, avatarTop + 38, 110, 24);
+    const int gradeLeft = textLeft - 6;
+    constexpr int gradeWidth = 80;
+    vip_name_btn->setGeometry(gradeLeft, avatarTop + 38, gradeWidth, 24);
+    // The points stand after the grade and end before the profile button. Where that leaves them
+    // too little room (a narrow screen, many digits) they start where the grade's text ends, and
+    // only then are they drawn smaller.
+    const int pointsRight = std::min(textLeft + 78 + 110, checkLeft - 6);
+    int pointsLeft = textLeft + 78;
+    vip_name_btn->ensurePolished();
+    intergaral_btn->ensurePolished();
+    const int pointsWidth =
+        intergaral_btn->fontMetrics().horizontalAdvance(intergaral_btn->text()) + 2;
+    if (pointsRight - pointsLeft < pointsWidth) {
+        const int gradeText = vip_name_btn->fontMetrics().horizontalAdvance(vip_name_btn->text());
+        const int gradeEnd = gradeLeft + std::min(gradeWidth, gradeText + 6);
+        pointsLeft = std::max(gradeEnd, pointsRight - pointsWidth);
+    }
+    intergaral_btn->setGeometry(pointsLeft, avatarTop + 38, std::max(0, pointsRight - pointsLeft),
+                                24);
     checkInfoView->setGeometry(checkLeft, (infoHeight - checkinfoHeight) / 2, kCheckInfoWidth,
                                checkinfoHeight);
     checkInfoButton->setGeometry(checkInfoView->rect());

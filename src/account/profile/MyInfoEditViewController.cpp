@@ -47,10 +47,7 @@ MyInfoEditViewController::MyInfoEditViewController(QWidget* parent)
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
 }
 
-MyInfoEditViewController::~MyInfoEditViewController() {
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+MyInfoEditViewController::~MyInfoEditViewController() = default;
 
 void MyInfoEditViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

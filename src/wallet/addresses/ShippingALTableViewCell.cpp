@@ -1,7 +1,8 @@
 #include "wallet/addresses/ShippingALTableViewCell.h"
 
-#include "kit/Label.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
+#include "ui/WrappingLabel.h"
 #include "wallet/RoundedBox.h"
 
 #include <QIcon>
@@ -21,9 +22,9 @@ ShippingALTableViewCell::ShippingALTableViewCell(const QString& reuseIdentifier,
     : kit::TableViewCell(reuseIdentifier, parent) {
     item_view = new RoundedBox(contentView());
     item_view->setObjectName(QStringLiteral("item_view"));
-    shippingPerson = new kit::Label(item_view);
+    shippingPerson = new ElidedLabel(item_view);
     shippingPerson->setObjectName(QStringLiteral("shippingPerson"));
-    shippingAddress = new kit::Label(item_view);
+    shippingAddress = new WrappingLabel(item_view);
     shippingAddress->setObjectName(QStringLiteral("shippingAddress"));
     shippingAddress->setWordWrap(true);
     shippingAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/InFlightGuard.h"
+#include "ui/ListScreen.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"
 #include "wallet/addresses/ShippingALTableViewCell.h"
@@ -20,26 +21,14 @@ ShippingAddressListViewController::ShippingAddressListViewController(QWidget* pa
 ShippingAddressListViewController::~ShippingAddressListViewController() {
     if (m_defaultAlert)
         delete m_defaultAlert.data();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
 }
 
 void ShippingAddressListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("收货地址"));
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("addressTable"));
-    m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                             height() - BaseNavigationBar::kHeight);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
+    m_tableView = ui::addListTable(this, QStringLiteral("addressTable"), this, this);
     // The add row shows at once, whatever becomes of the list's request.
     m_tableView->reloadData();
-    m_tableView->show();
 }
 
 void ShippingAddressListViewController::viewWillAppear(bool animated) {
@@ -167,11 +156,4 @@ void ShippingAddressListViewController::didSelectRowAtIndexPath(kit::TableView* 
         navigation->pushViewController(form, true);
     else
         delete form;
-}
-
-void ShippingAddressListViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                                 height() - BaseNavigationBar::kHeight);
 }

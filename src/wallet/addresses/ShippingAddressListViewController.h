@@ -45,9 +45,6 @@ public:
                                  const kit::IndexPath& indexPath) override;
     void alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void makeDefault(const std::shared_ptr<ShippingAddressModel>& address);
 

@@ -8,6 +8,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/InFlightGuard.h"
 #include "ui/RemoteImage.h"
@@ -49,7 +50,7 @@ void CommentViewController::viewDidLoad() {
     bussessView->setCornerRadius(8);
     head_image = new RoundedImageLabel(bussessView);
     head_image->setObjectName(QStringLiteral("head_image"));
-    name_label = new kit::Label(bussessView);
+    name_label = new ElidedLabel(bussessView);
     name_label->setObjectName(QStringLiteral("name_label"));
     time_label = new kit::Label(bussessView);
     time_label->setObjectName(QStringLiteral("time_label"));

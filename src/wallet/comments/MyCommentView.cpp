@@ -21,10 +21,7 @@ MyCommentView::MyCommentView(QWidget* parent)
     updataInfo();
 }
 
-MyCommentView::~MyCommentView() {
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+MyCommentView::~MyCommentView() = default;
 
 void MyCommentView::updataInfo() {
     const QString zero = QStringLiteral("0");

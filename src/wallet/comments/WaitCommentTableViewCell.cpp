@@ -2,6 +2,7 @@
 
 #include "kit/Label.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/RoundedImageLabel.h"
@@ -33,7 +34,7 @@ WaitCommentTableViewCell::WaitCommentTableViewCell(const QString& reuseIdentifie
     item_view->setObjectName(QStringLiteral("item_view"));
     head_image = new RoundedImageLabel(item_view);
     head_image->setObjectName(QStringLiteral("head_image"));
-    name_label = new kit::Label(item_view);
+    name_label = new ElidedLabel(item_view);
     name_label->setObjectName(QStringLiteral("name_label"));
     time_label = new kit::Label(item_view);
     time_label->setObjectName(QStringLiteral("time_label"));

@@ -1,9 +1,8 @@
 #include "wallet/comments/WaitCommentViewController.h"
 
 #include "kit/NavigationController.h"
-#include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/PagedRecordList.h"
+#include "ui/ListScreen.h"
 #include "wallet/WalletScreen.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/WaitCommentTableViewCell.h"
@@ -11,35 +10,16 @@
 WaitCommentViewController::WaitCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-WaitCommentViewController::~WaitCommentViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+WaitCommentViewController::~WaitCommentViewController() = default;
 
 void WaitCommentViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("待评论"));
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("waitCommentTable"));
-    m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                             height() - BaseNavigationBar::kHeight);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
-    PagedRecordList::Request request;
-    request.path = QStringLiteral("user/comment/userWaitingComments/get");
-    request.pageSize = kPageSize;
-    request.parameters = [] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    };
-    PagedRecordList::Placeholder placeholder;
-    placeholder.emptyText = QStringLiteral("亲，暂无历史记录");
-    m_recordList = new PagedRecordList(m_tableView, request,
-                                       PagedRecordList::modelsOf<WaitCommentModel>(), placeholder);
+    m_tableView = ui::addListTable(this, QStringLiteral("waitCommentTable"), this, this);
+    m_recordList =
+        ui::addUserRecordList(m_tableView, QStringLiteral("user/comment/userWaitingComments/get"),
+                              kPageSize, PagedRecordList::modelsOf<WaitCommentModel>(),
+                              {.emptyText = QStringLiteral("亲，暂无历史记录")});
 }
 
 void WaitCommentViewController::viewWillAppear(bool animated) {
@@ -86,11 +66,4 @@ WaitCommentViewController::cellForRowAtIndexPath(kit::TableView* table,
 
 qreal WaitCommentViewController::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) {
     return WaitCommentTableViewCell::rowHeight(wallet::screenSize().height());
-}
-
-void WaitCommentViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                                 height() - BaseNavigationBar::kHeight);
 }

@@ -37,9 +37,6 @@ public:
     qreal heightForRowAtIndexPath(kit::TableView* tableView,
                                   const kit::IndexPath& indexPath) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     kit::TableView* m_tableView = nullptr;
     PagedRecordList* m_recordList = nullptr;

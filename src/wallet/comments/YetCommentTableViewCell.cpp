@@ -1,10 +1,12 @@
 #include "wallet/comments/YetCommentTableViewCell.h"
 
 #include "kit/Label.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/RoundedImageLabel.h"
 #include "ui/TextHelpers.h"
+#include "ui/WrappingLabel.h"
 #include "wallet/RoundedBox.h"
 
 #include <QLabel>
@@ -32,11 +34,11 @@ YetCommentTableViewCell::YetCommentTableViewCell(const QString& reuseIdentifier,
     commentView->setObjectName(QStringLiteral("commentView"));
     head_image = new RoundedImageLabel(commentView);
     head_image->setObjectName(QStringLiteral("head_image"));
-    commentPreson_label = new kit::Label(commentView);
+    commentPreson_label = new ElidedLabel(commentView);
     commentPreson_label->setObjectName(QStringLiteral("commentPreson_label"));
     time_label = new kit::Label(commentView);
     time_label->setObjectName(QStringLiteral("time_label"));
-    comment_detail_label = new kit::Label(commentView);
+    comment_detail_label = new WrappingLabel(commentView);
     comment_detail_label->setObjectName(QStringLiteral("comment_detail_label"));
     comment_detail_label->setWordWrap(true);
     comment_detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,44 +1,24 @@
 #include "wallet/comments/YetCommentViewController.h"
 
-#include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/PagedRecordList.h"
+#include "ui/ListScreen.h"
 #include "wallet/WalletScreen.h"
 #include "wallet/comments/YetCommentTableViewCell.h"
 
 YetCommentViewController::YetCommentViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-YetCommentViewController::~YetCommentViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+YetCommentViewController::~YetCommentViewController() = default;
 
 void YetCommentViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("已评论"));
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("yetCommentTable"));
-    m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                             height() - BaseNavigationBar::kHeight);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
-    PagedRecordList::Request request;
-    request.path = QStringLiteral("user/comment/userComments/get");
-    request.pageSize = kPageSize;
-    request.parameters = [] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    };
-    PagedRecordList::Placeholder placeholder;
-    placeholder.emptyText = QStringLiteral("暂无历史记录");
-    placeholder.failureText = QStringLiteral("网络连接不好");
-    m_recordList = new PagedRecordList(m_tableView, request,
-                                       PagedRecordList::modelsOf<YetCommentModel>(), placeholder);
+    m_tableView = ui::addListTable(this, QStringLiteral("yetCommentTable"), this, this);
+    m_recordList =
+        ui::addUserRecordList(m_tableView, QStringLiteral("user/comment/userComments/get"),
+                              kPageSize, PagedRecordList::modelsOf<YetCommentModel>(),
+                              {.emptyText = QStringLiteral("暂无历史记录"),
+                               .failureText = QStringLiteral("网络连接不好")});
 }
 
 void YetCommentViewController::viewWillAppear(bool animated) {
@@ -77,11 +57,4 @@ qreal YetCommentViewController::heightForRowAtIndexPath(kit::TableView*,
     const auto record = m_recordList->itemAt<YetCommentModel>(indexPath.row);
     return YetCommentTableViewCell::cellHeight(record ? record->content : QString(),
                                                wallet::screenSize().width());
-}
-
-void YetCommentViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                                 height() - BaseNavigationBar::kHeight);
 }

@@ -3,8 +3,8 @@
 #include "kit/Label.h"
 #include "kit/Money.h"
 #include "kit/NavigationController.h"
-#include "kit/ShrinkToFitLabel.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/Colors.h"
 #include "ui/ScreenHooks.h"
 #include "ui/ViewHelpers.h"
@@ -38,7 +38,7 @@ MyWalletView::MyWalletView(QWidget* parent)
                                   QStringLiteral("累计消费(元)")};
     QList<QLabel*> sums;
     for (const QString& text : captions) {
-        auto* sum = new kit::ShrinkToFitLabel(showMoneyView);
+        auto* sum = new AmountLabel(showMoneyView);
         sum->setAlignment(Qt::AlignCenter);
         sums.append(sum);
         auto* caption = new kit::Label(text, showMoneyView);

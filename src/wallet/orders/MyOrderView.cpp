@@ -22,10 +22,7 @@ MyOrderView::MyOrderView(QWidget* parent)
     updataInfo();
 }
 
-MyOrderView::~MyOrderView() {
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+MyOrderView::~MyOrderView() = default;
 
 void MyOrderView::updataInfo() {
     const QString zero = QStringLiteral("0");

@@ -1,49 +1,28 @@
 #include "wallet/orders/MyOrderYetCancelViewController.h"
 
-#include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/PagedRecordList.h"
+#include "ui/ListScreen.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
 
 MyOrderYetCancelViewController::MyOrderYetCancelViewController(QWidget* parent)
     : BaseViewController(parent) {}
 
-MyOrderYetCancelViewController::~MyOrderYetCancelViewController() {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+MyOrderYetCancelViewController::~MyOrderYetCancelViewController() = default;
 
 void MyOrderYetCancelViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(m_orderTitle);
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("orderTable"));
-    m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                             height() - BaseNavigationBar::kHeight);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
+    m_tableView = ui::addListTable(this, QStringLiteral("orderTable"), this, this);
     if (m_selectType != kCancelled && m_selectType != kCompleted)
         return;
-    PagedRecordList::Request request;
-    request.path = QStringLiteral("user/order/get");
-    request.pageSize = kPageSize;
-    const QString searchFlag = QString::number(m_selectType);
-    request.parameters = [searchFlag] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                           {QStringLiteral("searchFlag"), searchFlag}};
-    };
-    PagedRecordList::Placeholder placeholder;
-    placeholder.emptyText = QStringLiteral("暂无历史记录");
-    // The completed list says so too: a failed reload should not look like a list that is
+    // The completed list says a failure too: a failed reload should not look like a list that is
     // simply empty.
-    placeholder.failureText = QStringLiteral("网络连接不好");
-    m_orderList = new PagedRecordList(m_tableView, request, PagedRecordList::modelsOf<OrderModel>(),
-                                      placeholder);
+    m_orderList =
+        ui::addUserRecordList(m_tableView, QStringLiteral("user/order/get"), kPageSize,
+                              PagedRecordList::modelsOf<OrderModel>(),
+                              {.emptyText = QStringLiteral("暂无历史记录"),
+                               .failureText = QStringLiteral("网络连接不好")},
+                              {{QStringLiteral("searchFlag"), QString::number(m_selectType)}});
 }
 
 void MyOrderYetCancelViewController::viewWillAppear(bool animated) {
@@ -102,11 +81,4 @@ MyOrderYetCancelViewController::cellForRowAtIndexPath(kit::TableView* table,
 qreal MyOrderYetCancelViewController::heightForRowAtIndexPath(kit::TableView*,
                                                               const kit::IndexPath&) {
     return CancelOrderTableViewCell::kRowHeight;
-}
-
-void MyOrderYetCancelViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                                 height() - BaseNavigationBar::kHeight);
 }

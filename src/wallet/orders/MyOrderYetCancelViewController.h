@@ -43,9 +43,6 @@ public:
     qreal heightForRowAtIndexPath(kit::TableView* tableView,
                                   const kit::IndexPath& indexPath) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void request(bool isHeader);
 

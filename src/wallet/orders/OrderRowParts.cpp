@@ -2,9 +2,11 @@
 
 #include "kit/Label.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
 #include "ui/RoundedImageLabel.h"
+#include "ui/WrappingLabel.h"
 #include "wallet/RoundedBox.h"
 
 #include <QLabel>
@@ -23,9 +25,12 @@ Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     parts.line->setObjectName(QStringLiteral("timeLine"));
     parts.head = new RoundedImageLabel(parts.card);
     parts.head->setObjectName(QStringLiteral("headImage"));
-    parts.name = new kit::Label(parts.card);
+    parts.name = new ElidedLabel(parts.card);
     parts.name->setObjectName(QLatin1String(nameName));
-    parts.detail = new kit::Label(parts.card);
+    auto* detail = new WrappingLabel(parts.card);
+    // The amounts shrink rather than leave digits out.
+    detail->setMinimumScaleFactor(0);
+    parts.detail = detail;
     parts.detail->setObjectName(QStringLiteral("detail_label"));
     return parts;
 }

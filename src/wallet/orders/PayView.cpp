@@ -1,12 +1,12 @@
 #include "wallet/orders/PayView.h"
 
 #include "kit/Label.h"
-#include "kit/ShrinkToFitLabel.h"
 #include "kit/TextField.h"
 #include "net/HttpClient.h"
 #include "net/JAlertViewHelper.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/Colors.h"
 #include "ui/InFlightGuard.h"
 #include "wallet/RoundedBox.h"
@@ -59,7 +59,7 @@ PayView::PayView(QWidget* parent)
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setAlignment(Qt::AlignCenter);
     // A long amount line shrinks to the panel's width instead of losing its ends.
-    amountLabel = new kit::ShrinkToFitLabel(item_view);
+    amountLabel = new AmountLabel(item_view);
     amountLabel->setObjectName(QStringLiteral("amountLabel"));
     amountLabel->setAlignment(Qt::AlignCenter);
 

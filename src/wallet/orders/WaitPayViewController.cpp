@@ -7,7 +7,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/InFlightGuard.h"
-#include "ui/PagedRecordList.h"
+#include "ui/ListScreen.h"
 #include "wallet/orders/PayView.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
 
@@ -19,36 +19,17 @@ WaitPayViewController::~WaitPayViewController() {
     // The overlay lies on the navigation view, not on this screen, but it is this screen's.
     delete m_payView.data();
     delete m_cancelAlert.data();
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
 }
 
 void WaitPayViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("待付款"));
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("waitPayTable"));
-    m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                             height() - BaseNavigationBar::kHeight);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
-    PagedRecordList::Request request;
-    request.path = QStringLiteral("user/order/get");
-    request.pageSize = kPageSize;
-    request.parameters = [] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                           {QStringLiteral("searchFlag"), QStringLiteral("1")}};
-    };
-    PagedRecordList::Placeholder placeholder;
-    placeholder.emptyText = QStringLiteral("暂无历史记录");
-    placeholder.failureText = QStringLiteral("网络连接不好");
-    m_orderList = new PagedRecordList(m_tableView, request, PagedRecordList::modelsOf<OrderModel>(),
-                                      placeholder);
+    m_tableView = ui::addListTable(this, QStringLiteral("waitPayTable"), this, this);
+    m_orderList = ui::addUserRecordList(m_tableView, QStringLiteral("user/order/get"), kPageSize,
+                                        PagedRecordList::modelsOf<OrderModel>(),
+                                        {.emptyText = QStringLiteral("暂无历史记录"),
+                                         .failureText = QStringLiteral("网络连接不好")},
+                                        {{QStringLiteral("searchFlag"), QStringLiteral("1")}});
 }
 
 void WaitPayViewController::viewWillAppear(bool animated) {
@@ -158,11 +139,4 @@ kit::TableViewCell* WaitPayViewController::cellForRowAtIndexPath(kit::TableView*
 
 qreal WaitPayViewController::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) {
     return WaitPayTableViewCell::kRowHeight;
-}
-
-void WaitPayViewController::resizeEvent(QResizeEvent* event) {
-    BaseViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(0, BaseNavigationBar::kHeight, width(),
-                                 height() - BaseNavigationBar::kHeight);
 }

@@ -53,9 +53,6 @@ public:
                                   const kit::IndexPath& indexPath) override;
     void alertViewClickedButtonAtIndex(kit::AlertView* alertView, int buttonIndex) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void cancelOrder(const std::shared_ptr<OrderModel>& order);
 

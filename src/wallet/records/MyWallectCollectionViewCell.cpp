@@ -3,7 +3,10 @@
 #include "kit/Label.h"
 #include "kit/Money.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
+#include "ui/ElidedLabel.h"
 #include "ui/StyleSheet.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,12 +22,15 @@ QString amount(const QString& text) {
 MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIdentifier,
                                                          QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    name_label = new kit::Label(contentView());
+    name_label = new ElidedLabel(contentView());
     name_label->setObjectName(QStringLiteral("name_label"));
-    stauts_label = new kit::Label(contentView());
+    stauts_label = new AmountLabel(contentView());
     stauts_label->setObjectName(QStringLiteral("stauts_label"));
     stauts_label->setAlignment(Qt::AlignCenter);
-    detail_label = new kit::Label(contentView());
+    auto* detail = new WrappingLabel(contentView());
+    // The detail holds amounts: it shrinks rather than leave digits out.
+    detail->setMinimumScaleFactor(0);
+    detail_label = detail;
     detail_label->setObjectName(QStringLiteral("detail_label"));
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "ui/Images.h"
 #include "ui/TextHelpers.h"
 #include "ui/ViewHelpers.h"
+#include "ui/WrappingLabel.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
 #include "wallet/WalletScreen.h"
@@ -76,7 +77,7 @@ WithDrawalTableViewCell::WithDrawalTableViewCell(const QString& reuseIdentifier,
     commit_btn->setFont(buttonFont);
     connect(commit_btn, &QPushButton::clicked, this, &WithDrawalTableViewCell::commit_btnTapped);
 
-    notice_label = new kit::Label(contentView());
+    notice_label = new WrappingLabel(contentView());
     notice_label->setObjectName(QStringLiteral("notice_label"));
     notice_label->setWordWrap(true);
     notice_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "net/HttpClient.h"
 #include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
+#include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
 #include "ui/InFlightGuard.h"
@@ -71,7 +72,7 @@ void WithDrawalViewController::viewDidLoad() {
     caption->setObjectName(QStringLiteral("balanceCaption"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
-    moneyLabel = new kit::Label(showMoneyView);
+    moneyLabel = new AmountLabel(showMoneyView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignCenter);
     moneyLabel->setText(sessionBalance().toString());
@@ -101,7 +102,7 @@ void WithDrawalViewController::viewDidLoad() {
     connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
     actualView = new QWidget(editView);
     actualView->setObjectName(QStringLiteral("actualView"));
-    actualLabel = new kit::Label(actualView);
+    actualLabel = new AmountLabel(actualView);
     actualLabel->setObjectName(QStringLiteral("actualLabel"));
     for (int i = 0; i < 2; ++i) {
         auto* line = new RoundedBox(editView);

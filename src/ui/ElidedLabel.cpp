@@ -1,4 +1,4 @@
-#include "discovery/ElidedLabel.h"
+#include "ui/ElidedLabel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
