@@ -42,6 +42,7 @@ TEST(SandboxProgram, StopsCleanlyOnSigterm) {
 TEST(SandboxProgram, RefusesBadOptions) {
     for (const QStringList& args :
          {QStringList{"--port", "http"}, QStringList{"--quit-after", "-1"},
+          QStringList{"--quit-after", "nan"}, QStringList{"--quit-after", "inf"},
           QStringList{"--config", "/nonexistent/settings.json"}}) {
         QProcess program;
         program.start(QStringLiteral(QVB_SANDBOX_PROGRAM), args);

@@ -654,3 +654,46 @@ TEST_F(SandboxServerTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
     }
     ::umask(umaskBefore);
 }
+
+TEST_F(SandboxServerTest, ACoordinateThatIsNoNumberIsRefused) {
+    for (const char* path : {"mch/highQuality", "mch/recommend", "mch/search", "mch/get"}) {
+        for (const auto& [latitude, longitude] :
+             {std::pair{"NaN", "104.065840"}, std::pair{"30.657420", "nan"},
+              std::pair{"-NaN", "inf"}}) {
+            const QJsonObject answer = call("POST", path,
+                                            {{"city", "成都市"},
+                                             {"mchCity", "成都市"},
+                                             {"code", "CD001"},
+                                             {"latitude", latitude},
+                                             {"longitude", longitude}});
+            EXPECT_NE(answer.value("code").toString(), "0") << path << ' ' << latitude;
+            EXPECT_FALSE(answer.value("message").toString().isEmpty()) << path;
+        }
+    }
+}
+
+// Cents, not doubles: however many withdrawals, the balance is exact to the cent, also where a
+// double has no room left for the cents.
+TEST_F(SandboxServerTest, WithdrawalsKeepTheBalanceExactToTheCent) {
+    {
+        std::lock_guard lock(server->store().mutex());
+        server->store().user("13900139000")->profile.insert("aviableBalance", "90071992547409.93");
+    }
+    const QString token = loginToken("13900139000");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(call("POST", "user/withdraw/sendVerifyCode", {{"token", token}})
+                      .value("code")
+                      .toString(),
+                  "0");
+        const QJsonObject answer =
+            call("POST", "user/withdraw/add",
+                 {{"token", token}, {"verifyCode", "123456"}, {"withdrawAmount", "100"}});
+        ASSERT_EQ(answer.value("code").toString(), "0") << i;
+    }
+    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}})
+                  .value("data")
+                  .toObject()
+                  .value("aviableBalance")
+                  .toString(),
+              "90071992546909.93");
+}
