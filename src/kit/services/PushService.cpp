@@ -20,8 +20,6 @@ namespace kit {
 namespace {
 
 const char* const kTokenFile = "push-device-token";
-// A notification payload is a few hundred bytes; anything far larger is not one.
-constexpr qint64 kMaxPayloadBytes = 1 << 20;
 
 } // namespace
 

@@ -88,6 +88,8 @@ public:
     static constexpr double kTokenDelaySeconds = 0.5;
     // This install's token, made on first use (32 random bytes, kept in the data folder).
     static QByteArray installToken(QString* error = nullptr);
+    // A notification payload is a few hundred bytes; anything far larger is not one.
+    static constexpr qint64 kMaxPayloadBytes = 1 << 20;
     // The local socket name of the app running on dataDirectory.
     static QString serverName(const QString& dataDirectory);
     // What a notification's bytes carry: a JSON object, of at most a megabyte; nothing, with the
