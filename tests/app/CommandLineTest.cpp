@@ -1,8 +1,10 @@
 // The built app as a user starts it from a shell: what it refuses and why, and what it does
 // without a display. Every run is bounded in time.
+#include "kit/services/PushService.h"
 #include "support/Harness.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,6 +162,38 @@ TEST_F(CommandLineTest, InputBeyondItsBoundsIsRefusedWithTheReason) {
             << c.what << ": " << refused.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(picture)) << c.what;
     }
+}
+
+// `qvb --push` reaches the running app through a socket of the data folder, the user's alone;
+// nothing is left in the shared temporary folder, and the socket goes with the app.
+TEST_F(CommandLineTest, ThePushSocketIsTheUsersAloneAndGoesWithTheApp) {
+    const QString script = write("wait.qvbscript", "wait 5\n");
+    QProcess app;
+    app.setProcessEnvironment(withoutDisplay());
+    app.start(appPath(), {"--config", config, "--data-dir", data, "--script", script});
+    const QString socket = kit::PushService::serverName(data);
+    EXPECT_TRUE(socket.startsWith(data)) << socket.toStdString();
+    ASSERT_TRUE(support::waitFor([&] { return QFileInfo::exists(socket); }, 60000));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    // Where earlier builds put it, named after the data folder.
+    const QString shared = QDir::temp().filePath(
+        QStringLiteral("qvb-push-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(QDir(data).absolutePath().toUtf8(), QCryptographicHash::Sha1)
+                .toHex()
+                .left(16)));
+    EXPECT_FALSE(QFileInfo::exists(shared));
+
+    const QString payload = write("payload.json", R"({"aps":{"alert":"hi"},"page":"order"})");
+    const Ended pushed = run({"--config", config, "--data-dir", data, "--push", payload});
+    EXPECT_EQ(pushed.status, 0) << pushed.err.toStdString();
+
+    ASSERT_TRUE(app.waitForFinished(120000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 } // namespace
