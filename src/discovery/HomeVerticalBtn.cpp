@@ -1,6 +1,7 @@
 #include "discovery/HomeVerticalBtn.h"
 
 #include "kit/Window.h"
+#include "ui/BadgeText.h"
 #include "ui/Colors.h"
 #include "ui/StyleSheet.h"
 
@@ -10,10 +11,13 @@
 
 namespace {
 
-// A one-line label whose text shrinks to fit its width instead of being cut.
+// A one-line label whose text shrinks to fit instead of being cut: the caption fits its width; a
+// badge's count fits inside its circle, however many digits it is given.
 class FittingLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    FittingLabel(QWidget* parent, bool badge)
+        : QLabel(parent)
+        , m_badge(badge) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -22,6 +26,12 @@ protected:
             return;
         }
         QPainter painter(this);
+        const QColor color = palette().color(QPalette::WindowText);
+        if (m_badge) {
+            ui::drawBadgeText(painter, QRectF(rect()), std::min(width(), height()) / 2.0, font(), 6,
+                              text(), color);
+            return;
+        }
         QFont font = this->font();
         int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : 13;
         font.setPixelSize(pixelSize);
@@ -29,9 +39,12 @@ protected:
             font.setPixelSize(--pixelSize);
         }
         painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(color);
         painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, text());
     }
+
+private:
+    bool m_badge;
 };
 
 qreal itemWidth() {
@@ -59,7 +72,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     imageView->setObjectName(QStringLiteral("imageView"));
     imageView->setScaledContents(true);
 
-    textLabel = new FittingLabel(this);
+    textLabel = new FittingLabel(this, false);
     textLabel->setObjectName(QStringLiteral("textLabel"));
     QFont captionFont;
     captionFont.setPixelSize(13);
@@ -68,7 +81,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     setTextColour(textLabel, m_textColor);
     textLabel->setAlignment(Qt::AlignCenter);
 
-    alerLabel = new FittingLabel(this);
+    alerLabel = new FittingLabel(this, true);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setGeometry(QRectF(x - 20, 5, 14, 14).toRect());
     alerLabel->setAlignment(Qt::AlignCenter);
@@ -100,7 +113,7 @@ void HomeVerticalBtn::setAlerTitle(const QString& text) {
     m_alerTitle = text;
     // A dot carries no number.
     if (!m_dot)
-        alerLabel->setText(text);
+        alerLabel->setText(ui::badgeCount(text));
 }
 
 void HomeVerticalBtn::setShowAlerNumber(bool show) {
