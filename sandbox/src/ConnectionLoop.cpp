@@ -65,13 +65,13 @@ struct ConnectionLoop::Link {
     }
     // Reads what has arrived, up to `most` bytes held; false on an error.
     bool read(size_t most) {
+        char piece[kReadPiece];
         while (in.size() < most) {
-            const size_t had = in.size();
-            in.resize(had + kReadPiece);
-            const ssize_t n = ::recv(fd, in.data() + had, kReadPiece, 0);
-            in.resize(had + size_t(std::max<ssize_t>(n, 0)));
-            if (n > 0)
+            const ssize_t n = ::recv(fd, piece, std::min(sizeof piece, most - in.size()), 0);
+            if (n > 0) {
+                in.append(piece, size_t(n));
                 continue;
+            }
             if (n == 0) {
                 ended = true;
                 return true;
