@@ -195,11 +195,6 @@ size_t ConnectionLoop::waitingCount() const {
     return m_waiting.size();
 }
 
-size_t ConnectionLoop::openCount() const {
-    std::lock_guard lock(m_mutex);
-    return m_waiting.size() + m_busy;
-}
-
 void ConnectionLoop::sweep() {
     // Looked at without the lock: most calls find it is not yet time.
     const auto now = Clock::now();

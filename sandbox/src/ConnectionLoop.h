@@ -54,7 +54,6 @@ public:
     // Closes the waiting connections, lets the answers being made go out and joins the workers.
     void stop();
     size_t waitingCount() const;
-    size_t openCount() const;
 
 private:
     struct Link;

@@ -36,7 +36,6 @@ public:
     // listen_after_bind() returns soon after.
     void stopServing();
     size_t waitingConnectionCount() const { return m_loop.waitingCount(); }
-    size_t openConnectionCount() const { return m_loop.openCount(); }
 
 private:
     bool process_and_close_socket(socket_t sock) override;

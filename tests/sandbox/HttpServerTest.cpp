@@ -201,9 +201,9 @@ TEST_F(HttpServerTest, OnlyIdleConnectionsAreClosedToMakeRoom) {
     ASSERT_TRUE(answered(idle.answer(), "echo x"));
     RawConnection arriving(port);
     ASSERT_TRUE(arriving.send("GET /echo/y HTTP/1.1\r\nHo"));
-    // Both are open before the third comes.
+    // Both wait for their next bytes before the third comes.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (server->openConnectionCount() < 2 && std::chrono::steady_clock::now() < giveUp)
+    while (server->waitingConnectionCount() < 2 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::yield();
     RawConnection third(port);
     ASSERT_TRUE(third.send(get("/echo/z")));
@@ -216,6 +216,8 @@ TEST_F(HttpServerTest, OnlyIdleConnectionsAreClosedToMakeRoom) {
 TEST_F(HttpServerTest, ClientsAskingAgainAndAgainAreNotClosedBeyondTheMost) {
     sandbox::HttpServer::Limits limits;
     limits.connections.mostOpen = 4;
+    // However slow the machine, none of them is quiet that long between its requests.
+    limits.connections.idleAfter = std::chrono::seconds(30);
     start(limits);
     std::vector<std::unique_ptr<RawConnection>> clients;
     for (int i = 0; i < 12; ++i)
