@@ -10,6 +10,7 @@
 #include "kit/TabBarController.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
+#include "ui/BadgeText.h"
 #include "wallet/menu/MyWalletView.h"
 #include "wallet/withdrawal/MyWithDrawalView.h"
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
@@ -63,11 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(mine != nullptr);
     // The session keeps the token it asked with, whatever the answer holds.
     FUZZ_CHECK(session->token() == QLatin1String("fuzz") || !session->currentLogined());
-    // The wallet's badge is a whole number when it shows.
+    // The wallet's badge is a whole number when it shows, "99+" beyond two digits.
     HomeVerticalBtn* wallet = mine->items.at(MineViewController::Wallet);
     bool number = false;
-    wallet->alerLabel->text().toLongLong(&number);
-    FUZZ_CHECK(!wallet->alerLabel->isVisibleTo(mine) || number);
+    wallet->alerTitle().toLongLong(&number);
+    FUZZ_CHECK(!wallet->alerLabel->isVisibleTo(mine) ||
+               (number && wallet->alerLabel->text() == ui::badgeCount(wallet->alerTitle())));
     if (mine->myWalletView)
         checkSums(mine->myWalletView);
 

@@ -2,6 +2,7 @@
 
 #include "ApiReply.h"
 #include "DemoStore.h"
+#include "kit/Money.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -136,15 +137,15 @@ QJsonObject invitationProfits(DemoStore&, const ApiRequest& req, DemoUser& user)
         return *error;
     const QString target = req.value("targetMchCode").trimmed();
     QJsonArray all;
-    double total = 0;
+    kit::Money total;
     for (const QJsonValue& v : user.profits) {
         const QJsonObject p = v.toObject();
         if (!target.isEmpty() && p.value("mchCode").toString() != target)
             continue;
-        total += p.value("tranAmount").toString().toDouble();
+        total += kit::Money::fromJson(p.value("tranAmount"));
         all.append(p);
     }
-    const QString sum = QString::number(total, 'f', 2);
+    const QString sum = total.toString();
     for (auto&& v : all) {
         QJsonObject p = v.toObject();
         p.insert("totalqueryAmount", sum);

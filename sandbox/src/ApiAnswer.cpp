@@ -11,6 +11,12 @@ ApiAnswer ApiAnswer::written(QByteArray compactJson) {
     return answer;
 }
 
+ApiAnswer ApiAnswer::serverError(const QJsonObject& json) {
+    ApiAnswer answer(json);
+    answer.m_httpStatus = 500;
+    return answer;
+}
+
 QByteArray ApiAnswer::toJson() const {
     return m_isWritten ? m_written : QJsonDocument(m_json).toJson(QJsonDocument::Compact);
 }

@@ -13,8 +13,12 @@ public:
     ApiAnswer(const QJsonObject& json) // implicit: most handlers answer an object
         : m_json(json) {}
     static ApiAnswer written(QByteArray compactJson);
+    // A request that could not be done (its change could not be kept): HTTP 500, which the app
+    // reports as the server being busy.
+    static ApiAnswer serverError(const QJsonObject& json);
 
     QByteArray toJson() const;
+    int httpStatus() const { return m_httpStatus; }
 
 private:
     ApiAnswer() = default;
@@ -22,6 +26,7 @@ private:
     QJsonObject m_json;
     QByteArray m_written;
     bool m_isWritten = false;
+    int m_httpStatus = 200;
 };
 
 } // namespace sandbox

@@ -23,8 +23,9 @@ struct DemoUser;
 //   under the store lock.
 // - user(): needs a live "token"; the handler gets its account, an unknown or stale token is
 //   answered "-300" before any handler runs; under the store lock.
-// A handler that changes accounts calls DemoStore::markChanged(); the state is written once the
-// lock is released.
+// A handler that changes accounts calls DemoStore::markChanged(); the state is written before the
+// lock is released, and when it cannot be, the change is undone and the request answered with
+// HTTP 500.
 class ApiRoutes {
 public:
     using CatalogueHandler = std::function<ApiAnswer(const DemoStore&, const ApiRequest&)>;

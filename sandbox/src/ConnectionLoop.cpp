@@ -1,19 +1,107 @@
 #include "ConnectionLoop.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace sandbox {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kReadPiece = 64 * 1024;
+// After the last answer of a closing connection, what the client still sends is read and
+// dropped for a moment: closing with unread input would reset the connection, and the client
+// could lose the answer.
+constexpr ConnectionLoop::Duration kLingerTime{1'000};
+// Deadlines are looked at this often.
+constexpr ConnectionLoop::Duration kSweepEvery{250};
+// At a stop, how long an answer being made may still take to go out.
+constexpr int kLastSendMs = 1'000;
+
+std::string plainAnswer(int status, const std::string& reason) {
+    const std::string body = reason + '\n';
+    return "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+struct ConnectionLoop::Link {
+    enum class Mode { Reading, Writing, Lingering };
+
+    Link(int socket, const RequestFramer::Limits& limits)
+        : fd(socket)
+        , framer(limits) {}
+    ~Link() { ::close(fd); }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    bool inUse() const { return mode != Mode::Reading || framer.started(); }
+    // False on an error; true when all was sent or the socket takes no more for now.
+    bool send() {
+        while (sent < out.size()) {
+            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n > 0)
+                sent += size_t(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+        out.clear();
+        sent = 0;
+        if (out.capacity() > kReadPiece)
+            std::string().swap(out);
+        return true;
+    }
+    // Reads what has arrived, up to `most` bytes held; false on an error.
+    bool read(size_t most) {
+        char piece[kReadPiece];
+        while (in.size() < most) {
+            const ssize_t n = ::recv(fd, piece, std::min(sizeof piece, most - in.size()), 0);
+            if (n > 0) {
+                in.append(piece, size_t(n));
+                continue;
+            }
+            if (n == 0) {
+                ended = true;
+                return true;
+            }
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        return true;
+    }
+
+    int fd;
+    Mode mode = Mode::Reading;
+    std::string in;
+    RequestFramer framer;
+    bool continueSent = false;
+    bool ended = false;         // the client sends no more
+    bool closeAfterOut = false; // the answer being sent is the last
+    Clock::time_point since;    // of the quiet, the request, the answer or the lingering
+    bool registered = false;    // in the epoll set, armed or not
+    std::string out;
+    size_t sent = 0;
+};
 
 ConnectionLoop::ConnectionLoop(ServeOne serveOne, const Limits& limits)
     : m_serveOne(std::move(serveOne))
     , m_limits(limits)
     , m_epoll(epoll_create1(EPOLL_CLOEXEC))
     , m_wakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-    , m_lastSweep(std::chrono::steady_clock::now()) {
+    , m_nextSweep(Clock::now().time_since_epoch().count()) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.ptr = nullptr; // the stop signal
@@ -33,9 +121,29 @@ void ConnectionLoop::spawnLocked() {
     m_workers.emplace_back([this] { work(); });
 }
 
-void ConnectionLoop::add(std::unique_ptr<SocketStream> stream) {
-    auto link = std::make_unique<Link>();
-    link->stream = std::move(stream);
+void ConnectionLoop::add(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    auto link = std::make_unique<Link>(fd, m_limits.requests);
+    link->since = Clock::now();
+    std::unique_ptr<Link> evicted; // closed once the lock is released
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.size() + m_busy >= m_limits.mostOpen) {
+            // Only a connection nobody uses makes room; without one, the new one is still taken.
+            const auto now = Clock::now();
+            auto oldest = m_waiting.end();
+            for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+                const Link& candidate = *it->second;
+                if (!candidate.inUse() && now - candidate.since >= m_limits.idleAfter &&
+                    (oldest == m_waiting.end() || candidate.since < oldest->second->since))
+                    oldest = it;
+            }
+            if (oldest != m_waiting.end()) {
+                evicted = std::move(oldest->second);
+                m_waiting.erase(oldest);
+            }
+        }
+    }
     wait(std::move(link));
 }
 
@@ -44,31 +152,15 @@ void ConnectionLoop::wait(std::unique_ptr<Link> link) {
     std::lock_guard lock(m_mutex);
     if (m_stopped)
         return;
-    if (!link->registered)
-        link->heard = ++m_heard;
-    if (m_waiting.size() >= m_limits.mostIdle) {
-        const auto oldest =
-            std::min_element(m_waiting.begin(), m_waiting.end(), [](const auto& a, const auto& b) {
-                return a.second->heard < b.second->heard;
-            });
-        if (oldest == m_waiting.end() || link->heard < oldest->second->heard) {
-            // The one coming back has been quiet the longest: it is the one beyond the most.
-            dropped = std::move(link);
-            return;
-        }
-        dropped = std::move(oldest->second);
-        m_waiting.erase(oldest);
-    }
     Link* key = link.get();
-    link->since = std::chrono::steady_clock::now();
     epoll_event event{};
-    // One-shot: a request wakes exactly one worker, and the connection is out of the set until
+    // One-shot: an event wakes exactly one worker, and the connection is out of the set until
     // that worker puts it back.
-    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    event.events =
+        (link->mode == Link::Mode::Writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
     event.data.ptr = key;
-    const int fd = link->stream->socket();
     const bool ok =
-        epoll_ctl(m_epoll, link->registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event) == 0;
+        epoll_ctl(m_epoll, link->registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, link->fd, &event) == 0;
     link->registered = true;
     if (ok)
         m_waiting.emplace(key, std::move(link));
@@ -85,8 +177,6 @@ void ConnectionLoop::stop() {
             return;
         m_stopped = true;
         closing.swap(m_waiting);
-        for (const auto& [link, stream] : m_answering)
-            stream->stopReading();
     }
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(m_wakeUp, &one, sizeof one);
@@ -105,19 +195,35 @@ size_t ConnectionLoop::waitingCount() const {
     return m_waiting.size();
 }
 
-void ConnectionLoop::closeQuiet() {
-    std::vector<std::unique_ptr<Link>> closing;
-    std::lock_guard lock(m_mutex);
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastSweep < std::chrono::seconds(1))
+void ConnectionLoop::sweep() {
+    // Looked at without the lock: most calls find it is not yet time.
+    const auto now = Clock::now();
+    auto due = m_nextSweep.load();
+    if (now.time_since_epoch().count() < due ||
+        !m_nextSweep.compare_exchange_strong(due, (now + kSweepEvery).time_since_epoch().count()))
         return;
-    m_lastSweep = now;
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        if (now - it->second->since >= m_limits.idleTime) {
-            closing.push_back(std::move(it->second));
-            it = m_waiting.erase(it);
-        } else {
-            ++it;
+    std::vector<std::unique_ptr<Link>> closing;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+            const Link& link = *it->second;
+            const Duration allowed = link.mode == Link::Mode::Writing     ? m_limits.answerTime
+                                     : link.mode == Link::Mode::Lingering ? kLingerTime
+                                     : link.framer.started()              ? m_limits.requestTime
+                                                                          : m_limits.idleTime;
+            if (now - link.since >= allowed) {
+                closing.push_back(std::move(it->second));
+                it = m_waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& link : closing) {
+        // A request that is still arriving is told why, if the socket takes it now.
+        if (link->mode == Link::Mode::Reading && link->framer.started()) {
+            link->out = plainAnswer(408, "Request Timeout");
+            link->send();
         }
     }
 }
@@ -125,47 +231,113 @@ void ConnectionLoop::closeQuiet() {
 void ConnectionLoop::work() {
     for (;;) {
         epoll_event event{};
-        const int n = epoll_wait(m_epoll, &event, 1, 1000);
+        const int n = epoll_wait(m_epoll, &event, 1, int(kSweepEvery.count()));
         std::unique_ptr<Link> link;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopped)
                 return;
             if (n == 1 && event.data.ptr) {
-                // Absent when it was closed for being quiet just as it spoke.
+                // Absent when it was closed by the sweep just as it spoke.
                 const auto it = m_waiting.find(static_cast<Link*>(event.data.ptr));
                 if (it != m_waiting.end()) {
                     link = std::move(it->second);
                     m_waiting.erase(it);
-                    link->heard = ++m_heard;
-                    m_answering.emplace(link.get(), link->stream.get());
-                    // Someone must stay in epoll_wait while this one answers.
+                    // Someone must stay in epoll_wait while this one works.
                     if (++m_busy >= m_workers.size() && m_workers.size() < m_limits.mostWorkers)
                         spawnLocked();
                 }
             }
         }
-        if (link)
-            answer(std::move(link));
-        closeQuiet();
+        if (link) {
+            const Next next = handle(*link);
+            bool stopped = false;
+            {
+                std::lock_guard lock(m_mutex);
+                --m_busy;
+                stopped = m_stopped;
+            }
+            if (stopped) {
+                // The answer made goes out if the client takes it soon.
+                for (int waited = 0; link->mode == Link::Mode::Writing && !link->out.empty() &&
+                                     waited < kLastSendMs;
+                     waited += 10) {
+                    pollfd p{link->fd, POLLOUT, 0};
+                    ::poll(&p, 1, 10);
+                    if (!link->send())
+                        break;
+                }
+                link.reset();
+            } else if (next == Next::Wait) {
+                wait(std::move(link));
+            }
+        }
+        sweep();
     }
 }
 
-void ConnectionLoop::answer(std::unique_ptr<Link> link) {
-    bool keep = true;
-    // Requests already read into the buffer raise no new event: answer them all here.
-    do {
-        keep = m_serveOne(*link->stream);
-    } while (keep && link->stream->hasBufferedInput());
-    {
-        std::lock_guard lock(m_mutex);
-        m_answering.erase(link.get());
-        --m_busy;
-        if (m_stopped)
-            keep = false;
+ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
+    const RequestFramer::Limits& limits = m_limits.requests;
+    // Whatever a request may hold before the framer has refused or taken it.
+    const size_t mostHeld = limits.mostHeadBytes + 2 * limits.mostBodyBytes + 2 * kReadPiece;
+    for (;;) {
+        if (link.mode == Link::Mode::Writing) {
+            if (!link.send())
+                return Next::Close;
+            if (!link.out.empty())
+                return Next::Wait;
+            if (link.closeAfterOut) {
+                ::shutdown(link.fd, SHUT_WR);
+                link.mode = Link::Mode::Lingering;
+                link.since = Clock::now();
+            } else {
+                link.mode = Link::Mode::Reading;
+                if (!link.framer.started())
+                    link.since = Clock::now();
+            }
+        }
+        if (link.mode == Link::Mode::Lingering) {
+            link.in.clear();
+            if (!link.read(kReadPiece) || link.ended)
+                return Next::Close;
+            link.in.clear();
+            return Next::Wait;
+        }
+
+        const bool wasStarted = link.framer.started();
+        if (!link.read(mostHeld))
+            return Next::Close;
+        const RequestFramer::State state = link.framer.frame(link.in);
+        if (state == RequestFramer::State::Incomplete) {
+            if (link.ended)
+                return Next::Close;
+            if (link.framer.started() && !wasStarted)
+                link.since = Clock::now();
+            if (link.framer.wantsContinue() && !link.continueSent) {
+                link.continueSent = true;
+                link.out = "HTTP/1.1 100 Continue\r\n\r\n";
+                link.mode = Link::Mode::Writing;
+                continue;
+            }
+            return Next::Wait;
+        }
+        if (state == RequestFramer::State::Refused) {
+            link.out += plainAnswer(link.framer.status(), link.framer.reason());
+            link.closeAfterOut = true;
+        } else {
+            RequestStream stream(link.fd, link.framer.request(), link.out);
+            link.closeAfterOut = !m_serveOne(stream);
+            link.in.erase(0, link.framer.consumed());
+            if (link.in.empty() && link.in.capacity() > kReadPiece)
+                std::string().swap(link.in);
+            link.framer.reset();
+            link.continueSent = false;
+            // A client that sent its last request and closed its side still gets the answer.
+            link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
+        }
+        link.mode = Link::Mode::Writing;
+        link.since = Clock::now();
     }
-    if (keep)
-        wait(std::move(link));
 }
 
 } // namespace sandbox

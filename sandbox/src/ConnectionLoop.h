@@ -1,9 +1,10 @@
 #pragma once
 
-#include "SocketStream.h"
+#include "RequestFramer.h"
+#include "RequestStream.h"
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,51 +14,55 @@
 
 namespace sandbox {
 
-// The open connections of a server and the threads that answer them. Connections wait for
-// their next request in one epoll set, and the worker threads wait on that set: the thread that
-// wakes for a request is the one that answers it, and a quiet connection holds no thread, so
-// however many connections clients keep open, a new request never waits for a worker that is
-// only watching a silent socket. A worker that finds every other worker busy (a slow upload, a
-// client sending half a request) starts one more, up to a ceiling. A connection quiet for
-// longer than the idle time, or beyond the most that may wait, is closed, the oldest first.
+// The open connections of a server and the threads that answer them. Every socket is
+// non-blocking and waits in one epoll set; the worker threads wait on that set, and a worker
+// woken for a connection takes what has arrived, answers a request only once all of it is there
+// (RequestFramer), and sends what the socket takes, then puts the connection back. So no worker
+// ever waits for a client: clients that send a byte a second, or never read their answers, hold
+// no thread, and a new client is answered whatever the others do. A worker that finds every
+// other busy (a slow handler) starts one more, up to a ceiling.
+//
+// A request must arrive whole within its time from its first byte, and an answer be taken
+// within its time; else the connection is closed. A connection between requests is closed when
+// quiet for the idle time; beyond the most that may be open, those quiet for a moment (idle, not
+// in use) are closed to make room, the longest quiet first. A refused request is answered and the
+// connection closed, since where the next request would start is unknown.
 class ConnectionLoop {
 public:
+    using Duration = std::chrono::milliseconds;
     struct Limits {
-        std::chrono::seconds idleTime{60};
-        size_t mostIdle = 512;
+        Duration idleTime{60'000};
+        Duration requestTime{20'000}; // a whole request, head and body, from its first byte
+        Duration answerTime{20'000};  // for the client to take an answer
+        Duration idleAfter{1'000};    // quiet this long between requests: idle, may be closed
+        size_t mostOpen = 512;
         size_t initialWorkers = 4;
         size_t mostWorkers = 64;
+        RequestFramer::Limits requests;
     };
-    // Answers one request of the connection; false when it must be closed.
-    using ServeOne = std::function<bool(SocketStream&)>;
+    // Answers one whole request into the stream; false when the connection must close after the
+    // answer.
+    using ServeOne = std::function<bool(RequestStream&)>;
 
     ConnectionLoop(ServeOne serveOne, const Limits& limits);
     ~ConnectionLoop();
     ConnectionLoop(const ConnectionLoop&) = delete;
     ConnectionLoop& operator=(const ConnectionLoop&) = delete;
 
-    // Takes a new connection; after stop() it is closed at once.
-    void add(std::unique_ptr<SocketStream> stream);
-    // Closes the waiting connections, ends the reading of the ones being answered (their
-    // answers still go out) and joins the workers.
+    // Takes a new connection (its socket is made non-blocking); after stop() it is closed at once.
+    void add(int fd);
+    // Closes the waiting connections, lets the answers being made go out and joins the workers.
     void stop();
     size_t waitingCount() const;
 
 private:
-    struct Link {
-        std::unique_ptr<SocketStream> stream;
-        std::chrono::steady_clock::time_point since;
-        // When it last arrived or spoke, as a rank: the order the clients see. A worker puts a
-        // connection back only after its answer has gone out, so the order of putting back is
-        // not the order of being quiet.
-        uint64_t heard = 0;
-        bool registered = false; // in the epoll set, armed or not
-    };
+    struct Link;
+    enum class Next { Wait, Close };
 
     void wait(std::unique_ptr<Link> link);
     void work();
-    void answer(std::unique_ptr<Link> link);
-    void closeQuiet();
+    Next handle(Link& link);
+    void sweep();
     void spawnLocked();
 
     ServeOne m_serveOne;
@@ -66,12 +71,10 @@ private:
     int m_wakeUp = -1; // an eventfd written once at stop; level-triggered, it wakes every worker
     mutable std::mutex m_mutex;
     std::unordered_map<Link*, std::unique_ptr<Link>> m_waiting;
-    std::unordered_map<Link*, SocketStream*> m_answering;
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
-    uint64_t m_heard = 0;
     bool m_stopped = false;
-    std::chrono::steady_clock::time_point m_lastSweep;
+    std::atomic<std::chrono::steady_clock::rep> m_nextSweep;
 };
 
 } // namespace sandbox

@@ -1,11 +1,12 @@
 #include "DemoStore.h"
 
+#include "kit/OwnerOnlyFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace sandbox {
 
@@ -101,10 +102,19 @@ bool DemoStore::load(const QString& demoDir, QString* error) {
         m_users.insert(demo.phone, demo);
     }
 
-    // What users changed in an earlier run replaces the demo account as shipped.
-    if (m_config.dataDir.isEmpty() || !QFile::exists(m_config.dataDir + "/state.json"))
+    if (m_config.dataDir.isEmpty())
         return true;
-    if (!readJson(m_config.dataDir + "/state.json", &doc, error))
+    // An older run may have left the folder and the state readable by others.
+    const QString statePath = m_config.dataDir + "/state.json";
+    if (!kit::OwnerOnlyFiles::makeFolder(m_config.dataDir) ||
+        (QFile::exists(statePath) && !kit::OwnerOnlyFiles::restrictFile(statePath))) {
+        *error = QStringLiteral("cannot make %1 the owner's alone").arg(m_config.dataDir);
+        return false;
+    }
+    // What users changed in an earlier run replaces the demo account as shipped.
+    if (!QFile::exists(statePath))
+        return true;
+    if (!readJson(statePath, &doc, error))
         return false;
     const QJsonObject state = doc.object();
     m_nextId = qMax(m_nextId, qint64(state.value("nextId").toDouble()));
@@ -121,7 +131,32 @@ bool DemoStore::load(const QString& demoDir, QString* error) {
     return true;
 }
 
-DemoStore::State DemoStore::currentState() const {
+DemoStore::Snapshot DemoStore::snapshot() const {
+    std::lock_guard lock(m_commentsMutex);
+    return Snapshot{m_users, m_comments, m_userComments, m_codes, m_uploadTokens, m_nextId};
+}
+
+void DemoStore::restore(const Snapshot& snapshot) {
+    {
+        std::lock_guard lock(m_commentsMutex);
+        m_comments = snapshot.comments;
+        m_userComments = snapshot.userComments;
+    }
+    m_users = snapshot.users;
+    m_codes = snapshot.codes;
+    m_uploadTokens = snapshot.uploadTokens;
+    m_nextId = snapshot.nextId;
+    m_changed = false;
+}
+
+bool DemoStore::saveChanges(QString* error) {
+    return !m_changed || save(error);
+}
+
+bool DemoStore::save(QString* error) {
+    m_changed = false;
+    if (m_config.dataDir.isEmpty())
+        return true;
     QJsonArray users;
     for (const DemoUser& u : m_users)
         users.append(u.toJson());
@@ -131,43 +166,22 @@ DemoStore::State DemoStore::currentState() const {
         for (auto it = m_userComments.begin(); it != m_userComments.end(); ++it)
             added.insert(it.key(), it.value());
     }
-    return State{
-        m_version,
-        QJsonObject{{"nextId", double(m_nextId)}, {"users", users}, {"merchantComments", added}}};
-}
-
-std::optional<DemoStore::State> DemoStore::takeChangedState() {
-    if (!m_changed)
-        return std::nullopt;
-    m_changed = false;
-    ++m_version;
-    return currentState();
-}
-
-void DemoStore::save() {
-    m_changed = false;
-    ++m_version;
-    write(currentState());
-}
-
-void DemoStore::write(const State& state) {
-    if (m_config.dataDir.isEmpty())
-        return;
-    std::lock_guard lock(m_writeMutex);
-    if (state.version <= m_written)
-        return;
-    QDir().mkpath(m_config.dataDir);
-    QSaveFile f(m_config.dataDir + "/state.json");
-    if (!f.open(QIODevice::WriteOnly)) {
-        qWarning("sandbox: cannot save state: %s", qPrintable(f.errorString()));
-        return;
+    const QJsonObject state{
+        {"nextId", double(m_nextId)}, {"users", users}, {"merchantComments", added}};
+    // Password digests are in it: the folder and the file are the owner's alone.
+    QString why;
+    if (!kit::OwnerOnlyFiles::makeFolder(m_config.dataDir)) {
+        why = QStringLiteral("cannot make the folder %1").arg(m_config.dataDir);
+    } else if (!kit::OwnerOnlyFiles::write(m_config.dataDir + "/state.json",
+                                           QJsonDocument(state).toJson(QJsonDocument::Indented),
+                                           &why)) {
+        why = QStringLiteral("cannot write %1/state.json: %2").arg(m_config.dataDir, why);
+    } else {
+        return true;
     }
-    f.write(QJsonDocument(state.json).toJson(QJsonDocument::Indented));
-    if (!f.commit()) {
-        qWarning("sandbox: cannot save state: %s", qPrintable(f.errorString()));
-        return;
-    }
-    m_written = state.version;
+    if (error)
+        *error = why;
+    return false;
 }
 
 const DemoMerchant* DemoStore::merchant(const QString& code) const {

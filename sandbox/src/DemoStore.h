@@ -30,21 +30,28 @@ public:
     // Reads the catalogue and the demo account from a folder of JSON files (":/sandbox/data"
     // by default), then the saved state of the data folder, if any.
     bool load(const QString& demoDir, QString* error);
-    // What is kept across restarts (accounts and users' comments), numbered so that an older
-    // copy never overwrites a newer one.
-    struct State {
-        quint64 version = 0;
-        QJsonObject json;
-    };
     // Called with mutex() held after a change that must survive a restart.
     void markChanged() { m_changed = true; }
-    // Called with mutex() held: the state to write if something changed since the last call.
-    std::optional<State> takeChangedState();
-    // Writes a state to the data folder (no-op without one); called without mutex(), so that
-    // other requests need not wait for the disk.
-    void write(const State& state);
+    // What a request may change, taken before it runs so that a change that cannot be kept is
+    // undone. The containers are shared until changed: taking it costs next to nothing.
+    struct Snapshot {
+        QHash<QString, DemoUser> users;
+        QHash<QString, QJsonArray> comments;
+        QHash<QString, QJsonArray> userComments;
+        QSet<QString> codes;
+        QSet<QString> uploadTokens;
+        qint64 nextId = 0;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+    // Called with mutex() held: writes what is kept across restarts (accounts and users'
+    // comments) to the data folder when something changed since the last save; true without a
+    // data folder. False, with the reason, when it cannot be written whole: the file then keeps
+    // the state before. Written before the lock is released, so that a request is answered as
+    // done only once its change is kept.
+    bool saveChanges(QString* error = nullptr);
     // Writes the current state at once; called with mutex() held.
-    void save();
+    bool save(QString* error = nullptr);
 
     std::mutex& mutex() const { return m_mutex; }
     const SandboxConfig& config() const { return m_config; }
@@ -84,8 +91,6 @@ private:
         QDateTime expiry;
     };
 
-    State currentState() const;
-
     SandboxConfig m_config;
     mutable std::mutex m_mutex;
     QJsonArray m_merchants;
@@ -103,9 +108,6 @@ private:
     QSet<QString> m_uploadTokens;
     qint64 m_nextId = 100000;
     bool m_changed = false;
-    quint64 m_version = 0;
-    std::mutex m_writeMutex; // one writer at a time, newest state wins
-    quint64 m_written = 0;
 };
 
 } // namespace sandbox

@@ -9,9 +9,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr int kReadTimeoutMs = 5000;
-constexpr int kWriteTimeoutMs = 5000;
-
 // Handing a new connection to the loop takes a moment, so the accepting thread does it itself.
 class AcceptedAtOnce : public httplib::TaskQueue {
 public:
@@ -27,17 +24,21 @@ HttpServer::HttpServer()
 HttpServer::HttpServer(const Limits& limits)
     : m_backlog(limits.backlog)
     , m_loop(
-          [this](SocketStream& stream) {
+          [this](RequestStream& stream) {
               bool closeAfter = false;
               const bool ok = process_request(stream, m_stopping, closeAfter, nullptr);
-              return stream.flush() && ok && !closeAfter;
+              // A request cpp-httplib could not read leaves no telling where the next one
+              // starts.
+              return ok && !closeAfter && stream.answerStatus() != 400;
           },
           limits.connections) {
     new_task_queue = [] { return new AcceptedAtOnce; };
     set_tcp_nodelay(true);
+    set_payload_max_length(limits.connections.requests.mostBodyBytes);
     // Only announced in the "Keep-Alive" header: the loop never counts requests.
     set_keep_alive_max_count(1000000);
-    set_keep_alive_timeout(limits.connections.idleTime.count());
+    set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(limits.connections.idleTime).count());
 }
 
 HttpServer::~HttpServer() {
@@ -80,7 +81,7 @@ void HttpServer::stopServing() {
 bool HttpServer::process_and_close_socket(socket_t sock) {
     const int one = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_loop.add(std::make_unique<SocketStream>(sock, kReadTimeoutMs, kWriteTimeoutMs));
+    m_loop.add(sock);
     return true;
 }
 

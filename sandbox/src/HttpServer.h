@@ -10,14 +10,17 @@
 namespace sandbox {
 
 // cpp-httplib's request parsing and routing with a connection loop of our own. Stock
-// cpp-httplib gives each kept-alive connection a worker thread for as long as it stays open,
-// so a few dozen quiet connections starve every new one, and a stop waits for them to time out.
-// Here connections wait for their requests in a ConnectionLoop, every answer leaves with
-// TCP_NODELAY in one send, and a kept-alive connection is never closed after a fixed number of
-// requests.
+// cpp-httplib gives each connection a worker thread that waits on every read, so a few dozen
+// quiet or slow clients starve every new one, and a stop waits for them to time out; it also
+// reads a line or a list of headers of any length, believes either of two framings, and keeps
+// reading after a request it could not read. Here a ConnectionLoop reads each request whole
+// within limits and a deadline before cpp-httplib sees it, every answer leaves with TCP_NODELAY
+// in one send, a kept-alive connection is never closed after a fixed number of requests, and
+// after a 400 the connection is closed.
 class HttpServer : public httplib::Server {
 public:
     struct Limits {
+        // Its request limits set cpp-httplib's payload limit too.
         ConnectionLoop::Limits connections;
         int backlog = 512; // connections the kernel queues before they are accepted
     };
@@ -29,8 +32,8 @@ public:
     // Binds like bind_to_port / bind_to_any_port, with the listen queue of the limits.
     int bindToAnyPort(const std::string& host);
     bool bindToPort(const std::string& host, int port);
-    // Stops accepting, closes quiet connections and ends the reading of the ones being
-    // answered; their answers still go out. listen_after_bind() returns soon after.
+    // Stops accepting and closes the waiting connections; answers being made still go out.
+    // listen_after_bind() returns soon after.
     void stopServing();
     size_t waitingConnectionCount() const { return m_loop.waitingCount(); }
 

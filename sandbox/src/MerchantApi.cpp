@@ -34,7 +34,9 @@ std::optional<QJsonObject> readPoint(const ApiRequest& req, Point* p) {
     bool okLat = true, okLon = true;
     p->lat = req.value("latitude").toDouble(&okLat);
     p->lon = req.value("longitude").toDouble(&okLon);
-    if (!okLat || !okLon || std::abs(p->lat) > 90 || std::abs(p->lon) > 180)
+    // "NaN" reads as a number, and is no place: every distance from it would come out alike.
+    if (!okLat || !okLon || !std::isfinite(p->lat) || !std::isfinite(p->lon) ||
+        std::abs(p->lat) > 90 || std::abs(p->lon) > 180)
         return ApiReply::fail(QStringLiteral("参数错误：经纬度无效"));
     p->known = !(p->lat == 0 && p->lon == 0);
     return std::nullopt;

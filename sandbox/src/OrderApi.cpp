@@ -2,7 +2,7 @@
 
 #include "ApiReply.h"
 #include "DemoStore.h"
-#include "WalletApi.h"
+#include "kit/Money.h"
 
 #include <QDateTime>
 
@@ -34,10 +34,6 @@ void countUnpaid(DemoUser& user) {
     for (const QJsonValue& v : user.orders)
         unpaid += v.toObject().value("state").toString() == "0";
     user.unread.insert("orderCount", unpaid);
-}
-
-double amount(const QJsonObject& o, const char* key) {
-    return o.value(QLatin1String(key)).toVariant().toString().toDouble();
 }
 
 QJsonObject pagedComments(const ApiRequest& req, const DemoUser& user, const QJsonArray& list) {
@@ -121,8 +117,9 @@ QJsonObject confirmOrder(DemoStore& store, const ApiRequest& req, DemoUser& user
                                          {"mchName", order.value("mchName")},
                                          {"tranTime", order.value("tranTime")}});
     user.profile.insert("totalConsumeAmount",
-                        WalletApi::money(amount(user.profile, "totalConsumeAmount") +
-                                         amount(order, "totalAmount")));
+                        (kit::Money::fromJson(user.profile.value("totalConsumeAmount")) +
+                         kit::Money::fromJson(order.value("totalAmount")))
+                            .toString());
     user.waitingComments.prepend(QJsonObject{{"id", store.newId("W")},
                                              {"mchCode", order.value("mchCode")},
                                              {"mchName", order.value("mchName")},

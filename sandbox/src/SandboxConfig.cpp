@@ -1,8 +1,6 @@
 #include "SandboxConfig.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "kit/InputFile.h"
 
 namespace sandbox {
 
@@ -15,22 +13,15 @@ SandboxConfig SandboxConfig::defaults() {
 }
 
 bool SandboxConfig::loadSettings(const QString& file, QString* error) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(file, f.errorString());
-        return false;
-    }
-    return loadSettingsJson(f.readAll(), error);
+    QString why;
+    const std::optional<QJsonObject> o =
+        kit::InputFile::readJsonObject(file, kit::InputFile::kMostBytes, &why);
+    if (!o)
+        *error = QStringLiteral("cannot use the settings in %1: %2").arg(file, why);
+    return o && loadSettings(*o, error);
 }
 
-bool SandboxConfig::loadSettingsJson(const QByteArray& json, QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (!doc.isObject()) {
-        *error = QStringLiteral("not a JSON object: %1").arg(parseError.errorString());
-        return false;
-    }
-    const QJsonObject o = doc.object();
+bool SandboxConfig::loadSettings(const QJsonObject& o, QString* error) {
     // A settings file may overlay only some keys; the others keep what they had.
     if (o.contains(QStringLiteral("appKey")))
         appKey = o.value(QStringLiteral("appKey")).toVariant().toString();

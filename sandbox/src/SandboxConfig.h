@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 namespace sandbox {
@@ -22,7 +23,7 @@ struct SandboxConfig {
     static SandboxConfig defaults();
     // Takes "appKey", "appSecret" and "passwordSalt" from an app settings file (JSON).
     bool loadSettings(const QString& file, QString* error);
-    bool loadSettingsJson(const QByteArray& json, QString* error);
+    bool loadSettings(const QJsonObject& settings, QString* error);
 };
 
 } // namespace sandbox

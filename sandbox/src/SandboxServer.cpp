@@ -12,6 +12,7 @@
 #include "RouteMaker.h"
 #include "WalletApi.h"
 #include "WebPages.h"
+#include "kit/OwnerOnlyFiles.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -20,7 +21,6 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <httplib.h>
@@ -71,7 +71,14 @@ struct SandboxServer::Private {
 
     explicit Private(const SandboxConfig& c)
         : config(c)
-        , store(c) {}
+        , store(c)
+        , http(httpLimits()) {}
+
+    static HttpServer::Limits httpLimits() {
+        HttpServer::Limits limits;
+        limits.connections.requests.mostBodyBytes = maxUploadBytes;
+        return limits;
+    }
 
     QString baseUrl(const httplib::Request& req) const {
         // The Host header only names where this same client reached us; anything odd in it is
@@ -111,7 +118,9 @@ struct SandboxServer::Private {
             sendJson(res, ApiReply::badSignature());
             return;
         }
-        res.set_content(routes.call(path, store, request)->toJson().toStdString(), jsonType);
+        const std::optional<ApiAnswer> answer = routes.call(path, store, request);
+        res.status = answer->httpStatus();
+        res.set_content(answer->toJson().toStdString(), jsonType);
     }
 
     std::optional<Picture> drawPicture(const QString& name) {
@@ -228,14 +237,16 @@ struct SandboxServer::Private {
             sendJson(res, {{"error", "invalid key"}}, 400);
             return;
         }
-        QDir().mkpath(store.filesDir());
-        QSaveFile out(store.filesDir() + '/' + key);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(file.content.data(), qint64(file.content.size())) < 0 || !out.commit()) {
+        const QByteArray bytes = QByteArray::fromStdString(file.content);
+        QString why = QStringLiteral("cannot make the folder %1").arg(store.filesDir());
+        if (!kit::OwnerOnlyFiles::makeFolder(store.filesDir()) ||
+            !kit::OwnerOnlyFiles::write(store.filesDir() + '/' + key, bytes, &why)) {
+            // Only a file kept whole is answered as stored.
+            qWarning("sandbox: upload %s refused, it cannot be kept: %s", qPrintable(key),
+                     qPrintable(why));
             sendJson(res, {{"error", "cannot store the file"}}, 500);
             return;
         }
-        const QByteArray bytes = QByteArray::fromStdString(file.content);
         sendJson(res,
                  {{"key", key},
                   {"hash", QString::fromLatin1(
@@ -276,7 +287,6 @@ struct SandboxServer::Private {
         WalletApi::install(routes);
         OrderApi::install(routes);
 
-        http.set_payload_max_length(maxUploadBytes);
         auto api = [this](const httplib::Request& req, httplib::Response& res) {
             handleApi(req, res);
         };

@@ -4,19 +4,15 @@
 #include "ApiReply.h"
 #include "DemoStore.h"
 
+#include "kit/Money.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <cmath>
-
 namespace sandbox {
 
 namespace {
-
-double amountOf(const QJsonObject& o, const char* key) {
-    return o.value(QLatin1String(key)).toVariant().toString().toDouble();
-}
 
 QJsonObject records(const ApiRequest& req, const QJsonArray& list, bool withPictures) {
     int pageNo = 0, pageSize = 0;
@@ -61,23 +57,26 @@ QJsonObject withdraw(DemoStore& store, const ApiRequest& req, DemoUser& user) {
         return ApiReply::missing(key);
     if (user.profile.value("bindingFlag").toString() != "1")
         return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
-    bool ok = false;
-    const double amount = req.value("withdrawAmount").trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount) || amount <= 0)
+    // Cents, exactly: a balance stays what it is after any number of withdrawals.
+    static const QRegularExpression decimal(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    const QString typed = req.value("withdrawAmount").trimmed();
+    const std::optional<kit::Money> amount =
+        decimal.match(typed).hasMatch() ? kit::Money::parse(typed) : std::nullopt;
+    if (!amount || amount->cents() <= 0)
         return ApiReply::fail(QStringLiteral("请输入正确的提现金额"));
-    if (amount != std::floor(amount) || std::fmod(amount, 10) != 0)
+    if (amount->cents() % 1000 != 0)
         return ApiReply::fail(QStringLiteral("您的提现金额必须是10的整数倍"));
-    if (amount < 100 || amount > 1000)
+    if (amount->units() < 100 || amount->units() > 1000)
         return ApiReply::fail(QStringLiteral("您的提现金额不能小于100，并且不能超过1000"));
-    const double balance = amountOf(user.profile, "aviableBalance");
-    if (amount > balance + 1e-9)
+    const kit::Money balance = kit::Money::fromJson(user.profile.value("aviableBalance"));
+    if (*amount > balance)
         return ApiReply::fail(QStringLiteral("您的可提现余额不足，请重新输入"));
     if (!store.takeCode("withdraw", user.phone, req.value("verifyCode")))
         return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
-    user.profile.insert("aviableBalance", WalletApi::money(balance - amount));
+    user.profile.insert("aviableBalance", (balance - *amount).toString());
     user.withdrawals.prepend(
         QJsonObject{{"id", store.newId("T")},
-                    {"withdrawAmout", WalletApi::money(amount)},
+                    {"withdrawAmout", amount->toString()},
                     {"successTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")},
                     {"state", "0"}});
     store.markChanged();

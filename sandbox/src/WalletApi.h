@@ -8,7 +8,6 @@ namespace sandbox {
 class WalletApi {
 public:
     static void install(ApiRoutes& routes);
-    static QString money(double amount) { return QString::number(amount, 'f', 2); }
 };
 
 } // namespace sandbox

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     double quitAfter = 0;
     if (parser.isSet(quitOption)) {
         quitAfter = parser.value(quitOption).toDouble(&ok);
-        if (!ok || quitAfter <= 0) {
+        if (!ok || !std::isfinite(quitAfter) || quitAfter <= 0 || quitAfter > 1e9) {
             err << "qvb-sandbox: --quit-after needs a positive number of seconds" << Qt::endl;
             return 2;
         }

@@ -8,6 +8,7 @@
 #include "kit/Clock.h"
 #include "kit/FontWarmUp.h"
 #include "kit/HttpTransport.h"
+#include "kit/InputFile.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/Window.h"
 #include "kit/services/PhotoPicker.h"
@@ -60,119 +61,145 @@ void whenSettled(QObject* context, std::function<void()> done) {
                                    });
 }
 
-bool wantsPush(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--push" || arg.startsWith("--push="))
-            return true;
-    }
-    return false;
-}
-
-bool hasOption(int argc, char** argv, const char* name) {
-    const QByteArray option(name);
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == option || arg.startsWith(option + '='))
-            return true;
-    }
-    return false;
-}
-
 void printError(const QString& text) {
     std::fprintf(stderr, "qvb: %s\n", qPrintable(text));
 }
 
 bool readFile(const QString& path, QByteArray* bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!kit::InputFile::read(path, kit::PushService::kMaxPayloadBytes, bytes, &error)) {
+        printError(QStringLiteral("cannot use %1: %2").arg(path, error));
         return false;
     }
-    *bytes = file.readAll();
     return true;
+}
+
+// The largest side of a screen the window is made for; beyond, the window and its pictures take
+// gigabytes.
+constexpr int kMostScreenSide = 4096;
+constexpr int kLeastScreenSide = 10;
+
+// The options, read before the application object is made: which kind it is, and on which
+// platform, depends on them.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption config{QStringLiteral("config"),
+                              QStringLiteral("Deployment settings (JSON)."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("Folder of the user's data."), QStringLiteral("DIR")};
+    QCommandLineOption screen{QStringLiteral("screen"),
+                              QStringLiteral("Screen size in points, each side from %1 to %2.")
+                                  .arg(kLeastScreenSide)
+                                  .arg(kMostScreenSide),
+                              QStringLiteral("WxH")};
+    QCommandLineOption push{
+        QStringLiteral("push"),
+        QStringLiteral("Deliver a notification payload (JSON) to the running app."),
+        QStringLiteral("FILE")};
+    QCommandLineOption launch{
+        QStringLiteral("launch-notification"),
+        QStringLiteral("Start as if launched from this notification payload."),
+        QStringLiteral("FILE")};
+    QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a PNG of the window once started, then quit."),
+        QStringLiteral("FILE")};
+    QCommandLineOption script{
+        QStringLiteral("script"),
+        QStringLiteral("Run the steps of this script once started, then quit (1 if a step fails)."),
+        QStringLiteral("FILE")};
+    QCommandLineOption tourDir{
+        QStringLiteral("tour-dir"),
+        QStringLiteral("Folder of the screenshots a script takes (default: the current folder)."),
+        QStringLiteral("DIR")};
+    QCommandLineOption photo{
+        QStringLiteral("photo"),
+        QStringLiteral("The picture the photo picker chooses when it first opens."),
+        QStringLiteral("FILE")};
+    QCommandLineOption manualClock{
+        QStringLiteral("manual-clock"),
+        QStringLiteral("Run the script on app time that moves only as its steps wait, so that "
+                       "every run draws the same pictures.")};
+
+    CommandLine() {
+        parser.setApplicationDescription(QStringLiteral("The cashback customer app."));
+        parser.addOptions({config, dataDir, screen, push, launch, screenshot, script, tourDir,
+                           manualClock, photo});
+    }
+};
+
+// Whether a window system was named or can be reached; without one Qt aborts when the
+// application object is made.
+bool hasWindowSystem(const QStringList& arguments) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+        return argument == QLatin1String("-platform") ||
+               argument.startsWith(QLatin1String("-platform="));
+    });
 }
 
 } // namespace
 
 int run(int argc, char** argv) {
-    kit::FontWarmUp::start();
     QCoreApplication::setApplicationName(QStringLiteral("qvb"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
-    // Handing a notification to the running app needs no display.
-    std::unique_ptr<QCoreApplication> application;
-    // A script drives the app where no one looks at it (CI, the screenshot tour).
-    if (hasOption(argc, argv, "--script") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    CommandLine options;
+    QCommandLineParser& parser = options.parser;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Where a window system is at hand, mistakes are told once the application object has taken
+    // Qt's own options ("-platform") out of the list; here only what decides the application
+    // object is looked at.
+    const bool understood = parser.parse(arguments);
+    const bool help =
+        parser.isSet(options.help) || arguments.contains(QStringLiteral("--help-all"));
+    // Neither help nor handing a notification to the running app needs a window system.
+    const bool windowless = help || parser.isSet(options.push);
+    if (!windowless && !hasWindowSystem(arguments)) {
+        if (!understood) {
+            printError(parser.errorText());
+            return 2;
+        }
+        // A screenshot or a script is made where no one looks at it (CI, the screenshot tour).
+        if (!parser.isSet(options.screenshot) && !parser.isSet(options.script)) {
+            printError(QStringLiteral("no display to show the window on (DISPLAY is not set); "
+                                      "--screenshot and --script run without one"));
+            return 2;
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (wantsPush(argc, argv))
+    }
+    std::unique_ptr<QCoreApplication> application;
+    if (windowless) {
         application = std::make_unique<QCoreApplication>(argc, argv);
-    else
+    } else {
+        kit::FontWarmUp::start();
         application = std::make_unique<QApplication>(argc, argv);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The cashback customer app."));
-    parser.addHelpOption();
-    const QCommandLineOption configOption(QStringLiteral("config"),
-                                          QStringLiteral("Deployment settings (JSON)."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption dataOption(QStringLiteral("data-dir"),
-                                        QStringLiteral("Folder of the user's data."),
-                                        QStringLiteral("DIR"));
-    const QCommandLineOption screenOption(
-        QStringLiteral("screen"), QStringLiteral("Screen size in points."), QStringLiteral("WxH"));
-    const QCommandLineOption pushOption(
-        QStringLiteral("push"),
-        QStringLiteral("Deliver a notification payload (JSON) to the running app."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption launchOption(
-        QStringLiteral("launch-notification"),
-        QStringLiteral("Start as if launched from this notification payload."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption screenshotOption(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save a PNG of the window once started, then quit."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption scriptOption(
-        QStringLiteral("script"),
-        QStringLiteral("Run the steps of this script once started, then quit (1 if a step fails)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption tourDirOption(
-        QStringLiteral("tour-dir"),
-        QStringLiteral("Folder of the screenshots a script takes (default: the current folder)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption photoOption(
-        QStringLiteral("photo"),
-        QStringLiteral("The picture the photo picker chooses when it first opens."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption manualClockOption(
-        QStringLiteral("manual-clock"),
-        QStringLiteral("Run the script on app time that moves only as its steps wait, so that "
-                       "every run draws the same pictures."));
-    parser.addOptions({configOption, dataOption, screenOption, pushOption, launchOption,
-                       screenshotOption, scriptOption, tourDirOption, manualClockOption,
-                       photoOption});
+    }
     parser.process(*application);
-    if (parser.isSet(scriptOption) && parser.isSet(screenshotOption)) {
+    if (parser.isSet(options.script) && parser.isSet(options.screenshot)) {
         printError(QStringLiteral("--script takes its own screenshots; leave out --screenshot"));
         return 2;
     }
-    if (parser.isSet(manualClockOption) && !parser.isSet(scriptOption)) {
+    if (parser.isSet(options.manualClock) && !parser.isSet(options.script)) {
         printError(QStringLiteral("--manual-clock needs a --script to move the clock"));
         return 2;
     }
     // Installed before anything starts a timer; the text cursor stops blinking on real time.
     std::unique_ptr<kit::ManualClock> manualClock;
-    if (parser.isSet(manualClockOption)) {
+    if (parser.isSet(options.manualClock)) {
         manualClock = std::make_unique<kit::ManualClock>();
         QApplication::setCursorFlashTime(0);
     }
 
-    if (parser.isSet(dataOption))
-        kit::Application::setDataDirectory(parser.value(dataOption));
+    if (parser.isSet(options.dataDir))
+        kit::Application::setDataDirectory(parser.value(options.dataDir));
 
-    QString configPath = parser.value(configOption);
+    QString configPath = parser.value(options.config);
     if (configPath.isEmpty())
         configPath = QStandardPaths::locate(QStandardPaths::AppConfigLocation,
                                             QStringLiteral("config.json"));
@@ -184,9 +211,9 @@ int run(int argc, char** argv) {
         }
     }
 
-    if (parser.isSet(pushOption)) {
+    if (parser.isSet(options.push)) {
         QByteArray payload;
-        if (!readFile(parser.value(pushOption), &payload))
+        if (!readFile(parser.value(options.push), &payload))
             return 1;
         QString error;
         if (!kit::PushService::sendToRunningApp(kit::Application::dataDirectory(), payload,
@@ -197,27 +224,41 @@ int run(int argc, char** argv) {
         return 0;
     }
 
-    if (parser.isSet(screenOption)) {
+    // Everything the app keeps goes there: a place it cannot write in would lose it all unseen.
+    if (QString error; !kit::Application::checkDataDirectory(&error)) {
+        printError(QStringLiteral("cannot keep the app's data in %1: %2")
+                       .arg(kit::Application::dataDirectory(), error));
+        return 2;
+    }
+
+    if (parser.isSet(options.screen)) {
         const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"))
-                .match(parser.value(screenOption));
-        if (!match.hasMatch()) {
-            printError(QStringLiteral("--screen wants WIDTHxHEIGHT, such as 375x667"));
+            QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"))
+                .match(parser.value(options.screen));
+        const QSize size = match.hasMatch()
+                               ? QSize(match.captured(1).toInt(), match.captured(2).toInt())
+                               : QSize();
+        if (std::min(size.width(), size.height()) < kLeastScreenSide ||
+            std::max(size.width(), size.height()) > kMostScreenSide) {
+            printError(QStringLiteral("--screen wants WIDTHxHEIGHT, each side from %1 to %2 "
+                                      "points, such as 375x667")
+                           .arg(kLeastScreenSide)
+                           .arg(kMostScreenSide));
             return 2;
         }
-        kit::Window::setDefaultSize(QSize(match.captured(1).toInt(), match.captured(2).toInt()));
+        kit::Window::setDefaultSize(size);
     }
 
     QVariantMap launchOptions;
-    if (parser.isSet(launchOption)) {
+    if (parser.isSet(options.launch)) {
         QByteArray bytes;
-        if (!readFile(parser.value(launchOption), &bytes))
+        if (!readFile(parser.value(options.launch), &bytes))
             return 1;
         QJsonParseError parseError{};
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
         if (doc.isNull()) {
             printError(QStringLiteral("%1 holds no JSON: %2")
-                           .arg(parser.value(launchOption), parseError.errorString()));
+                           .arg(parser.value(options.launch), parseError.errorString()));
             return 1;
         }
         // Whatever the file holds is handed over; the delegate takes only a dictionary.
@@ -226,8 +267,8 @@ int run(int argc, char** argv) {
                                             : QVariant(doc.array().toVariantList()));
     }
 
-    if (parser.isSet(photoOption)) {
-        const QFileInfo photo(parser.value(photoOption));
+    if (parser.isSet(options.photo)) {
+        const QFileInfo photo(parser.value(options.photo));
         if (!photo.isFile()) {
             printError(QStringLiteral("--photo: no picture file %1").arg(photo.filePath()));
             return 2;
@@ -261,13 +302,13 @@ int run(int argc, char** argv) {
     delegate.didFinishLaunchingWithOptions(launchOptions);
 
     std::unique_ptr<ScriptDriver> script;
-    if (parser.isSet(scriptOption)) {
+    if (parser.isSet(options.script)) {
         script = std::make_unique<ScriptDriver>(&window, &delegate);
-        script->setTourDirectory(parser.value(tourDirOption));
+        script->setTourDirectory(parser.value(options.tourDir));
         if (manualClock)
             script->setWaiter(ScriptDriver::settlingWaiter(manualClock.get()));
         QString error;
-        if (!script->load(parser.value(scriptOption), &error)) {
+        if (!script->load(parser.value(options.script), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -291,8 +332,8 @@ int run(int argc, char** argv) {
 
     // The picture is written while the app shuts down; the process ends once it is on disk.
     std::future<QString> screenshotWritten;
-    if (parser.isSet(screenshotOption)) {
-        const QString path = parser.value(screenshotOption);
+    if (parser.isSet(options.screenshot)) {
+        const QString path = parser.value(options.screenshot);
         whenSettled(&window, [&window, &screenshotWritten, path] {
             screenshotWritten =
                 std::async(std::launch::async, [image = window.grab().toImage(), path] {
@@ -306,7 +347,7 @@ int run(int argc, char** argv) {
     const int status = application->exec();
     if (!screenshotWritten.valid())
         return status;
-    const QString path = parser.value(screenshotOption);
+    const QString path = parser.value(options.screenshot);
     if (const QString error = screenshotWritten.get(); !error.isEmpty()) {
         printError(QStringLiteral("cannot write the screenshot %1: %2").arg(path, error));
         return 1;

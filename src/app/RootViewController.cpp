@@ -95,13 +95,14 @@ bool RootViewController::isAutoLoginInFlight() const {
 
 void RootViewController::autoLogin() {
     const QString digest = LoginSettings::passwordDigest();
-    if (digest.isNull())
+    const QString name = LoginSettings::userName();
+    // A password without the name it belongs to (a settings file lost or damaged) logs no one in.
+    if (digest.isNull() || name.trimmed().isEmpty())
         return;
     // The platform may hand over the token again while the first login is on its way: that
     // login stands for both.
     if (!m_autoLoginGuard->begin(this))
         return;
-    const QString name = LoginSettings::userName();
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const quint64 loginChanges = session->loginChanges();
     HttpClient::POST(

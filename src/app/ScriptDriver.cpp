@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenshotFile.h"
 #include "kit/Clock.h"
+#include "kit/InputFile.h"
 #include "kit/NavigationController.h"
 #include "kit/NetworkAccess.h"
 #include "kit/services/PhotoPicker.h"
@@ -374,14 +375,14 @@ bool ScriptDriver::parse(const QString& source, QList<ScriptStep>* steps, Script
 }
 
 bool ScriptDriver::load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("script %1: cannot read it: %2").arg(path, file.errorString());
+    QByteArray text;
+    if (QString why; !kit::InputFile::read(path, kit::InputFile::kMostBytes, &text, &why)) {
+        *error = QStringLiteral("script %1: cannot read it: %2").arg(path, why);
         return false;
     }
     QList<ScriptStep> steps;
     ScriptParseError parseError;
-    if (!parse(QString::fromUtf8(file.readAll()), &steps, &parseError)) {
+    if (!parse(QString::fromUtf8(text), &steps, &parseError)) {
         *error = QStringLiteral("script %1:%2: %3")
                      .arg(path)
                      .arg(parseError.line)
@@ -670,12 +671,11 @@ bool ScriptDriver::push(const QString& argument, QString* missing) {
     } else {
         const QDir scriptDir = QFileInfo(m_fileName).absoluteDir();
         source = QDir::cleanPath(scriptDir.filePath(argument));
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *missing = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
+        if (QString why;
+            !kit::InputFile::read(source, kit::PushService::kMaxPayloadBytes, &bytes, &why)) {
+            *missing = QStringLiteral("cannot read %1: %2").arg(source, why);
             return false;
         }
-        bytes = file.readAll();
     }
     QString error;
     const std::optional<QVariantMap> payload = kit::PushService::payloadFromJson(bytes, &error);

@@ -2,6 +2,7 @@
 
 #include "kit/Label.h"
 #include "kit/Window.h"
+#include "ui/BadgeText.h"
 #include "ui/Colors.h"
 #include "ui/StyleSheet.h"
 
@@ -11,10 +12,13 @@
 
 namespace {
 
-// A one-line label whose text shrinks to fit its width instead of being cut.
+// A one-line label whose text shrinks to fit instead of being cut: the caption fits its width; a
+// badge's count fits inside its circle, however many digits it is given.
 class FittingLabel : public kit::Label {
 public:
-    using kit::Label::Label;
+    FittingLabel(QWidget* parent, bool badge)
+        : kit::Label(parent)
+        , m_badge(badge) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -23,6 +27,12 @@ protected:
             return;
         }
         QPainter painter(this);
+        const QColor color = palette().color(QPalette::WindowText);
+        if (m_badge) {
+            ui::drawBadgeText(painter, QRectF(rect()), std::min(width(), height()) / 2.0, font(), 6,
+                              text(), color);
+            return;
+        }
         QFont font = this->font();
         int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : 13;
         font.setPixelSize(pixelSize);
@@ -30,9 +40,12 @@ protected:
             font.setPixelSize(--pixelSize);
         }
         painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(color);
         painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, text());
     }
+
+private:
+    bool m_badge;
 };
 
 qreal itemWidth() {
@@ -60,7 +73,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     imageView->setObjectName(QStringLiteral("imageView"));
     imageView->setScaledContents(true);
 
-    textLabel = new FittingLabel(this);
+    textLabel = new FittingLabel(this, false);
     textLabel->setObjectName(QStringLiteral("textLabel"));
     QFont captionFont;
     captionFont.setPixelSize(13);
@@ -69,7 +82,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     setTextColour(textLabel, m_textColor);
     textLabel->setAlignment(Qt::AlignCenter);
 
-    alerLabel = new FittingLabel(this);
+    alerLabel = new FittingLabel(this, true);
     alerLabel->setObjectName(QStringLiteral("alerLabel"));
     alerLabel->setGeometry(QRectF(x - 20, 5, 14, 14).toRect());
     alerLabel->setAlignment(Qt::AlignCenter);
@@ -101,7 +114,7 @@ void HomeVerticalBtn::setAlerTitle(const QString& text) {
     m_alerTitle = text;
     // A dot carries no number.
     if (!m_dot)
-        alerLabel->setText(text);
+        alerLabel->setText(ui::badgeCount(text));
 }
 
 void HomeVerticalBtn::setShowAlerNumber(bool show) {

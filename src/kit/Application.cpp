@@ -1,11 +1,14 @@
 #include "kit/Application.h"
 
+#include "kit/InputFile.h"
 #include "kit/OwnerOnlyFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace kit {
 
@@ -45,6 +48,25 @@ void Application::setDataDirectory(const QString& path) {
     dataDirectoryPath() = QDir(path).absolutePath();
 }
 
+bool Application::checkDataDirectory(QString* error) {
+    const QString path = dataDirectory();
+    const QFileInfo info(path);
+    QString reason;
+    if (info.exists() && !info.isDir()) {
+        reason = QStringLiteral("it is a file, not a folder");
+    } else if (!info.exists()) {
+        reason = QStringLiteral("the folder cannot be made");
+    } else {
+        QTemporaryFile probe(QDir(path).filePath(QStringLiteral("write-check-XXXXXX")));
+        if (probe.open())
+            return true;
+        reason = QStringLiteral("nothing can be written in it: %1").arg(probe.errorString());
+    }
+    if (error)
+        *error = reason;
+    return false;
+}
+
 QString Application::dataFile(const QString& name) {
     return QDir(dataDirectory()).filePath(name);
 }
@@ -58,22 +80,12 @@ void Application::setConfiguration(const QJsonObject& values) {
 }
 
 bool Application::loadConfiguration(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    const std::optional<QJsonObject> overrides =
+        InputFile::readJsonObject(path, InputFile::kMostBytes, error);
+    if (!overrides)
         return false;
-    }
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!doc.isObject()) {
-        if (error)
-            *error = parseError.errorString();
-        return false;
-    }
     QJsonObject merged = builtInDefaults();
-    const QJsonObject overrides = doc.object();
-    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+    for (auto it = overrides->begin(); it != overrides->end(); ++it)
         merged.insert(it.key(), it.value());
     configurationObject() = merged;
     return true;

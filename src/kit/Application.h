@@ -12,6 +12,9 @@ public:
     // Every file the app writes lives under this folder (created on first use).
     static QString dataDirectory();
     static void setDataDirectory(const QString& path);
+    // Makes the data folder and checks that files can be made in it; false with the reason when
+    // it is a file, cannot be made or cannot be written in.
+    static bool checkDataDirectory(QString* error);
     static QString dataFile(const QString& name);
 
     // Deployment settings: the built-in defaults overlaid by the keys of a JSON file.

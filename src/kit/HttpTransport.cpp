@@ -523,7 +523,9 @@ void HttpTransport::download(QObject* owner, const QString& url, const QString& 
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status > 299 || reply->property(kTooLarge).toBool())
             return;
-        if (file->write(reply->readAll()) < 0)
+        // A write may take only part of the bytes (a full disk) without reporting an error.
+        const QByteArray bytes = reply->readAll();
+        if (file->write(bytes) != bytes.size())
             *written = false;
     });
     if (progress)
@@ -532,7 +534,7 @@ void HttpTransport::download(QObject* owner, const QString& url, const QString& 
         reply, owner, "GET",
         [file, written, path, success, failure](const HttpOperation& operation,
                                                 const QByteArray& rest) {
-            if (!rest.isEmpty() && file->write(rest) < 0)
+            if (!rest.isEmpty() && file->write(rest) != rest.size())
                 *written = false;
             if (!*written || !file->commit()) {
                 if (failure)

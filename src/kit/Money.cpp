@@ -86,18 +86,19 @@ std::optional<Money> Money::parse(QStringView text) {
         return Money();
 
     // digits x 10^(exponent + 2) cents.
+    const Money beyond(negative ? -kMaxCents : kMaxCents);
     const std::int64_t shift = exponent + 2;
     std::int64_t cents = 0;
     if (shift >= 0) {
         if (std::int64_t(digits.size()) + shift > kMaxCentDigits)
-            return std::nullopt;
+            return beyond;
         cents = digitsValue(digits);
         for (std::int64_t k = 0; k < shift; ++k)
             cents *= 10;
     } else {
         const std::int64_t keep = std::int64_t(digits.size()) + shift;
         if (keep > kMaxCentDigits)
-            return std::nullopt;
+            return beyond;
         // The first digit dropped decides the rounding: 5 and above is at least half a cent.
         char firstDropped = '0';
         if (keep >= 0) {
@@ -108,7 +109,7 @@ std::optional<Money> Money::parse(QStringView text) {
             ++cents;
     }
     if (cents > kMaxCents)
-        return std::nullopt;
+        return beyond;
     return Money(negative ? -cents : cents);
 }
 
@@ -121,9 +122,9 @@ std::optional<Money> Money::parseJson(const QJsonValue& value) {
         const QVariant variant = value.toVariant();
         if (variant.typeId() == QMetaType::LongLong) {
             const qlonglong whole = variant.toLongLong();
-            if (whole > kMaxWholeNumber || whole < -kMaxWholeNumber)
-                return std::nullopt;
-            return Money(whole * 100);
+            return Money(whole > kMaxWholeNumber    ? kMaxCents
+                         : whole < -kMaxWholeNumber ? -kMaxCents
+                                                    : whole * 100);
         }
         const double number = value.toDouble();
         if (!std::isfinite(number))

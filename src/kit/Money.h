@@ -29,15 +29,17 @@ public:
     // The amount at the start of the text, read as the server's numbers are written: blanks, an
     // optional sign, digits with an optional decimal point, an optional exponent ("1e3"); what
     // follows the number is ignored ("12.5 元" reads 12.50). None when the text does not start
-    // with a number ("abc", "", ".", "inf") or the amount is beyond kMaxCents.
+    // with a number ("abc", "", ".", "inf"). An amount beyond kMaxCents reads as kMaxCents (or
+    // its negative): shown saturated, never as a small number it is not.
     static std::optional<Money> parse(QStringView text);
     // The same, with every text that holds no number read as 0.00.
     static Money fromText(QStringView text) { return parse(text).value_or(Money()); }
 
-    // A JSON amount: a number or a text holding one. None for null, a missing value, true/false,
-    // arrays and objects. A number is taken in its shortest decimal form, which for every amount
-    // of up to 15 significant digits (every amount up to 10^13 with its cents) is exactly the
-    // decimal the server wrote, so nothing is lost on the way through the JSON parser's double.
+    // A JSON amount: a number or a text holding one, saturated as parse() does. None for null, a
+    // missing value, true/false, arrays and objects. A number is taken in its shortest decimal
+    // form, which for every amount of up to 15 significant digits (every amount up to 10^13 with
+    // its cents) is exactly the decimal the server wrote, so nothing is lost on the way through the
+    // JSON parser's double.
     static std::optional<Money> parseJson(const QJsonValue& value);
     static Money fromJson(const QJsonValue& value) { return parseJson(value).value_or(Money()); }
 

@@ -169,7 +169,8 @@ TEST_F(MineTest, BadgesFollowTheCounts) {
         {"2", "3", "0", "0", "0", "5", "-", "-", true},
         {"0", "0", "1", "7", "1", "-", "1", "7", false},
         {"x", "4", "0", "0", "1", "4", "-", "-", false},
-        {"9999999999999999999999", "1", "0", "0", "0", "1000000000000001", "-", "-", true},
+        // Summed within its bounds, and shown as no more than a badge holds.
+        {"9999999999999999999999", "1", "0", "0", "0", "99+", "-", "-", true},
     };
     for (const Case& c : cases) {
         session()->setWithdrawCount(c.withdraw);
@@ -188,6 +189,8 @@ TEST_F(MineTest, BadgesFollowTheCounts) {
         EXPECT_EQ(withdrawal->alerLabel->text(), "");
         EXPECT_LE(withdrawal->alerLabel->width(), 6);
     }
+    // The last sum is kept as it is; only the badge shows it shorter.
+    EXPECT_EQ(item(MineViewController::Wallet)->alerTitle(), "1000000000000001");
 }
 
 TEST_F(MineTest, TheMessagePageClearsItsBadgeAndLoadsOncePerShowing) {

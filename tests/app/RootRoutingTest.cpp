@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
 #include "kit/AlertView.h"
+#include "kit/Application.h"
 #include "kit/StatusOverlay.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
@@ -15,6 +16,7 @@
 #include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +151,27 @@ TEST_F(RootRoutingTest, TheTokenLogsInWithTheStoredDigestOnce) {
     deliverToken();
     settle();
     EXPECT_EQ(peer->requestsTo("user/login").size(), 2u);
+}
+
+// The name lives in the user defaults, the digest in the credential store: when the defaults
+// file is damaged, the digest alone must not be sent with an empty phone number.
+TEST_F(RootRoutingTest, ADigestWithoutItsStoredNameLogsNoOneIn) {
+    LoginSettings::store(kName, kDigest);
+    peer->on("user/login", [](const auto&) { return envelope(user("t1")); });
+    for (const QByteArray& damaged :
+         {QByteArray("{\"LoginUserName\":\"138"), QByteArray("{\"LoginUserName\":\"  \"}"),
+          QByteArray("[\"13800138000\"]")}) {
+        QFile file(kit::Application::dataFile(QStringLiteral("defaults.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        kit::UserDefaults::standardUserDefaults().reload();
+        deliverToken();
+        settle();
+        EXPECT_TRUE(peer->requestsTo("user/login").empty()) << damaged.toStdString();
+        EXPECT_FALSE(session_()->currentLogined());
+    }
+    kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"), "isFirstLaunch");
 }
 
 TEST_F(RootRoutingTest, AnswersThatOpenNoSessionLeaveTheCustomerLoggedOut) {

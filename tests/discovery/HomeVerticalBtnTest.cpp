@@ -1,8 +1,13 @@
 #include "discovery/HomeVerticalBtn.h"
 #include "kit/Window.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 
+#include <QImage>
 #include <QLabel>
+
+#include <algorithm>
+#include <cmath>
 
 TEST(HomeVerticalBtnTest, IconOverCaptionWithAHiddenBadge) {
     kit::Window window(QSize(375, 667));
@@ -50,4 +55,44 @@ TEST(HomeVerticalBtnTest, CaptionTakesTheTextColourAndTapsAreReported) {
     window.show();
     support::tap(&item);
     EXPECT_EQ(taps, 1);
+}
+
+// However many digits a count has, the badge shows it inside its circle, and shows no cut
+// number: more than 99 reads "99+".
+TEST(HomeVerticalBtnTest, AHugeCountStaysInsideItsBadge) {
+    kit::Window window(QSize(375, 667));
+    QWidget dark(&window);
+    dark.setGeometry(0, 0, 375, 100);
+    QPalette black = dark.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    dark.setPalette(black);
+    dark.setAutoFillBackground(true);
+    HomeVerticalBtn item(QRect(0, 0, 75, 60), &dark);
+    item.setShowAlerLabel(true);
+    window.show();
+    for (const QString& count :
+         {QStringLiteral("7"), QStringLiteral("12"), QStringLiteral("123456789012345678"),
+          QStringLiteral("新消息新消息新消息")}) {
+        SCOPED_TRACE(count.toStdString());
+        item.setAlerTitle(count);
+        EXPECT_EQ(item.alerTitle(), count);
+        const QImage shot = support::grabShown(item.alerLabel);
+        ASSERT_EQ(shot.size(), QSize(14, 14));
+        int text = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                // The accent's green is 105, black's 0: lighter is the white text, even where a
+                // small font covers a pixel only partly.
+                if (shot.pixelColor(x, y).green() < 150)
+                    continue;
+                ++text;
+                // Inside the circle, and not cut at the badge's edges.
+                EXPECT_LE(std::hypot(x + 0.5 - 7, y + 0.5 - 7), 7.0) << x << ',' << y;
+                EXPECT_TRUE(x > 0 && x < 13 && y > 0 && y < 13) << x << ',' << y;
+            }
+        }
+        EXPECT_GT(text, 3);
+    }
+    item.setAlerTitle(QStringLiteral("123456789012345678"));
+    EXPECT_EQ(item.alerLabel->text(), "99+");
 }

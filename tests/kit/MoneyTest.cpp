@@ -49,9 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"1000000000000000e-20", "0.00"}, TextCase{"abc", nullptr}, TextCase{"", nullptr},
         TextCase{" ", nullptr}, TextCase{".", nullptr}, TextCase{"-", nullptr},
         TextCase{"e5", nullptr}, TextCase{"inf", nullptr}, TextCase{"nan", nullptr},
-        TextCase{"1000000000000000.01", nullptr}, TextCase{"99999999999999999999999", nullptr},
-        TextCase{"1e400", nullptr}, TextCase{"1e99999999999999999999", nullptr},
-        TextCase{"-1e16", nullptr}));
+        // Beyond the range: saturated, never a small number such as 0.00.
+        TextCase{"1000000000000000.01", "1000000000000000.00"},
+        TextCase{"99999999999999999999999", "1000000000000000.00"},
+        TextCase{"1e400", "1000000000000000.00"},
+        TextCase{"1e99999999999999999999", "1000000000000000.00"},
+        TextCase{"-1e16", "-1000000000000000.00"}));
 
 TEST(MoneyTest, sumsAndComparesExactly) {
     const Money tenth = Money::fromText(u"0.1");
@@ -91,7 +94,7 @@ TEST(MoneyTest, readsJsonNumbersAndTexts) {
     const QJsonObject object =
         QJsonDocument::fromJson(R"({"a":1000000.01,"b":0.1,"c":"99999999.99","d":null,"e":12,
             "f":true,"g":[1],"h":-0.005,"i":1e3,"j":9007199254740993,"k":"abc",
-            "l":12345678901.23,"m":1e300})")
+            "l":12345678901.23,"m":1e300,"n":-9007199254740993})")
             .object();
     ASSERT_FALSE(object.isEmpty());
     const auto read = [&](const char* key) {
@@ -108,10 +111,11 @@ TEST(MoneyTest, readsJsonNumbersAndTexts) {
     EXPECT_EQ(read("g"), QStringLiteral("none"));
     EXPECT_EQ(read("h"), QStringLiteral("-0.01"));
     EXPECT_EQ(read("i"), QStringLiteral("1000.00"));
-    EXPECT_EQ(read("j"), QStringLiteral("none"));
+    EXPECT_EQ(read("j"), QStringLiteral("1000000000000000.00"));
     EXPECT_EQ(read("k"), QStringLiteral("none"));
     EXPECT_EQ(read("l"), QStringLiteral("12345678901.23"));
-    EXPECT_EQ(read("m"), QStringLiteral("none"));
+    EXPECT_EQ(read("m"), QStringLiteral("1000000000000000.00"));
+    EXPECT_EQ(read("n"), QStringLiteral("-1000000000000000.00"));
     EXPECT_EQ(Money::fromJson(object.value(QLatin1String("d"))).toString(), QStringLiteral("0.00"));
 }
 

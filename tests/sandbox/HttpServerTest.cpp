@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -44,8 +46,9 @@ public:
         return m_fd >= 0 &&
                ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
-    // One whole answer (head and body), or empty when the connection ended first.
-    std::string answer() {
+    // One whole answer (head and body), or empty when the connection ended first or nothing
+    // came within the time.
+    std::string answer(int timeoutMs = 10000) {
         for (;;) {
             const size_t end = m_buffer.find("\r\n\r\n");
             if (end != std::string::npos) {
@@ -58,21 +61,22 @@ public:
                     return whole;
                 }
             }
-            if (!receive())
+            if (!receive(timeoutMs))
                 return {};
         }
     }
     // True when the server closed the connection (or reset it, never having accepted it).
-    bool ended() {
-        while (receive()) {
+    bool ended(int timeoutMs = 10000) {
+        while (receive(timeoutMs)) {
         }
         return m_closed;
     }
+    int fd() const { return m_fd; }
 
 private:
-    bool receive() {
+    bool receive(int timeoutMs) {
         pollfd p{m_fd, POLLIN, 0};
-        if (m_fd < 0 || ::poll(&p, 1, 10000) <= 0)
+        if (m_fd < 0 || ::poll(&p, 1, timeoutMs) <= 0)
             return false;
         char chunk[4096];
         const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
@@ -100,6 +104,9 @@ protected:
         server->Get(R"(/echo/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("echo " + std::string(req.matches[1]), "text/plain");
         });
+        server->Post("/body", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("body " + req.body, "text/plain");
+        });
         port = server->bindToAnyPort("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server->listen_after_bind(); });
@@ -118,9 +125,15 @@ protected:
     int port = 0;
 };
 
-bool answered(const std::string& answer, const std::string& body) {
-    return answer.rfind("HTTP/1.1 200", 0) == 0 && answer.size() >= body.size() &&
+bool answered(const std::string& answer, const std::string& body, const char* status = "200") {
+    return answer.rfind(std::string("HTTP/1.1 ") + status, 0) == 0 &&
+           answer.size() >= body.size() &&
            answer.compare(answer.size() - body.size(), body.size(), body) == 0;
+}
+
+std::string bodyOf(const std::string& answer) {
+    const size_t end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : answer.substr(end + 4);
 }
 
 TEST_F(HttpServerTest, QuietConnectionsDoNotHoldTheWorkers) {
@@ -176,90 +189,184 @@ TEST_F(HttpServerTest, StopClosesQuietConnections) {
     EXPECT_TRUE(silent.ended());
 }
 
-TEST_F(HttpServerTest, QuietConnectionsBeyondTheMostAreClosedOldestFirst) {
+// Beyond the most connections, only one nobody uses is closed to make room: not one whose
+// request is arriving, and not one whose client asks again and again.
+TEST_F(HttpServerTest, OnlyIdleConnectionsAreClosedToMakeRoom) {
     sandbox::HttpServer::Limits limits;
-    limits.connections.mostIdle = 2;
+    limits.connections.mostOpen = 2;
+    limits.connections.idleAfter = std::chrono::milliseconds(0);
     start(limits);
-    std::vector<std::unique_ptr<RawConnection>> connections;
-    for (int i = 0; i < 3; ++i) {
-        connections.push_back(std::make_unique<RawConnection>(port));
-        ASSERT_TRUE(connections.back()->send(get("/echo/x")));
-        ASSERT_TRUE(answered(connections.back()->answer(), "echo x")) << i;
+    RawConnection idle(port);
+    ASSERT_TRUE(idle.send(get("/echo/x")));
+    ASSERT_TRUE(answered(idle.answer(), "echo x"));
+    RawConnection arriving(port);
+    ASSERT_TRUE(arriving.send("GET /echo/y HTTP/1.1\r\nHo"));
+    // Both wait for their next bytes before the third comes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server->waitingConnectionCount() < 2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    RawConnection third(port);
+    ASSERT_TRUE(third.send(get("/echo/z")));
+    EXPECT_TRUE(answered(third.answer(), "echo z"));
+    EXPECT_TRUE(idle.ended());
+    ASSERT_TRUE(arriving.send("st: x\r\n\r\n"));
+    EXPECT_TRUE(answered(arriving.answer(), "echo y"));
+}
+
+TEST_F(HttpServerTest, ClientsAskingAgainAndAgainAreNotClosedBeyondTheMost) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.mostOpen = 4;
+    // However slow the machine, none of them is quiet that long between its requests.
+    limits.connections.idleAfter = std::chrono::seconds(30);
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < 12; ++i)
+        clients.push_back(std::make_unique<RawConnection>(port));
+    int failures = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (auto& c : clients)
+            failures += !(c->send(get("/echo/r")) && answered(c->answer(), "echo r"));
     }
-    EXPECT_TRUE(connections[0]->ended());
-    for (int i : {1, 2}) {
-        RawConnection* c = connections[size_t(i)].get();
-        ASSERT_TRUE(c->send(get("/echo/y")));
-        EXPECT_TRUE(answered(c->answer(), "echo y"));
+    EXPECT_EQ(failures, 0);
+}
+
+// Hostile or careless requests: each is refused with its status, and the connection closed, so
+// nothing after it is read as a request.
+TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed) {
+    start({});
+    std::string manyHeaders = "GET /echo/x HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 200; ++i)
+        manyHeaders += "X-" + std::to_string(i) + ": 1\r\n";
+    const struct {
+        const char* what;
+        std::string request;
+        const char* status;
+        // Refused before cpp-httplib reads it, the answer says the connection closes; refused
+        // by cpp-httplib, the connection closes all the same.
+        bool saysClose = true;
+    } cases[] = {
+        {"a request line without an end", "GET /" + std::string(64 * 1024, 'a'), "414"},
+        {"a header line without an end",
+         "GET /echo/x HTTP/1.1\r\nX: " + std::string(64 * 1024, 'a'), "431"},
+        {"too many headers", manyHeaders + "\r\n", "431"},
+        {"two lengths", "POST /body HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+         "400"},
+        {"chunked and a length",
+         "POST /body HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n"
+         "1\r\na\r\n0\r\n\r\n",
+         "400"},
+        {"an unknown coding", "POST /body HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "501"},
+        {"a length past the most", "POST /body HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
+         "413"},
+        {"a folded header line", "GET /echo/x HTTP/1.1\r\nX: a\r\n b\r\n\r\n", "400"},
+        {"an unreadable request line", "BAD\r\n\r\n", "400"},
+        {"a method cpp-httplib does not know", "FETCH /echo/x HTTP/1.1\r\n\r\n", "400", false},
+        {"a form cpp-httplib cannot read",
+         "POST /body HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+         "Content-Length: 4\r\n\r\nnone",
+         "400", false},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(port);
+        // What follows would be answered if the connection were read on.
+        ASSERT_TRUE(connection.send(c.request + get("/echo/after"))) << c.what;
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + c.status) << c.what;
+        if (c.saysClose) {
+            EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.what;
+        }
+        EXPECT_TRUE(connection.ended()) << c.what;
     }
 }
 
-// A connection's worker puts it back among the quiet ones only after its answer has gone out,
-// so the client may have moved on to other connections first: the one quiet the longest is still
-// the one closed, even when it is the one coming back.
-TEST(ConnectionLoopTest, TheLongestQuietIsClosedEvenWhenItComesBackLast) {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-    int heldSocket = -1;
-    sandbox::ConnectionLoop::Limits limits;
-    limits.mostIdle = 2;
-    sandbox::ConnectionLoop loop(
-        [&](sandbox::SocketStream& stream) {
-            char request[16];
-            if (stream.read(request, sizeof request) <= 0)
-                return false;
-            stream.write("ok", 2);
-            if (!stream.flush())
-                return false;
-            std::unique_lock lock(mutex);
-            if (stream.socket() == heldSocket)
-                opened.wait_for(lock, std::chrono::minutes(1), [&] { return open; });
-            return true;
-        },
-        limits);
-    // Each client's end of a connection, the loop's end handed to the loop.
-    auto connect = [&](bool held) {
-        int ends[2];
-        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        if (held) {
-            std::lock_guard lock(mutex);
-            heldSocket = ends[1];
-        }
-        loop.add(std::make_unique<sandbox::SocketStream>(ends[1], 5000, 5000));
-        return ends[0];
-    };
-    auto ask = [](int fd) {
-        char answer[2];
-        return ::send(fd, "x", 1, MSG_NOSIGNAL) == 1 &&
-               ::recv(fd, answer, sizeof answer, MSG_WAITALL) == 2;
-    };
-    const int first = connect(true);
-    ASSERT_TRUE(ask(first)); // its worker now holds it after the answer
-    const int second = connect(false);
-    ASSERT_TRUE(ask(second));
-    const int third = connect(false);
-    ASSERT_TRUE(ask(third));
-    // Both others back among the quiet ones (a minute is the failsafe).
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (loop.waitingCount() < 2 && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-    ASSERT_EQ(loop.waitingCount(), 2u);
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-    }
-    opened.notify_all();
+TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
+    start({});
+    RawConnection c(port);
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello"));
+    EXPECT_TRUE(answered(c.answer(), "body hello"));
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       "3;x=y\r\nhel\r\n2\r\nlo\r\n0\r\nTrailer: t\r\n\r\n"));
+    EXPECT_TRUE(answered(c.answer(), "body hello"));
+    // The client that waits for leave to send its body gets it.
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    EXPECT_EQ(c.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(c.send("ok"));
+    EXPECT_TRUE(answered(c.answer(), "body ok"));
 
-    pollfd p{first, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 20000), 1);
-    char byte;
-    EXPECT_EQ(::recv(first, &byte, 1, 0), 0); // closed by the loop
-    EXPECT_TRUE(ask(second));
-    EXPECT_TRUE(ask(third));
-    loop.stop();
-    for (int fd : {first, second, third})
-        ::close(fd);
+    // Thousands of ranges would answer the content thousands of times: the whole content is
+    // answered once instead. One range is answered as asked.
+    std::string ranges = "bytes=0-0";
+    for (int i = 1; i < 2000; ++i)
+        ranges += ",0-" + std::to_string(i % 7);
+    ASSERT_TRUE(c.send("GET /echo/whole HTTP/1.1\r\nRange: " + ranges + "\r\n\r\n"));
+    const std::string whole = c.answer();
+    EXPECT_TRUE(answered(whole, "echo whole")) << whole.substr(0, 200);
+    EXPECT_EQ(bodyOf(whole), "echo whole");
+    ASSERT_TRUE(c.send("GET /echo/part HTTP/1.1\r\nRange: bytes=0-3\r\n\r\n"));
+    EXPECT_EQ(bodyOf(c.answer()), "echo");
+}
+
+// A client sending a byte now and then holds no worker: while two hundred do, a new client is
+// answered at once. The bound on the answer is generous for a loaded machine; without the fix no
+// answer comes at all while the slow clients keep sending.
+TEST_F(HttpServerTest, SlowClientsDoNotLockOthersOut) {
+    start({});
+    const std::string request = get("/echo/slow");
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 200; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(slow.back()->send(request.substr(0, 1))) << i;
+    }
+    std::atomic<bool> done{false};
+    size_t sent = 1; // of every slow request, read once the drip has ended
+    std::thread drip([&] {
+        for (; !done && sent + 1 < request.size(); ++sent) {
+            for (auto& c : slow)
+                c->send(request.substr(sent, 1));
+            for (int i = 0; i < 10 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::vector<double> took;
+    for (int i = 0; i < 5; ++i) {
+        RawConnection probe(port);
+        const auto begin = std::chrono::steady_clock::now();
+        const bool ok =
+            probe.send(get("/echo/probe")) && answered(probe.answer(2000), "echo probe");
+        took.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count());
+        EXPECT_TRUE(ok) << "probe " << i;
+    }
+    done = true;
+    drip.join();
+    std::sort(took.begin(), took.end());
+    EXPECT_LT(took[took.size() / 2], 100.0) << "median of the probes, ms";
+    // The slow ones were only slow: once whole, each request is answered.
+    for (auto& c : slow) {
+        ASSERT_TRUE(c->send(request.substr(sent)));
+        EXPECT_TRUE(answered(c->answer(), "echo slow"));
+    }
+}
+
+TEST_F(HttpServerTest, ARequestMustArriveWholeWithinItsTime) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.requestTime = std::chrono::milliseconds(300);
+    start(limits);
+    RawConnection c(port);
+    const std::string request = get("/echo/late");
+    std::string said;
+    // A byte every 50 ms would take two seconds; the connection ends before.
+    for (size_t at = 0; at + 1 < request.size(); ++at) {
+        if (!c.send(request.substr(at, 1)))
+            break;
+        pollfd p{c.fd(), POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0)
+            break;
+    }
+    const std::string answer = c.answer();
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 408") << answer;
+    EXPECT_TRUE(c.ended());
 }
 
 TEST(HttpServerStopTest, AStopBeforeTheServerListensStillEndsIt) {

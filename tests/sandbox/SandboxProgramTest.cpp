@@ -42,7 +42,9 @@ TEST(SandboxProgram, StopsCleanlyOnSigterm) {
 TEST(SandboxProgram, RefusesBadOptions) {
     for (const QStringList& args :
          {QStringList{"--port", "http"}, QStringList{"--quit-after", "-1"},
-          QStringList{"--config", "/nonexistent/settings.json"}}) {
+          QStringList{"--quit-after", "nan"}, QStringList{"--quit-after", "inf"},
+          QStringList{"--config", "/nonexistent/settings.json"},
+          QStringList{"--config", "/dev/zero"}}) {
         QProcess program;
         program.start(QStringLiteral(QVB_SANDBOX_PROGRAM), args);
         ASSERT_TRUE(program.waitForFinished(15000));

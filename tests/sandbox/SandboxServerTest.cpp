@@ -2,9 +2,13 @@
 #include "DemoStore.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -12,8 +16,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <csignal>
 #include <map>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,18 +91,21 @@ protected:
         return QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
     }
 
-    QJsonObject call(const char* method, const QString& path, const Params& params,
-                     const QString& sign = {}, const QString& key = appKey) {
+    httplib::Result send(const char* method, const QString& path, const Params& params,
+                         const QString& sign = {}, const QString& key = appKey) {
         httplib::Headers headers{{"appkey", key.toStdString()},
                                  {"sign", (sign.isNull() ? signOf(params) : sign).toStdString()}};
         const std::string target = ("/qvb-api/1.1.1/" + path).toStdString();
         if (QByteArray(method) == "GET") {
             const std::string query = formOf(params);
-            return parse(
-                client->Get((query.empty() ? target : target + '?' + query).c_str(), headers));
+            return client->Get((query.empty() ? target : target + '?' + query).c_str(), headers);
         }
-        return parse(client->Post(target.c_str(), headers, formOf(params),
-                                  "application/x-www-form-urlencoded"));
+        return client->Post(target.c_str(), headers, formOf(params),
+                            "application/x-www-form-urlencoded");
+    }
+    QJsonObject call(const char* method, const QString& path, const Params& params,
+                     const QString& sign = {}, const QString& key = appKey) {
+        return parse(send(method, path, params, sign, key));
     }
 
     QString loginToken(const QString& phone = "13800138000", const QString& password = "123456") {
@@ -479,4 +490,210 @@ TEST_F(SandboxServerTest, TheChongqingAccountHasACardAndWithdrawsWithItsCode) {
                                    .toArray();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.at(0).toObject().value("state").toString(), "0");
+}
+
+namespace {
+
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The sandbox program on a data folder, as on a disk that is full: no file it writes may grow
+// beyond `mostFileBytes`.
+class FullDiskSandbox {
+public:
+    FullDiskSandbox(const QString& dataDir, qint64 mostFileBytes) {
+        QFile settings(m_settings.filePath("settings.json"));
+        if (!settings.open(QIODevice::WriteOnly))
+            return;
+        settings.write(
+            QJsonDocument(
+                QJsonObject{{"appKey", appKey}, {"appSecret", appSecret}, {"passwordSalt", salt}})
+                .toJson());
+        settings.close();
+        m_program.setChildProcessModifier([mostFileBytes] {
+            const rlimit limit{rlim_t(mostFileBytes), rlim_t(mostFileBytes)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            // Past the limit a write fails, as on a full disk, instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+        m_program.start(QStringLiteral(QVB_SANDBOX_PROGRAM),
+                        {"--port", "0", "--quit-after", "120", "--data", dataDir, "--config",
+                         settings.fileName()});
+        QByteArray out;
+        const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)"));
+        QRegularExpressionMatch match;
+        while (!(match = listening.match(QString::fromUtf8(out))).hasMatch() &&
+               m_program.waitForReadyRead(15000))
+            out += m_program.readAllStandardOutput();
+        m_port = match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+    ~FullDiskSandbox() {
+        m_program.terminate();
+        m_program.waitForFinished(15000);
+    }
+    int port() const { return m_port; }
+    // What it has logged, once it has stopped.
+    QString stop() {
+        m_program.terminate();
+        m_program.waitForFinished(15000);
+        return QString::fromUtf8(m_program.readAllStandardError());
+    }
+
+private:
+    QTemporaryDir m_settings;
+    QProcess m_program;
+    int m_port = 0;
+};
+
+} // namespace
+
+TEST_F(SandboxServerTest, AChangeThatCannotBeSavedIsRefusedAndTheSavedStateStaysWhole) {
+    ASSERT_EQ(
+        call("POST", "user/userInfo/update", {{"token", loginToken()}, {"realName", "保存前"}})
+            .value("code")
+            .toString(),
+        "0");
+    server.reset();
+    const QString statePath = dataDir.filePath("state.json");
+    const QByteArray saved = contentOf(statePath);
+    ASSERT_GT(saved.size(), 1000);
+
+    FullDiskSandbox full(dataDir.path(), saved.size() / 2);
+    ASSERT_GT(full.port(), 0);
+    client = std::make_unique<httplib::Client>("127.0.0.1", full.port());
+    client->set_read_timeout(10, 0);
+    const QString token = loginToken();
+    const httplib::Result refused =
+        send("POST", "user/userInfo/update", {{"token", token}, {"realName", "保存后"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500); // the app says "服务器忙"
+    EXPECT_EQ(contentOf(statePath), saved);
+    // Not done at all: the running server still holds the name before.
+    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}})
+                  .value("data")
+                  .toObject()
+                  .value("nickName")
+                  .toString(),
+              QStringLiteral("保存前"));
+
+    // An upload that cannot be kept whole is refused, and not served half.
+    const QString uploadToken = call("POST", "user/getQiniuToken", {}).value("data").toString();
+    const httplib::MultipartFormDataItems upload{
+        {"token", uploadToken.toStdString(), "", ""},
+        {"key", "big.png", "", ""},
+        {"file", std::string(size_t(saved.size()), 'x'), "big.png", "image/png"}};
+    const httplib::Result uploaded = client->Post("/upload", upload);
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(uploaded->status, 500);
+    EXPECT_EQ(client->Get("/files/big.png")->status, 404);
+
+    const QString log = full.stop();
+    EXPECT_TRUE(log.contains("user/userInfo/update") && log.contains("state.json"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("big.png")) << log.toStdString();
+    const QStringList left = QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"state.json"});
+
+    // The next start reads its own file.
+    startServer(7 * 24 * 3600);
+    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", loginToken()}})
+                  .value("data")
+                  .toObject()
+                  .value("nickName")
+                  .toString(),
+              QStringLiteral("保存前"));
+}
+
+// The state holds password digests: the folder and every file the sandbox writes are the
+// owner's alone, also where an earlier run left them open.
+TEST_F(SandboxServerTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
+    const mode_t umaskBefore = ::umask(022);
+    const QString fresh = dataDir.filePath("fresh");
+    const QString older = dataDir.filePath("older");
+    ASSERT_TRUE(QDir().mkpath(older));
+    QFile::setPermissions(older, QFileDevice::Permissions(0x7755));
+    {
+        QFile state(older + "/state.json");
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        state.write("{}");
+    }
+    QFile::setPermissions(older + "/state.json", QFileDevice::Permissions(0x6644));
+    for (const QString& folder : {fresh, older}) {
+        SCOPED_TRACE(folder.toStdString());
+        sandbox::SandboxConfig config;
+        config.port = 0;
+        config.appKey = appKey;
+        config.appSecret = appSecret;
+        config.passwordSalt = salt;
+        config.dataDir = folder;
+        server = std::make_unique<sandbox::SandboxServer>(config);
+        QString error;
+        ASSERT_TRUE(server->start(&error)) << error.toStdString();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+        ASSERT_EQ(
+            call("POST", "user/userInfo/update", {{"token", loginToken()}, {"realName", "新名字"}})
+                .value("code")
+                .toString(),
+            "0");
+        const QString uploadToken = call("POST", "user/getQiniuToken", {}).value("data").toString();
+        const httplib::MultipartFormDataItems upload{{"token", uploadToken.toStdString(), "", ""},
+                                                     {"key", "a.png", "", ""},
+                                                     {"file", "png", "a.png", "image/png"}};
+        ASSERT_EQ(client->Post("/upload", upload)->status, 200);
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_EQ(modeOf(folder + "/state.json"), 0600);
+        EXPECT_EQ(modeOf(folder + "/files"), 0700);
+        EXPECT_EQ(modeOf(folder + "/files/a.png"), 0600);
+    }
+    ::umask(umaskBefore);
+}
+
+TEST_F(SandboxServerTest, ACoordinateThatIsNoNumberIsRefused) {
+    for (const char* path : {"mch/highQuality", "mch/recommend", "mch/search", "mch/get"}) {
+        for (const auto& [latitude, longitude] :
+             {std::pair{"NaN", "104.065840"}, std::pair{"30.657420", "nan"},
+              std::pair{"-NaN", "inf"}}) {
+            const QJsonObject answer = call("POST", path,
+                                            {{"city", "成都市"},
+                                             {"mchCity", "成都市"},
+                                             {"code", "CD001"},
+                                             {"latitude", latitude},
+                                             {"longitude", longitude}});
+            EXPECT_NE(answer.value("code").toString(), "0") << path << ' ' << latitude;
+            EXPECT_FALSE(answer.value("message").toString().isEmpty()) << path;
+        }
+    }
+}
+
+// Cents, not doubles: however many withdrawals, the balance is exact to the cent, also where a
+// double has no room left for the cents.
+TEST_F(SandboxServerTest, WithdrawalsKeepTheBalanceExactToTheCent) {
+    {
+        std::lock_guard lock(server->store().mutex());
+        server->store().user("13900139000")->profile.insert("aviableBalance", "90071992547409.93");
+    }
+    const QString token = loginToken("13900139000");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(call("POST", "user/withdraw/sendVerifyCode", {{"token", token}})
+                      .value("code")
+                      .toString(),
+                  "0");
+        const QJsonObject answer =
+            call("POST", "user/withdraw/add",
+                 {{"token", token}, {"verifyCode", "123456"}, {"withdrawAmount", "100"}});
+        ASSERT_EQ(answer.value("code").toString(), "0") << i;
+    }
+    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}})
+                  .value("data")
+                  .toObject()
+                  .value("aviableBalance")
+                  .toString(),
+              "90071992546909.93");
 }

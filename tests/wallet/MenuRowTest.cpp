@@ -1,6 +1,7 @@
 #include "kit/TableView.h"
 #include "kit/Window.h"
 #include "support/Harness.h"
+#include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "wallet/menu/CountBadgeLabel.h"
 #include "wallet/menu/MyWalletTableViewCell.h"
@@ -32,6 +33,26 @@ public:
     }
 };
 
+// One row in a table on the phone screen, as the hosts show it.
+struct RowOnScreen {
+    kit::Window window{QSize(375, 667)};
+    kit::TableView table{kit::TableView::Style::Plain, &window};
+    Rows rows;
+
+    RowOnScreen() {
+        table.setGeometry(10, 0, 355, 667);
+        table.setBackgroundColor(ui::screenBackgroundColor());
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        window.show();
+    }
+    MyWalletTableViewCell* show(const QString& title, const QString& count) {
+        rows.models = {row(title, count)};
+        table.reloadData();
+        return qobject_cast<MyWalletTableViewCell*>(table.cellForRowAtIndexPath({0, 0}));
+    }
+};
+
 } // namespace
 
 TEST(MenuRowTest, ModelTakesTheDictionaryAsItIs) {
@@ -42,16 +63,8 @@ TEST(MenuRowTest, ModelTakesTheDictionaryAsItIs) {
 }
 
 TEST(MenuRowTest, BadgeHidesAtZeroAndComesBackOnAReusedCell) {
-    kit::Window window(QSize(375, 667));
-    kit::TableView table(kit::TableView::Style::Plain, &window);
-    table.setGeometry(10, 0, 355, 667);
-    Rows rows;
-    rows.models = {row(QStringLiteral("账户返现"), QStringLiteral("0"))};
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
-    window.show();
-    table.reloadData();
-    auto* cell = qobject_cast<MyWalletTableViewCell*>(table.cellForRowAtIndexPath({0, 0}));
+    RowOnScreen screen;
+    auto* cell = screen.show(QStringLiteral("账户返现"), QStringLiteral("0"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->height(), 66);
     EXPECT_EQ(cell->detail_titel->text(), "账户返现");
@@ -59,28 +72,18 @@ TEST(MenuRowTest, BadgeHidesAtZeroAndComesBackOnAReusedCell) {
     EXPECT_EQ(cell->cornerRadius(), 8);
 
     // The same cell widget serves the next model; its badge must show again.
-    rows.models = {row(QStringLiteral("账户返现"), QStringLiteral("3"))};
-    table.reloadData();
-    auto* again = qobject_cast<MyWalletTableViewCell*>(table.cellForRowAtIndexPath({0, 0}));
+    auto* again = screen.show(QStringLiteral("账户返现"), QStringLiteral("3"));
     ASSERT_EQ(again, cell);
     EXPECT_FALSE(again->count_label->isHidden());
     EXPECT_EQ(again->count_label->text(), "3");
-    EXPECT_EQ(table.cellWidgetCount(), 1);
+    EXPECT_EQ(screen.table.cellWidgetCount(), 1);
 }
 
 TEST(MenuRowTest, DrawsARoundedWhiteBoxWithAnAccentBadge) {
-    kit::Window window(QSize(375, 667));
-    kit::TableView table(kit::TableView::Style::Plain, &window);
-    table.setGeometry(10, 0, 355, 667);
-    table.setBackgroundColor(ui::screenBackgroundColor());
-    Rows rows;
-    rows.models = {row(QStringLiteral("我的邀请"), QStringLiteral("5"))};
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
-    window.show();
-    table.reloadData();
-    auto* cell = qobject_cast<MyWalletTableViewCell*>(table.cellForRowAtIndexPath({0, 0}));
+    RowOnScreen screen;
+    auto* cell = screen.show(QStringLiteral("我的邀请"), QStringLiteral("5"));
     ASSERT_NE(cell, nullptr);
+    kit::Window& window = screen.window;
     const QImage shot = window.grab().toImage();
     const QPoint origin = cell->mapTo(&window, QPoint(0, 0));
     // Inside the box it is white; at its very corner the list shows through.
@@ -88,4 +91,30 @@ TEST(MenuRowTest, DrawsARoundedWhiteBoxWithAnAccentBadge) {
     EXPECT_EQ(shot.pixelColor(origin + QPoint(0, 0)), ui::screenBackgroundColor());
     const QRect badge(cell->count_label->mapTo(&window, QPoint(0, 0)), cell->count_label->size());
     EXPECT_EQ(shot.pixelColor(badge.left() + 2, badge.center().y()), ui::accentColor());
+}
+
+// A huge count, or a long text in its place, keeps to a small pill at the row's end: the title
+// stays readable and the text stays inside the pill.
+TEST(MenuRowTest, AHugeCountKeepsItsBadgeSmall) {
+    RowOnScreen screen;
+    for (const QString& count : {QStringLiteral("123456789012345678901234567890"),
+                                 QStringLiteral("很多很多很多很多很多很多很多")}) {
+        SCOPED_TRACE(count.toStdString());
+        auto* cell = screen.show(QStringLiteral("账户返现"), count);
+        ASSERT_NE(cell, nullptr);
+        const QImage shot = support::grabShown(cell);
+        const QRect pill = support::boundingBoxOf(shot, ui::accentColor(), 24);
+        ASSERT_FALSE(pill.isEmpty());
+        EXPECT_LE(pill.width(), 64);
+        EXPECT_GT(pill.left(), cell->width() / 2);
+        EXPECT_GE(cell->detail_titel->width(), 100);
+        // White text on the pill, none of it cut at the pill's ends.
+        const QRect inner = pill.adjusted(pill.height() / 2, 2, -pill.height() / 2, -2);
+        EXPECT_GT(support::countColor(shot, inner, Qt::white, 40), 3);
+        for (int y = pill.center().y() - 2; y <= pill.center().y() + 2; ++y) {
+            for (int x : {pill.left() + 2, pill.right() - 2})
+                EXPECT_FALSE(support::sameColor(shot.pixelColor(x, y), Qt::white, 40))
+                    << x << ',' << y;
+        }
+    }
 }

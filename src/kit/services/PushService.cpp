@@ -4,6 +4,7 @@
 #include "kit/Clock.h"
 #include "kit/OwnerOnlyFiles.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <sys/un.h>
 
 #include <memory>
 
@@ -20,8 +24,7 @@ namespace kit {
 namespace {
 
 const char* const kTokenFile = "push-device-token";
-// A notification payload is a few hundred bytes; anything far larger is not one.
-constexpr qint64 kMaxPayloadBytes = 1 << 20;
+const char* const kSocketFile = "push-socket";
 
 } // namespace
 
@@ -81,11 +84,16 @@ void PushService::setNotificationHandler(std::function<void(const QVariantMap&)>
 void PushService::reset() {
     m_record = Record();
     ++m_generation;
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
-    }
+    stopListening();
+}
+
+void PushService::stopListening() {
+    if (!m_server)
+        return;
+    // Closing removes the socket's file.
+    m_server->close();
+    m_server->deleteLater();
+    m_server = nullptr;
 }
 
 bool PushService::isListening() const {
@@ -133,9 +141,14 @@ QByteArray PushService::installToken(QString* error) {
 }
 
 QString PushService::serverName(const QString& dataDirectory) {
-    const QByteArray hash = QCryptographicHash::hash(QDir(dataDirectory).absolutePath().toUtf8(),
-                                                     QCryptographicHash::Sha1);
-    return QStringLiteral("qvb-push-") + QString::fromLatin1(hash.toHex().left(16));
+    const QDir folder(dataDirectory);
+    const QString inFolder = folder.absoluteFilePath(QString::fromLatin1(kSocketFile));
+    if (size_t(QFile::encodeName(inFolder).size()) < sizeof(sockaddr_un::sun_path))
+        return inFolder;
+    const QByteArray hash =
+        QCryptographicHash::hash(folder.absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("qvb-push-") + QString::fromLatin1(hash.toHex().left(16)));
 }
 
 void PushService::listen() {
@@ -161,6 +174,8 @@ void PushService::listen() {
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, &PushService::acceptConnections);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, m_server, [this] { stopListening(); });
 }
 
 void PushService::acceptConnections() {

@@ -44,7 +44,8 @@ struct UserNotificationSettings {
 
 // The push-notification service. On the desktop the device token is made once per install and
 // kept in the data folder, and a notification reaches the running app when another process runs
-// `qvb --push FILE` with the same data folder (a local socket named after that folder).
+// `qvb --push FILE` with the same data folder (a local socket in that folder, the user's alone,
+// removed when the app quits).
 class PushService : public QObject {
     Q_OBJECT
 public:
@@ -88,7 +89,11 @@ public:
     static constexpr double kTokenDelaySeconds = 0.5;
     // This install's token, made on first use (32 random bytes, kept in the data folder).
     static QByteArray installToken(QString* error = nullptr);
-    // The local socket name of the app running on dataDirectory.
+    // A notification payload is a few hundred bytes; anything far larger is not one.
+    static constexpr qint64 kMaxPayloadBytes = 1 << 20;
+    // The local socket of the app running on dataDirectory: in that owner-only folder, or, when
+    // its path is too long for a socket address, in the user's runtime folder (owner-only too),
+    // named after the data folder.
     static QString serverName(const QString& dataDirectory);
     // What a notification's bytes carry: a JSON object, of at most a megabyte; nothing, with the
     // reason, for anything else. Every way in (the local socket, `qvb --push`, a script) reads
@@ -100,6 +105,8 @@ public:
     static bool sendToRunningApp(const QString& dataDirectory, const QByteArray& json,
                                  QString* error = nullptr);
     bool isListening() const;
+    // Closes the socket and removes its file; done by itself when the application quits.
+    void stopListening();
 
 private:
     PushService() = default;

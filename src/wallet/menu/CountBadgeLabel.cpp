@@ -1,9 +1,12 @@
 #include "wallet/menu/CountBadgeLabel.h"
 
+#include "ui/BadgeText.h"
 #include "ui/Colors.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 CountBadgeLabel::CountBadgeLabel(QWidget* parent)
     : kit::Label(parent) {
@@ -16,7 +19,7 @@ CountBadgeLabel::CountBadgeLabel(QWidget* parent)
 CountBadgeLabel::~CountBadgeLabel() = default;
 
 int CountBadgeLabel::widthFor(int height) const {
-    return std::max(height, fontMetrics().horizontalAdvance(text()) + 10);
+    return std::clamp(fontMetrics().horizontalAdvance(text()) + 10, height, 4 * height);
 }
 
 void CountBadgeLabel::paintEvent(QPaintEvent*) {
@@ -26,7 +29,5 @@ void CountBadgeLabel::paintEvent(QPaintEvent*) {
     const qreal radius = std::min(kCornerRadius, std::min(width(), height()) / 2.0);
     pill.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(pill, ui::accentColor());
-    painter.setPen(Qt::white);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    ui::drawBadgeText(painter, QRectF(rect()), radius, font(), 7, text(), Qt::white);
 }

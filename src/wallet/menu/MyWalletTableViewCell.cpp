@@ -2,6 +2,7 @@
 
 #include "kit/Label.h"
 #include "kit/TableView.h"
+#include "ui/BadgeText.h"
 #include "ui/Images.h"
 #include "wallet/menu/CountBadgeLabel.h"
 
@@ -66,7 +67,7 @@ void MyWalletTableViewCell::setDataModel(std::shared_ptr<MyWalletViewModel> mode
                                         : icon.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio,
                                                       Qt::SmoothTransformation));
     detail_titel->setText(row.titel);
-    count_label->setText(row.count);
+    count_label->setText(ui::badgeCount(row.count));
     // Every model decides afresh: a reused cell must not keep the previous row's badge state.
     count_label->setHidden(row.count == QLatin1String("0"));
     layoutBadge();

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sandbox {
+
+// Finds where one HTTP/1.1 request of a connection ends, before cpp-httplib reads it, and refuses
+// what is too large or framed two ways at once. The connection's bytes are looked at as they
+// arrive, so a line without an end is refused at its limit instead of read whole, and a request
+// is handed on only once all of it is there: reading it can then never wait for a slow client.
+//
+// What is handed on is the request rewritten plainly: its request line, the header lines that are
+// kept, a Content-Length, the body. A chunked body arrives decoded; "Expect" is answered here (the
+// caller sends the interim answer); a Range of more than one range is dropped, so that the answer
+// is at most the whole content.
+class RequestFramer {
+public:
+    struct Limits {
+        size_t mostLineBytes = 8 * 1024; // the request line and each header line
+        size_t mostHeaders = 100;
+        size_t mostHeadBytes = 64 * 1024;
+        size_t mostBodyBytes = 8 * 1024 * 1024;
+    };
+
+    enum class State {
+        Incomplete, // more bytes are needed
+        Complete,   // request() holds one whole request, taking consumed() bytes of the input
+        Refused,    // status() and reason() say why; the connection must close after the answer
+    };
+
+    explicit RequestFramer(const Limits& limits);
+
+    // Looks at the connection's unread bytes, which start with the request being framed and have
+    // only grown since the last call. After Complete or Refused, reset() before the next request.
+    State frame(std::string_view input);
+    void reset();
+
+    const std::string& request() const { return m_request; }
+    size_t consumed() const { return m_consumed; }
+    int status() const { return m_status; }
+    const std::string& reason() const { return m_reason; }
+    // The head is read and the client waits for "100 Continue" before it sends the body.
+    bool wantsContinue() const { return m_wantsContinue; }
+    // Bytes of the request seen so far: none means the connection is between requests.
+    bool started() const { return m_started; }
+
+private:
+    enum class Phase { Head, Body, ChunkSize, ChunkData, Trailer };
+
+    State refuse(int status, const char* reason);
+    // The next line from m_at, without its end; false when it has not all arrived yet (or is
+    // refused: then m_state says so).
+    bool nextLine(std::string_view input, std::string_view* line, bool requestLine);
+    State readHead(std::string_view input);
+    State headDone();
+    State readChunks(std::string_view input);
+    State complete(std::string_view body);
+
+    Limits m_limits;
+    Phase m_phase = Phase::Head;
+    State m_state = State::Incomplete;
+    size_t m_at = 0; // where reading goes on in the input
+    bool m_started = false;
+    // Head
+    std::string m_requestLine;
+    std::vector<std::string> m_kept; // header lines handed on, "Name: value"
+    size_t m_headers = 0;
+    // Body
+    size_t m_bodyStart = 0;
+    size_t m_contentLength = 0;
+    bool m_hasLength = false;
+    bool m_chunked = false;
+    size_t m_chunkLeft = 0;
+    std::string m_decoded;
+    bool m_wantsContinue = false;
+    // Outcome
+    std::string m_request;
+    size_t m_consumed = 0;
+    int m_status = 0;
+    std::string m_reason;
+};
+
+} // namespace sandbox
