@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+// The sanitizer build's leak check reports what the test programs lose, not what the font
+// library keeps behind Qt's back when a text needs a fallback font.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 // One QApplication per test program; every file the app writes goes to a throw-away folder.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
