@@ -1,5 +1,7 @@
 #include "discovery/HomeImageSwitchIndicatorView.h"
 
+#include "ui/Colors.h"
+
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -81,5 +83,5 @@ void HomeImageSwitchIndicatorView::resizeEvent(QResizeEvent* event) {
 
 void HomeImageSwitchIndicatorView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    painter.fillRect(rect(), ui::indicatorStripColor());
 }

@@ -26,11 +26,10 @@ IntroPager::IntroPager(const QList<Page>& pages, QWidget* parent)
     for (const Page& page : pages) {
         PageViews views;
         views.container = new QWidget(this);
+        // Shown once the pager has a size, fitted to it.
         views.background = new Label(views.container);
-        views.background->setPixmap(page.background);
         views.backgroundPicture = page.background;
         views.cover = new Label(views.container);
-        views.cover->setPixmap(page.cover);
         views.coverPicture = page.cover;
         // The pager tracks drags itself; the pictures only show.
         views.container->setAttribute(Qt::WA_TransparentForMouseEvents);

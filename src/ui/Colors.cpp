@@ -93,6 +93,15 @@ QColor systemRedColor() {
 QColor resultCrossColor() {
     return QColor(221, 39, 41);
 }
+QColor indicatorStripColor() {
+    return QColor(0, 0, 0, 128);
+}
+QColor pressedTitleColor() {
+    return QColor(255, 255, 255, 150);
+}
+QColor pickerTextColor() {
+    return QColor(0, 0, 0);
+}
 
 const QList<NamedColor>& paletteColors() {
     static const QList<NamedColor> colors = {
@@ -119,6 +128,9 @@ const QList<NamedColor>& paletteColors() {
         {QStringLiteral("systemOrange"), systemOrangeColor()},
         {QStringLiteral("systemRed"), systemRedColor()},
         {QStringLiteral("resultCross"), resultCrossColor()},
+        {QStringLiteral("indicatorStrip"), indicatorStripColor()},
+        {QStringLiteral("pressedTitle"), pressedTitleColor()},
+        {QStringLiteral("pickerText"), pickerTextColor()},
     };
     return colors;
 }

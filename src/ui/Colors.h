@@ -46,6 +46,9 @@ QColor overlayColor();          // translucent black behind notices and indicato
 QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
 QColor systemRedColor();        // 255, 0, 0: the grade bar above the ladder's top, the terms
 QColor resultCrossColor();      // 221, 39, 41: the cross of a failed result mark
+QColor indicatorStripColor();   // black at half strength: the strip under a carousel's indicator
+QColor pressedTitleColor();     // white at 150: a white title pressed on the gradient bar
+QColor pickerTextColor();       // black: the rows of a picker's wheels
 
 struct NamedColor {
     QString name;

@@ -120,7 +120,7 @@ void MyInvitationViewController::viewDidLoad() {
     invitationButton->setObjectName(QStringLiteral("invitationBtn"));
     invitationButton->setCornerRadius(8);
     invitationButton->setBorder(1, Qt::white);
-    invitationButton->setTitleColor(Qt::white, QColor(255, 255, 255, 150));
+    invitationButton->setTitleColor(Qt::white, ui::pressedTitleColor());
     connect(invitationButton, &QPushButton::clicked, this, [this] { invitationBtn(); });
     m_inviteGuard->setButton(invitationButton);
 

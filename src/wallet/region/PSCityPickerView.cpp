@@ -2,6 +2,7 @@
 
 #include "kit/PropertyList.h"
 #include "kit/ShrinkToFitLabel.h"
+#include "ui/Colors.h"
 
 #include <algorithm>
 
@@ -140,7 +141,7 @@ QLabel* PSCityPickerView::labelForPickerView() {
     auto* label = new kit::ShrinkToFitLabel;
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    palette.setColor(QPalette::WindowText, ui::pickerTextColor());
     label->setPalette(palette);
     QFont font = label->font();
     font.setPixelSize(20);

@@ -80,8 +80,9 @@ void MoCurveLayer::drawInContext(QPainter& painter) {
     QPainterPath arc;
     arc.arcMoveTo(circle, startDegrees);
     arc.arcTo(circle, startDegrees, spanDegrees);
+    // The arc turns in a clear stroke: while the mark waits, the disc beneath is what shows.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(arc, QPen(QColor(255, 255, 255, 0), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.strokePath(arc, QPen(QColor(Qt::transparent), 4, Qt::SolidLine, Qt::RoundCap));
     painter.restore();
 }
