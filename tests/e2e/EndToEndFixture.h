@@ -8,7 +8,6 @@
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
 #include "kit/NavigationController.h"
-#include "kit/ReachabilityMonitor.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/StatusOverlay.h"
 #include "kit/TabBarController.h"
@@ -17,6 +16,7 @@
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
+#include "support/ServerSettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -60,18 +60,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(s_server) << "no sandbox";
         support::ClockTest::SetUp();
-        m_savedConfig = kit::Application::configuration();
-        const QString host = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->port());
-        QJsonObject config = m_savedConfig;
-        config.insert(QStringLiteral("apiBaseUrl"), host + QStringLiteral("qvb-api/1.1.1/"));
-        config.insert(QStringLiteral("webHost"), host);
-        config.insert(QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving"));
-        config.insert(QStringLiteral("defaultPictureUrl"),
-                      host + QStringLiteral("images/default.png"));
-        config.insert(QStringLiteral("uploadUrl"), host + QStringLiteral("upload"));
-        kit::Application::setConfiguration(config);
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
+        const QString host = support::loopbackUrl(s_server->port());
+        m_settings.pointAt(
+            host,
+            {{QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving")},
+             {QStringLiteral("defaultPictureUrl"), host + QStringLiteral("images/default.png")},
+             {QStringLiteral("uploadUrl"), host + QStringLiteral("upload")}});
         window = std::make_unique<kit::Window>();
         root = new RootViewController;
         window->setContent(root);
@@ -88,7 +82,7 @@ protected:
         // Kept-alive connections would hold the server's workers until they time out.
         kit::HttpTransport::sharedManager()->clearConnectionCache();
         kit::RemoteImageLoader::shared()->network()->clearConnectionCache();
-        kit::Application::setConfiguration(m_savedConfig);
+        m_settings.restore();
         support::ClockTest::TearDown();
     }
 
@@ -237,5 +231,5 @@ protected:
 private:
     static inline std::unique_ptr<QTemporaryDir> s_dataDir;
     static inline std::unique_ptr<sandbox::SandboxServer> s_server;
-    QJsonObject m_savedConfig;
+    support::ServerSettings m_settings;
 };
