@@ -9,13 +9,13 @@
 #include "kit/HttpTransport.h"
 #include "kit/NavigationController.h"
 #include "kit/RemoteImageLoader.h"
-#include "kit/StatusOverlay.h"
 #include "kit/TabBarController.h"
 #include "kit/TextField.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
+#include "support/RootWindow.h"
 #include "support/ServerSettings.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@
 // The real app window with its root navigation, talking over loopback HTTP to the sandbox server,
 // which runs in this process on a free port for the whole test program. App timers follow the
 // manual clock; answers arrive through the real event loop.
-class EndToEndTest : public support::ClockTest {
+class EndToEndTest : public support::RootWindowTest {
 protected:
     static void SetUpTestSuite() {
         s_dataDir = std::make_unique<QTemporaryDir>();
@@ -59,31 +59,24 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(s_server) << "no sandbox";
-        support::ClockTest::SetUp();
+        RootWindowTest::SetUp();
         const QString host = support::loopbackUrl(s_server->port());
         m_settings.pointAt(
             host,
             {{QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving")},
              {QStringLiteral("defaultPictureUrl"), host + QStringLiteral("images/default.png")},
              {QStringLiteral("uploadUrl"), host + QStringLiteral("upload")}});
-        window = std::make_unique<kit::Window>();
-        root = new RootViewController;
-        window->setContent(root);
-        window->show();
-        clock->flush();
+        openRoot();
     }
 
     void TearDown() override {
-        advance(5); // lets every toast close
-        kit::StatusOverlay::dismiss();
-        window.reset();
-        clock->flush();
+        closeRoot();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Kept-alive connections would hold the server's workers until they time out.
         kit::HttpTransport::sharedManager()->clearConnectionCache();
         kit::RemoteImageLoader::shared()->network()->clearConnectionCache();
         m_settings.restore();
-        support::ClockTest::TearDown();
+        RootWindowTest::TearDown();
     }
 
     sandbox::DemoStore& store() { return s_server->store(); }
@@ -224,9 +217,6 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, dy));
         clock->flush();
     }
-
-    std::unique_ptr<kit::Window> window;
-    RootViewController* root = nullptr;
 
 private:
     static inline std::unique_ptr<QTemporaryDir> s_dataDir;
