@@ -6,7 +6,6 @@
 #include "account/profile/ReviseNickNameViewController.h"
 #include "kit/AlertView.h"
 #include "kit/Application.h"
-#include "kit/CardNumberField.h"
 #include "kit/HttpTransport.h"
 #include "kit/NavigationController.h"
 #include "kit/StatusOverlay.h"
@@ -17,6 +16,7 @@
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
+#include "support/CardForm.h"
 #include "support/ClosingPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
@@ -210,14 +210,7 @@ protected:
             {"card binding", "user/withdraw/bindBankcard/add",
              [this] {
                  m_card = push(new BingdingCardViewController);
-                 support::type(m_card->bankCardNu, QStringLiteral("6222021234567890"));
-                 m_card->banLabelBtn();
-                 m_card->provincesBtn();
-                 m_card->nameTF->setFocus();
-                 clock->flush();
-                 support::type(m_card->nameTF, QStringLiteral("王五"));
-                 support::type(m_card->phoneTF, QStringLiteral("13800138000"));
-                 support::type(m_card->idCardNUTF, QStringLiteral("11010519491231002X"));
+                 support::fillCardForm(m_card);
              },
              [this] { support::tap(m_card->sureBtn); }},
             {"registration code", "sms/sendCommonCode",

@@ -4,16 +4,15 @@
 #include "account/profile/MyInfoEditViewController.h"
 #include "app/RootViewController.h"
 #include "kit/AlertView.h"
-#include "kit/StatusOverlay.h"
 #include "kit/TabBarController.h"
 #include "kit/TableView.h"
 #include "kit/TextField.h"
 #include "kit/UserDefaults.h"
-#include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
+#include "support/RootWindow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,13 +43,10 @@ support::ApiPeer::Reply answerFor(const support::ApiPeer::Request& request,
 
 // The app's root in a phone window with an API peer and a customer logged in as "token-1", the
 // Mine tab shown.
-class LogoutTest : public support::ClockTest {
+class LogoutTest : public support::RootWithPeerTest {
 protected:
     void SetUp() override {
-        ClockTest::SetUp();
-        kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"), "isFirstLaunch");
-        peer = std::make_unique<support::ApiPeer>();
-        peer->useAsApiServer();
+        RootWithPeerTest::SetUp();
         peer->on(kUser, [](const support::ApiPeer::Request& request) {
             return answerFor(request, QJsonObject{{"nickName", "小明"}});
         });
@@ -61,28 +57,18 @@ protected:
         session->setUserinfoWithdic(QJsonObject{{"token", "token-1"}});
         session->setCurrentLogined(true);
         LoginSettings::store(QStringLiteral("13800138000"), QStringLiteral("DIGEST"));
-        window = std::make_unique<kit::Window>(QSize(375, 667));
-        root = new RootViewController;
-        window->setContent(root);
-        window->show();
-        clock->flush();
+        openRoot();
         tabs = root->mainTabBarController();
         mine = qobject_cast<MineViewController*>(tabs->viewControllers().at(2));
         tapTab(2);
         ASSERT_EQ(tabs->selectedIndex(), 2);
         settle();
     }
-    void TearDown() override {
-        advance(5);
-        kit::StatusOverlay::dismiss();
-        window.reset();
-        clock->flush();
-        peer.reset();
+    void putBack() override {
         QVBUserInfo::shareUserInfos()->setUserinfoWithdic(QJsonObject{});
         QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
         LoginSettings::removePassword();
         kit::UserDefaults::standardUserDefaults().removeObjectForKey(LoginSettings::kUserNameKey);
-        ClockTest::TearDown();
     }
 
     void tapTab(int index) {
@@ -113,9 +99,6 @@ protected:
         return support::visibleTexts(window.get()).contains(text);
     }
 
-    std::unique_ptr<support::ApiPeer> peer;
-    std::unique_ptr<kit::Window> window;
-    RootViewController* root = nullptr;
     kit::TabBarController* tabs = nullptr;
     MineViewController* mine = nullptr;
 };

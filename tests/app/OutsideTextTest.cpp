@@ -6,10 +6,8 @@
 #include "discovery/HomeBannerModel.h"
 #include "discovery/HomePageViewController.h"
 #include "kit/AlertView.h"
-#include "kit/StatusOverlay.h"
 #include "kit/TabBarController.h"
 #include "kit/UserDefaults.h"
-#include "kit/Window.h"
 #include "kit/services/PushService.h"
 #include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
@@ -17,6 +15,7 @@
 #include "support/FileOpenWatch.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"
+#include "support/RootWindow.h"
 #include "ui/BaseHtmlViewController.h"
 #include "wallet/addresses/ShippingAddressListViewController.h"
 #include "wallet/comments/WaitCommentViewController.h"
@@ -132,7 +131,8 @@ void PrintTo(const Surface& surface, std::ostream* out) {
 
 // The app's root in a phone window over an API peer whose every answer carries the hostile text
 // in every field, with a customer logged in.
-class OutsideTextTest : public support::ClockTest, public ::testing::WithParamInterface<Surface> {
+class OutsideTextTest : public support::RootWithPeerTest,
+                        public ::testing::WithParamInterface<Surface> {
 public:
     static void SetUpTestSuite() {
         QImage picture(40, 40, QImage::Format_RGB32);
@@ -141,10 +141,7 @@ public:
     }
 
     void SetUp() override {
-        ClockTest::SetUp();
-        kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"), "isFirstLaunch");
-        peer = std::make_unique<ApiPeer>();
-        peer->useAsApiServer();
+        RootWithPeerTest::SetUp();
         serve(GetParam().home);
         QVBUserInfo* session = QVBUserInfo::shareUserInfos();
         m_savedSession = *session;
@@ -152,23 +149,13 @@ public:
         session->setCurrentLogined(true);
         session->setToken(QStringLiteral("T0K3N"));
         watch = std::make_unique<support::FileOpenWatch>(QStringList{picturePath()});
-        window = std::make_unique<kit::Window>(QSize(375, 667));
-        root = new RootViewController;
-        window->setContent(root);
-        window->show();
-        clock->flush();
+        openRoot();
         support::waitForNetworkIdle();
     }
 
-    void TearDown() override {
-        advance(5);
-        kit::StatusOverlay::dismiss();
-        window.reset();
-        clock->flush();
-        peer.reset();
+    void putBack() override {
         kit::UserDefaults::standardUserDefaults().removeObjectForKey("CommonlyUsedCity");
         *QVBUserInfo::shareUserInfos() = m_savedSession;
-        ClockTest::TearDown();
     }
 
     void serve(bool home) {
@@ -216,10 +203,10 @@ public:
         settle();
     }
 
-    std::unique_ptr<ApiPeer> peer;
+    // The surfaces bring their texts on screen through these.
+    using RootWithPeerTest::peer;
+    using RootWithPeerTest::root;
     std::unique_ptr<support::FileOpenWatch> watch;
-    std::unique_ptr<kit::Window> window;
-    RootViewController* root = nullptr;
     AppDelegate delegate;
 
 private:

@@ -5,14 +5,13 @@
 #include "app/RootViewController.h"
 #include "kit/AlertView.h"
 #include "kit/Application.h"
-#include "kit/StatusOverlay.h"
 #include "kit/UserDefaults.h"
-#include "kit/Window.h"
 #include "kit/services/AnalyticsService.h"
 #include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
+#include "support/RootWindow.h"
 #include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
@@ -50,13 +49,10 @@ QVariantMap payload(const QVariant& page, const QVariant& alert = QStringLiteral
 
 // The app's root in a phone window, an API peer, the delegate that turns the platform's push
 // callbacks into app notifications, and a logged-out session with nothing stored.
-class RootRoutingTest : public support::ClockTest {
+class RootRoutingTest : public support::RootWithPeerTest {
 protected:
     void SetUp() override {
-        ClockTest::SetUp();
-        kit::UserDefaults::standardUserDefaults().setObject(QStringLiteral("1"), "isFirstLaunch");
-        peer = std::make_unique<support::ApiPeer>();
-        peer->useAsApiServer();
+        RootWithPeerTest::SetUp();
         QVBUserInfo* session = session_();
         session->setCurrentLogined(false);
         session->setToken({});
@@ -64,22 +60,12 @@ protected:
         session->setNotificationParms({});
         LoginSettings::removePassword();
         kit::AnalyticsService::shared().reset();
-        window = std::make_unique<kit::Window>(QSize(375, 667));
-        root = new RootViewController;
-        window->setContent(root);
-        window->show();
-        clock->flush();
+        openRoot();
     }
-    void TearDown() override {
-        advance(5);
-        kit::StatusOverlay::dismiss();
-        window.reset();
-        clock->flush();
-        peer.reset();
+    void putBack() override {
         session_()->setCurrentLogined(false);
         session_()->setIslaunchFormNotifi(false);
         LoginSettings::removePassword();
-        ClockTest::TearDown();
     }
 
     static QVBUserInfo* session_() { return QVBUserInfo::shareUserInfos(); }
@@ -119,9 +105,6 @@ protected:
     }
 
     AppDelegate delegate;
-    std::unique_ptr<support::ApiPeer> peer;
-    std::unique_ptr<kit::Window> window;
-    RootViewController* root = nullptr;
 };
 
 TEST_F(RootRoutingTest, TheTokenLogsInWithTheStoredDigestOnce) {

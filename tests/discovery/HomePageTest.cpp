@@ -17,7 +17,6 @@
 #include "kit/PullRefreshControl.h"
 #include "kit/TabBarController.h"
 #include "kit/UserDefaults.h"
-#include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
@@ -25,6 +24,7 @@
 #include "support/ListPlaceholder.h"
 #include "support/PhoneScreens.h"
 #include "support/Pixels.h"
+#include "support/RootWindow.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
@@ -71,33 +71,22 @@ QByteArray envelope(const QJsonValue& list, const QString& code = QStringLiteral
         .toJson(QJsonDocument::Compact);
 }
 
-class HomePageTest : public support::ClockTest {
+class HomePageTest : public support::RootWithPeerTest {
 protected:
     void SetUp() override {
-        ClockTest::SetUp();
-        savedConfig = kit::Application::configuration();
-        QJsonObject config = savedConfig;
+        RootWithPeerTest::SetUp();
+        // The peer puts the settings back as they were before it, these with the rest.
+        QJsonObject config = kit::Application::configuration();
         config.insert("defaultLatitude", 29.56301);
         config.insert("defaultLongitude", 106.55156);
         config.insert("defaultCity", "重庆市");
         kit::Application::setConfiguration(config);
-        peer = std::make_unique<ApiPeer>();
-        peer->useAsApiServer();
-        kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-        defaults.setObject(QStringLiteral("1"), "isFirstLaunch");
-        defaults.removeObjectForKey("CommonlyUsedCity");
+        kit::UserDefaults::standardUserDefaults().removeObjectForKey("CommonlyUsedCity");
         QVBUserInfo::shareUserInfos()->setCurrentLogined(false);
         QVBUserInfo::shareUserInfos()->setLocationCoordinate({});
         serve();
     }
-    void TearDown() override {
-        advance(5);
-        window.reset();
-        peer.reset();
-        kit::LocationService::setTestAnswer(std::nullopt);
-        kit::Application::setConfiguration(savedConfig);
-        ClockTest::TearDown();
-    }
+    void putBack() override { kit::LocationService::setTestAnswer(std::nullopt); }
 
     // Chongqing has banners and merchants; other cities only what a test sets.
     void serve() {
@@ -133,11 +122,7 @@ protected:
     }
 
     void open(QSize screen = QSize(375, 667)) {
-        window = std::make_unique<kit::Window>(screen);
-        root = new RootViewController;
-        window->setContent(root);
-        window->show();
-        clock->flush();
+        openRoot(screen);
         tabs = root->mainTabBarController();
         home = qobject_cast<HomePageViewController*>(tabs->viewControllers().value(0));
         ASSERT_TRUE(home);
@@ -167,10 +152,6 @@ protected:
     void pullUp() { kit::PullRefreshControl::footer(home->showTableView)->beginRefreshing(); }
     QString backTitle() const { return home->naviBar()->backTitle(); }
 
-    QJsonObject savedConfig;
-    std::unique_ptr<ApiPeer> peer;
-    std::unique_ptr<kit::Window> window;
-    RootViewController* root = nullptr;
     kit::TabBarController* tabs = nullptr;
     HomePageViewController* home = nullptr;
     std::atomic<int> bannersInChongqing{3};

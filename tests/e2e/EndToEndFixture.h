@@ -8,15 +8,15 @@
 #include "kit/Application.h"
 #include "kit/HttpTransport.h"
 #include "kit/NavigationController.h"
-#include "kit/ReachabilityMonitor.h"
 #include "kit/RemoteImageLoader.h"
-#include "kit/StatusOverlay.h"
 #include "kit/TabBarController.h"
 #include "kit/TextField.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
+#include "support/RootWindow.h"
+#include "support/ServerSettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,7 +36,7 @@
 // The real app window with its root navigation, talking over loopback HTTP to the sandbox server,
 // which runs in this process on a free port for the whole test program. App timers follow the
 // manual clock; answers arrive through the real event loop.
-class EndToEndTest : public support::ClockTest {
+class EndToEndTest : public support::RootWindowTest {
 protected:
     static void SetUpTestSuite() {
         s_dataDir = std::make_unique<QTemporaryDir>();
@@ -59,37 +59,24 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(s_server) << "no sandbox";
-        support::ClockTest::SetUp();
-        m_savedConfig = kit::Application::configuration();
-        const QString host = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->port());
-        QJsonObject config = m_savedConfig;
-        config.insert(QStringLiteral("apiBaseUrl"), host + QStringLiteral("qvb-api/1.1.1/"));
-        config.insert(QStringLiteral("webHost"), host);
-        config.insert(QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving"));
-        config.insert(QStringLiteral("defaultPictureUrl"),
-                      host + QStringLiteral("images/default.png"));
-        config.insert(QStringLiteral("uploadUrl"), host + QStringLiteral("upload"));
-        kit::Application::setConfiguration(config);
-        kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-            kit::ReachabilityMonitor::Status::ReachableViaWiFi);
-        window = std::make_unique<kit::Window>();
-        root = new RootViewController;
-        window->setContent(root);
-        window->show();
-        clock->flush();
+        RootWindowTest::SetUp();
+        const QString host = support::loopbackUrl(s_server->port());
+        m_settings.pointAt(
+            host,
+            {{QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving")},
+             {QStringLiteral("defaultPictureUrl"), host + QStringLiteral("images/default.png")},
+             {QStringLiteral("uploadUrl"), host + QStringLiteral("upload")}});
+        openRoot();
     }
 
     void TearDown() override {
-        advance(5); // lets every toast close
-        kit::StatusOverlay::dismiss();
-        window.reset();
-        clock->flush();
+        closeRoot();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Kept-alive connections would hold the server's workers until they time out.
         kit::HttpTransport::sharedManager()->clearConnectionCache();
         kit::RemoteImageLoader::shared()->network()->clearConnectionCache();
-        kit::Application::setConfiguration(m_savedConfig);
-        support::ClockTest::TearDown();
+        m_settings.restore();
+        RootWindowTest::TearDown();
     }
 
     sandbox::DemoStore& store() { return s_server->store(); }
@@ -231,11 +218,8 @@ protected:
         clock->flush();
     }
 
-    std::unique_ptr<kit::Window> window;
-    RootViewController* root = nullptr;
-
 private:
     static inline std::unique_ptr<QTemporaryDir> s_dataDir;
     static inline std::unique_ptr<sandbox::SandboxServer> s_server;
-    QJsonObject m_savedConfig;
+    support::ServerSettings m_settings;
 };

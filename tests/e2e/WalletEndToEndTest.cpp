@@ -4,11 +4,11 @@
 
 #include "account/mine/MineViewController.h"
 #include "discovery/HomeVerticalBtn.h"
-#include "kit/CardNumberField.h"
 #include "kit/CollectionView.h"
 #include "kit/PullRefreshControl.h"
 #include "kit/TextField.h"
 #include "session/QVBUserInfo.h"
+#include "support/CardForm.h"
 #include "ui/SmsCountdownButton.h"
 #include "wallet/RoundedBox.h"
 #include "wallet/WalletButton.h"
@@ -153,14 +153,9 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
     support::tap(row()->cardView);
     ASSERT_TRUE(until([&] { return top<BingdingCardViewController>() != nullptr; }));
     auto* binding = top<BingdingCardViewController>();
-    support::type(binding->bankCardNu, QStringLiteral("6222021234567890123"));
-    binding->banLabelBtn();
-    binding->provincesBtn();
-    binding->nameTF->setFocus();
-    clock->flush();
-    support::type(binding->nameTF, QStringLiteral("张三"));
-    support::type(binding->phoneTF, kPhone);
-    support::type(binding->idCardNUTF, QStringLiteral("11010519491231002X"));
+    support::fillCardForm(binding, {.cardNumber = QStringLiteral("6222021234567890123"),
+                                    .name = QStringLiteral("张三"),
+                                    .phone = kPhone});
     support::tap(binding->sureBtn);
     ASSERT_TRUE(until([&] { return mineOnTop(); })) << shownList().toStdString();
     {

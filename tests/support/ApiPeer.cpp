@@ -1,8 +1,7 @@
 #include "support/ApiPeer.h"
 
-#include "kit/Application.h"
 #include "kit/HttpTransport.h"
-#include "kit/ReachabilityMonitor.h"
+#include "support/ServerSettings.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -14,18 +13,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace support {
-
-namespace {
-const QString kApiPrefix = QStringLiteral("/qvb-api/1.1.1/");
-
-QString fullPath(const QString& path) {
-    return path.startsWith(u'/') ? path : kApiPrefix + path;
-}
-} // namespace
 
 struct ApiPeer::State {
     // cpp-httplib listens with a queue of 5: on a loaded machine a burst of connections would
@@ -44,7 +34,7 @@ struct ApiPeer::State {
     bool stopping = false;
     QMap<QString, Handler> handlers;
     std::vector<Request> requests;
-    std::optional<QJsonObject> configBefore;
+    ServerSettings settings;
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         Request r;
@@ -126,8 +116,7 @@ ApiPeer::ApiPeer()
 ApiPeer::~ApiPeer() {
     // The app's kept-alive connections would otherwise hold the server's shutdown for seconds.
     kit::HttpTransport::sharedManager()->clearConnectionCache();
-    if (d->configBefore)
-        kit::Application::setConfiguration(*d->configBefore);
+    d->settings.restore();
     {
         std::lock_guard lock(d->mutex);
         d->stopping = true;
@@ -142,29 +131,20 @@ int ApiPeer::port() const {
 }
 
 QString ApiPeer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1/%2")
-        .arg(d->port)
-        .arg(path.startsWith(u'/') ? path.mid(1) : path);
+    return loopbackUrl(d->port, path);
 }
 
 QString ApiPeer::apiBase() const {
-    return url(kApiPrefix);
+    return url(apiPath({}));
 }
 
 void ApiPeer::useAsApiServer() {
-    if (!d->configBefore)
-        d->configBefore = kit::Application::configuration();
-    kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-        kit::ReachabilityMonitor::Status::ReachableViaWiFi);
-    QJsonObject config = kit::Application::configuration();
-    config.insert(QStringLiteral("apiBaseUrl"), apiBase());
-    config.insert(QStringLiteral("webHost"), url());
-    kit::Application::setConfiguration(config);
+    d->settings.pointAt(url());
 }
 
 void ApiPeer::on(const QString& path, Handler handler) {
     std::lock_guard lock(d->mutex);
-    d->handlers.insert(fullPath(path), std::move(handler));
+    d->handlers.insert(apiPath(path), std::move(handler));
 }
 
 void ApiPeer::replyEnvelope(const QString& path, const QJsonValue& data, const QJsonValue& code,
@@ -193,7 +173,7 @@ std::vector<ApiPeer::Request> ApiPeer::requests() const {
 std::vector<ApiPeer::Request> ApiPeer::requestsTo(const QString& path) const {
     std::vector<Request> out;
     for (const Request& r : requests())
-        if (r.path == fullPath(path))
+        if (r.path == apiPath(path))
             out.push_back(r);
     return out;
 }

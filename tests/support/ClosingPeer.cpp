@@ -1,8 +1,5 @@
 #include "support/ClosingPeer.h"
 
-#include "kit/Application.h"
-#include "kit/ReachabilityMonitor.h"
-
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -10,12 +7,6 @@
 namespace support {
 
 namespace {
-
-const QString kApiPrefix = QStringLiteral("/qvb-api/1.1.1/");
-
-QString fullPath(const QString& path) {
-    return path.startsWith(u'/') ? path : kApiPrefix + path;
-}
 
 // What a connection has read and not yet served, and what it served.
 struct Connection {
@@ -35,36 +26,25 @@ ClosingPeer::ClosingPeer()
 }
 
 ClosingPeer::~ClosingPeer() {
-    if (m_configBefore)
-        kit::Application::setConfiguration(*m_configBefore);
+    m_settings.restore();
     for (QTcpSocket* socket : findChildren<QTcpSocket*>())
         socket->disconnect(this);
 }
 
 QString ClosingPeer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1/%2")
-        .arg(m_server->serverPort())
-        .arg(path.startsWith(u'/') ? path.mid(1) : path);
+    return loopbackUrl(m_server->serverPort(), path);
 }
 
 void ClosingPeer::useAsApiServer() {
-    if (!m_configBefore)
-        m_configBefore = kit::Application::configuration();
-    kit::ReachabilityMonitor::sharedMonitor()->setStatusForTesting(
-        kit::ReachabilityMonitor::Status::ReachableViaWiFi);
-    QJsonObject config = kit::Application::configuration();
-    config.insert(QStringLiteral("apiBaseUrl"), url(kApiPrefix));
-    config.insert(QStringLiteral("webHost"), url());
-    config.insert(QStringLiteral("uploadUrl"), url(QStringLiteral("upload")));
-    kit::Application::setConfiguration(config);
+    m_settings.pointAt(url(), {{QStringLiteral("uploadUrl"), url(QStringLiteral("upload"))}});
 }
 
 void ClosingPeer::hangUpOn(const QString& path) {
-    m_hangUps.insert(fullPath(path));
+    m_hangUps.insert(apiPath(path));
 }
 
 void ClosingPeer::answer(const QString& path, const QByteArray& body) {
-    m_answers.insert(fullPath(path), body);
+    m_answers.insert(apiPath(path), body);
 }
 
 void ClosingPeer::answerEnvelope(const QString& path, const QJsonValue& data) {
@@ -75,7 +55,7 @@ void ClosingPeer::answerEnvelope(const QString& path, const QJsonValue& data) {
 QList<ClosingPeer::Request> ClosingPeer::requestsTo(const QString& path) const {
     QList<Request> out;
     for (const Request& request : m_requests)
-        if (request.path == fullPath(path))
+        if (request.path == apiPath(path))
             out.append(request);
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ServerSettings.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -7,8 +9,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-
-#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -57,7 +57,7 @@ private:
     QSet<QString> m_hangUps;
     QMap<QString, QByteArray> m_answers;
     QList<Request> m_requests;
-    std::optional<QJsonObject> m_configBefore;
+    ServerSettings m_settings;
 };
 
 } // namespace support

@@ -4,6 +4,7 @@
 #include "kit/PickerView.h"
 #include "kit/PropertyList.h"
 #include "kit/TextField.h"
+#include "support/CardForm.h"
 #include "support/HeldAnswer.h"
 #include "wallet/WalletButton.h"
 #include "wallet/bankcard/BankPickView.h"
@@ -32,17 +33,6 @@ protected:
     BingdingCardViewController* open() {
         form = push(new BingdingCardViewController);
         return form;
-    }
-    // Every field filled as a customer would, the pickers left at their defaults.
-    void fillAll() {
-        support::type(form->bankCardNu, QStringLiteral("6222021234567890"));
-        form->banLabelBtn();
-        form->provincesBtn();
-        form->nameTF->setFocus();
-        clock->flush();
-        support::type(form->nameTF, QStringLiteral("王五"));
-        support::type(form->phoneTF, QStringLiteral("13800138000"));
-        support::type(form->idCardNUTF, QStringLiteral("11010519491231002X"));
     }
     BingdingCardViewController* form = nullptr;
 };
@@ -167,7 +157,7 @@ TEST_F(BankCardFormTest, ADoubleTapBindsOnceAndTheSessionHasTheCard) {
     HeldAnswer bound;
     peer->on(kBindPath, bound.envelope());
     open();
-    fillAll();
+    support::fillCardForm(form);
     support::tap(form->sureBtn);
     support::tap(form->sureBtn);
     bound.release();
@@ -194,7 +184,7 @@ TEST_F(BankCardFormTest, ARefusedBindingKeepsTheFormAndTheSession) {
     peer->replyEnvelope(kBindPath, QJsonValue::Null, QStringLiteral("1"),
                         QStringLiteral("请输入正确的银行卡号"));
     open();
-    fillAll();
+    support::fillCardForm(form);
     support::tap(form->sureBtn);
     ASSERT_TRUE(waitForRequests(kBindPath, 1));
     EXPECT_TRUE(toasts().contains("请输入正确的银行卡号"));
@@ -214,7 +204,7 @@ TEST_F(BankCardFormTest, ABindingAnsweredUnderAnotherScreenLeavesTheStackAlone) 
         return reply;
     });
     open();
-    fillAll();
+    support::fillCardForm(form);
     support::tap(form->sureBtn);
     ASSERT_TRUE(support::waitFor([&] { return peer->requestsTo(kBindPath).size() == 1; }));
     push(new ScreenProbe(QStringLiteral("Above"), &log));

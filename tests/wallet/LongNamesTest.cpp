@@ -36,63 +36,44 @@ void expectElided(QLabel* label) {
     EXPECT_LT(inked.right(), shot.width() - 1);
 }
 
+// A kind of row showing a record, and the label of its name.
+struct NameRow {
+    const char* name;
+    std::function<kit::TableViewCell*()> make;
+    std::function<QLabel*(kit::TableViewCell*)> label;
+    qreal height;
+};
+
+// A row of the cell that nameLabel is part of, showing the record as a Model.
+template <class Model, class Cell>
+NameRow nameRow(const char* name, QLabel* Cell::*nameLabel, const QJsonObject& record,
+                qreal height) {
+    return {name,
+            [record] {
+                Cell* cell = Cell::newCell();
+                cell->setDataModel(Model::modelWithDic(record));
+                return static_cast<kit::TableViewCell*>(cell);
+            },
+            [nameLabel](kit::TableViewCell* c) { return static_cast<Cell*>(c)->*nameLabel; },
+            height};
+}
+
 TEST(LongNamesTest, NamesInOrderCommentAddressAndRecordRowsEndInAnEllipsis) {
     const QJsonObject record{{"mchName", kLongName},
                              {"name", kLongName},
                              {"totalAmount", "25"},
                              {"tranTime", "2016-08-28 19:00:00"}};
-    const struct {
-        const char* name;
-        std::function<kit::TableViewCell*()> make;
-        std::function<QLabel*(kit::TableViewCell*)> label;
-        qreal height;
-    } rows[] = {
-        {"unpaid order",
-         [&] {
-             auto* cell = WaitPayTableViewCell::newCell();
-             cell->setDataModel(OrderModel::modelWithDic(record));
-             return cell;
-         },
-         [](kit::TableViewCell* c) { return static_cast<WaitPayTableViewCell*>(c)->name_label; },
-         WaitPayTableViewCell::kRowHeight},
-        {"cancelled order",
-         [&] {
-             auto* cell = CancelOrderTableViewCell::newCell();
-             cell->setDataModel(OrderModel::modelWithDic(record));
-             return cell;
-         },
-         [](kit::TableViewCell* c) { return static_cast<CancelOrderTableViewCell*>(c)->nameLabel; },
-         CancelOrderTableViewCell::kRowHeight},
-        {"waiting comment",
-         [&] {
-             auto* cell = WaitCommentTableViewCell::newCell();
-             cell->setDataModel(WaitCommentModel::modelWithDic(record));
-             return cell;
-         },
-         [](kit::TableViewCell* c) {
-             return static_cast<WaitCommentTableViewCell*>(c)->name_label;
-         },
-         WaitCommentTableViewCell::rowHeight(480)},
-        {"own comment",
-         [&] {
-             auto* cell = YetCommentTableViewCell::newCell();
-             cell->setDataModel(YetCommentModel::modelWithDic(record));
-             return cell;
-         },
-         [](kit::TableViewCell* c) {
-             return static_cast<YetCommentTableViewCell*>(c)->commentPreson_label;
-         },
-         YetCommentTableViewCell::cellHeight("", 320)},
-        {"address",
-         [&] {
-             auto* cell = ShippingALTableViewCell::newCell();
-             cell->setDataModel(ShippingAddressModel::modelWithDic(record));
-             return cell;
-         },
-         [](kit::TableViewCell* c) {
-             return static_cast<ShippingALTableViewCell*>(c)->shippingPerson;
-         },
-         ShippingALTableViewCell::kRowHeight},
+    const NameRow rows[] = {
+        nameRow<OrderModel>("unpaid order", &WaitPayTableViewCell::name_label, record,
+                            WaitPayTableViewCell::kRowHeight),
+        nameRow<OrderModel>("cancelled order", &CancelOrderTableViewCell::nameLabel, record,
+                            CancelOrderTableViewCell::kRowHeight),
+        nameRow<WaitCommentModel>("waiting comment", &WaitCommentTableViewCell::name_label, record,
+                                  WaitCommentTableViewCell::rowHeight(480)),
+        nameRow<YetCommentModel>("own comment", &YetCommentTableViewCell::commentPreson_label,
+                                 record, YetCommentTableViewCell::cellHeight("", 320)),
+        nameRow<ShippingAddressModel>("address", &ShippingALTableViewCell::shippingPerson, record,
+                                      ShippingALTableViewCell::kRowHeight),
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
