@@ -47,10 +47,13 @@ bool isRequestLine(std::string_view line) {
 
 // Plain decimal digits only: no sign, no blanks, no list of values.
 bool readLength(std::string_view text, size_t most, size_t* length, bool* tooLarge) {
-    if (text.empty() || text.size() > 19)
-        return *tooLarge =
-                   !text.empty() && std::all_of(text.begin(), text.end(),
-                                                [](unsigned char c) { return std::isdigit(c); });
+    if (text.empty() || text.size() > 19) {
+        // Twenty digits and more are past any limit; taken as no length, the body would be read
+        // as the next request.
+        *tooLarge = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                 [](unsigned char c) { return std::isdigit(c); });
+        return false;
+    }
     size_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')

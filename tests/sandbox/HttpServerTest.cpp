@@ -279,6 +279,18 @@ TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed
     }
 }
 
+// Twenty digits and more are a length past the most, not a request without a body: read as no
+// length, the body would be answered as a request of its own.
+TEST_F(HttpServerTest, ALengthOfTwentyDigitsIsRefusedAndClosed) {
+    start({});
+    RawConnection connection(port);
+    ASSERT_TRUE(connection.send("POST /body HTTP/1.1\r\nContent-Length: " + std::string(20, '9') +
+                                "\r\n\r\n" + get("/echo/after")));
+    const std::string answer = connection.answer();
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 413") << answer;
+    EXPECT_TRUE(connection.ended());
+}
+
 TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
     start({});
     RawConnection c(port);
