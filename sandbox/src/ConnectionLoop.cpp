@@ -87,7 +87,6 @@ struct ConnectionLoop::Link {
     Mode mode = Mode::Reading;
     std::string in;
     RequestFramer framer;
-    bool continueSent = false;
     bool ended = false;         // the client sends no more
     bool closeAfterOut = false; // the answer being sent is the last
     Clock::time_point since;    // of the quiet, the request, the answer or the lingering
@@ -313,8 +312,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 return Next::Close;
             if (link.framer.started() && !wasStarted)
                 link.since = Clock::now();
-            if (link.framer.wantsContinue() && !link.continueSent) {
-                link.continueSent = true;
+            if (link.framer.takeContinue()) {
                 link.out = "HTTP/1.1 100 Continue\r\n\r\n";
                 link.mode = Link::Mode::Writing;
                 continue;
@@ -331,7 +329,6 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             if (link.in.empty() && link.in.capacity() > kReadPiece)
                 std::string().swap(link.in);
             link.framer.reset();
-            link.continueSent = false;
             // A client that sent its last request and closed its side still gets the answer.
             link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
         }

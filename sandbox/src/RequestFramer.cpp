@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace sandbox {
 
@@ -74,10 +75,15 @@ void RequestFramer::reset() {
     *this = RequestFramer(m_limits);
 }
 
+bool RequestFramer::takeContinue() {
+    // Not while the head is arriving: a header line still to come may get the request refused.
+    return m_state == State::Incomplete && m_phase != Phase::Head &&
+           std::exchange(m_wantsContinue, false);
+}
+
 RequestFramer::State RequestFramer::refuse(int status, const char* reason) {
     m_status = status;
     m_reason = reason;
-    m_wantsContinue = false;
     return m_state = State::Refused;
 }
 
@@ -194,8 +200,6 @@ RequestFramer::State RequestFramer::headDone() {
         return refuse(400, "Bad Request");
     m_bodyStart = m_at;
     m_phase = m_chunked ? Phase::ChunkSize : Phase::Body;
-    if (m_phase == Phase::Body && m_contentLength == 0)
-        m_wantsContinue = false;
     return m_state;
 }
 
@@ -265,7 +269,6 @@ RequestFramer::State RequestFramer::complete(std::string_view body) {
     }
     m_request += "\r\n";
     m_request += body;
-    m_wantsContinue = false;
     return m_state = State::Complete;
 }
 
