@@ -100,7 +100,7 @@ ConnectionLoop::ConnectionLoop(ServeOne serveOne, const Limits& limits)
     , m_limits(limits)
     , m_epoll(epoll_create1(EPOLL_CLOEXEC))
     , m_wakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-    , m_nextSweep(Clock::now().time_since_epoch().count()) {
+    , m_nextSweep(Clock::now()) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.ptr = nullptr; // the stop signal
@@ -198,8 +198,7 @@ void ConnectionLoop::sweep() {
     // Looked at without the lock: most calls find it is not yet time.
     const auto now = Clock::now();
     auto due = m_nextSweep.load();
-    if (now.time_since_epoch().count() < due ||
-        !m_nextSweep.compare_exchange_strong(due, (now + kSweepEvery).time_since_epoch().count()))
+    if (now < due || !m_nextSweep.compare_exchange_strong(due, now + kSweepEvery))
         return;
     std::vector<std::unique_ptr<Link>> closing;
     {
