@@ -87,7 +87,6 @@ struct ConnectionLoop::Link {
     Mode mode = Mode::Reading;
     std::string in;
     RequestFramer framer;
-    bool continueSent = false;
     bool ended = false;         // the client sends no more
     bool closeAfterOut = false; // the answer being sent is the last
     Clock::time_point since;    // of the quiet, the request, the answer or the lingering
@@ -101,7 +100,7 @@ ConnectionLoop::ConnectionLoop(ServeOne serveOne, const Limits& limits)
     , m_limits(limits)
     , m_epoll(epoll_create1(EPOLL_CLOEXEC))
     , m_wakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-    , m_nextSweep(Clock::now().time_since_epoch().count()) {
+    , m_nextSweep(Clock::now()) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.ptr = nullptr; // the stop signal
@@ -199,8 +198,7 @@ void ConnectionLoop::sweep() {
     // Looked at without the lock: most calls find it is not yet time.
     const auto now = Clock::now();
     auto due = m_nextSweep.load();
-    if (now.time_since_epoch().count() < due ||
-        !m_nextSweep.compare_exchange_strong(due, (now + kSweepEvery).time_since_epoch().count()))
+    if (now < due || !m_nextSweep.compare_exchange_strong(due, now + kSweepEvery))
         return;
     std::vector<std::unique_ptr<Link>> closing;
     {
@@ -313,8 +311,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 return Next::Close;
             if (link.framer.started() && !wasStarted)
                 link.since = Clock::now();
-            if (link.framer.wantsContinue() && !link.continueSent) {
-                link.continueSent = true;
+            if (link.framer.takeContinue()) {
                 link.out = "HTTP/1.1 100 Continue\r\n\r\n";
                 link.mode = Link::Mode::Writing;
                 continue;
@@ -331,7 +328,6 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             if (link.in.empty() && link.in.capacity() > kReadPiece)
                 std::string().swap(link.in);
             link.framer.reset();
-            link.continueSent = false;
             // A client that sent its last request and closed its side still gets the answer.
             link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
         }

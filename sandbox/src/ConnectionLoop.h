@@ -74,7 +74,7 @@ private:
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
     bool m_stopped = false;
-    std::atomic<std::chrono::steady_clock::rep> m_nextSweep;
+    std::atomic<std::chrono::steady_clock::time_point> m_nextSweep;
 };
 
 } // namespace sandbox

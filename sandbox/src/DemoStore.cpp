@@ -168,17 +168,20 @@ bool DemoStore::save(QString* error) {
     }
     const QJsonObject state{
         {"nextId", double(m_nextId)}, {"users", users}, {"merchantComments", added}};
-    // Password digests are in it: the folder and the file are the owner's alone.
+    return keepFile(m_config.dataDir, QStringLiteral("state.json"),
+                    QJsonDocument(state).toJson(QJsonDocument::Indented), error);
+}
+
+bool DemoStore::keepFile(const QString& folder, const QString& name, const QByteArray& bytes,
+                         QString* error) {
+    // Password digests and users' pictures are in the data folder: it is the owner's alone.
     QString why;
-    if (!kit::OwnerOnlyFiles::makeFolder(m_config.dataDir)) {
-        why = QStringLiteral("cannot make the folder %1").arg(m_config.dataDir);
-    } else if (!kit::OwnerOnlyFiles::write(m_config.dataDir + "/state.json",
-                                           QJsonDocument(state).toJson(QJsonDocument::Indented),
-                                           &why)) {
-        why = QStringLiteral("cannot write %1/state.json: %2").arg(m_config.dataDir, why);
-    } else {
+    if (!kit::OwnerOnlyFiles::makeFolder(folder))
+        why = QStringLiteral("cannot make the folder %1").arg(folder);
+    else if (!kit::OwnerOnlyFiles::write(folder + '/' + name, bytes, &why))
+        why = QStringLiteral("cannot write %1/%2: %3").arg(folder, name, why);
+    else
         return true;
-    }
     if (error)
         *error = why;
     return false;

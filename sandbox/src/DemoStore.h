@@ -52,6 +52,11 @@ public:
     bool saveChanges(QString* error = nullptr);
     // Writes the current state at once; called with mutex() held.
     bool save(QString* error = nullptr);
+    // Writes a file of the data folder (the state, an upload) whole and the owner's alone, its
+    // folder made first; false, with the reason, when it cannot be kept whole: a file already
+    // there then keeps what it held.
+    static bool keepFile(const QString& folder, const QString& name, const QByteArray& bytes,
+                         QString* error);
 
     std::mutex& mutex() const { return m_mutex; }
     const SandboxConfig& config() const { return m_config; }

@@ -2,6 +2,7 @@
 
 #include "ApiReply.h"
 #include "DemoStore.h"
+#include "kit/Coordinate.h"
 
 #include <QJsonArray>
 
@@ -35,8 +36,7 @@ std::optional<QJsonObject> readPoint(const ApiRequest& req, Point* p) {
     p->lat = req.value("latitude").toDouble(&okLat);
     p->lon = req.value("longitude").toDouble(&okLon);
     // "NaN" reads as a number, and is no place: every distance from it would come out alike.
-    if (!okLat || !okLon || !std::isfinite(p->lat) || !std::isfinite(p->lon) ||
-        std::abs(p->lat) > 90 || std::abs(p->lon) > 180)
+    if (!okLat || !okLon || !kit::Coordinate{p->lat, p->lon}.isValid())
         return ApiReply::fail(QStringLiteral("参数错误：经纬度无效"));
     p->known = !(p->lat == 0 && p->lon == 0);
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace sandbox {
 
@@ -47,10 +48,13 @@ bool isRequestLine(std::string_view line) {
 
 // Plain decimal digits only: no sign, no blanks, no list of values.
 bool readLength(std::string_view text, size_t most, size_t* length, bool* tooLarge) {
-    if (text.empty() || text.size() > 19)
-        return *tooLarge =
-                   !text.empty() && std::all_of(text.begin(), text.end(),
-                                                [](unsigned char c) { return std::isdigit(c); });
+    if (text.empty() || text.size() > 19) {
+        // Twenty digits and more are past any limit; taken as no length, the body would be read
+        // as the next request.
+        *tooLarge = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                 [](unsigned char c) { return std::isdigit(c); });
+        return false;
+    }
     size_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
@@ -71,10 +75,15 @@ void RequestFramer::reset() {
     *this = RequestFramer(m_limits);
 }
 
+bool RequestFramer::takeContinue() {
+    // Not while the head is arriving: a header line still to come may get the request refused.
+    return m_state == State::Incomplete && m_phase != Phase::Head &&
+           std::exchange(m_wantsContinue, false);
+}
+
 RequestFramer::State RequestFramer::refuse(int status, const char* reason) {
     m_status = status;
     m_reason = reason;
-    m_wantsContinue = false;
     return m_state = State::Refused;
 }
 
@@ -191,8 +200,6 @@ RequestFramer::State RequestFramer::headDone() {
         return refuse(400, "Bad Request");
     m_bodyStart = m_at;
     m_phase = m_chunked ? Phase::ChunkSize : Phase::Body;
-    if (m_phase == Phase::Body && m_contentLength == 0)
-        m_wantsContinue = false;
     return m_state;
 }
 
@@ -262,7 +269,6 @@ RequestFramer::State RequestFramer::complete(std::string_view body) {
     }
     m_request += "\r\n";
     m_request += body;
-    m_wantsContinue = false;
     return m_state = State::Complete;
 }
 

@@ -42,8 +42,9 @@ public:
     size_t consumed() const { return m_consumed; }
     int status() const { return m_status; }
     const std::string& reason() const { return m_reason; }
-    // The head is read and the client waits for "100 Continue" before it sends the body.
-    bool wantsContinue() const { return m_wantsContinue; }
+    // True once for a request still incomplete whose head is read and whose client waits for
+    // "100 Continue" before it sends the body: the caller sends that interim answer then.
+    bool takeContinue();
     // Bytes of the request seen so far: none means the connection is between requests.
     bool started() const { return m_started; }
 
@@ -75,7 +76,7 @@ private:
     bool m_chunked = false;
     size_t m_chunkLeft = 0;
     std::string m_decoded;
-    bool m_wantsContinue = false;
+    bool m_wantsContinue = false; // "Expect: 100-continue", not yet answered
     // Outcome
     std::string m_request;
     size_t m_consumed = 0;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace sandbox {
@@ -34,19 +35,11 @@ RequestStream::RequestStream(int fd, std::string_view request, std::string& outp
     , m_answerStart(output.size()) {}
 
 int RequestStream::answerStatus() const {
-    // "HTTP/1.1 200 OK\r\n"
+    // cpp-httplib starts every answer with "HTTP/1.1 " and the three digits of its status.
     const std::string_view answer = std::string_view(m_output).substr(m_answerStart);
-    if (answer.size() < 12 || answer.substr(0, 5) != "HTTP/")
-        return 0;
-    const size_t space = answer.find(' ');
-    if (space == std::string_view::npos || answer.size() < space + 4)
-        return 0;
     int status = 0;
-    for (char c : answer.substr(space + 1, 3)) {
-        if (c < '0' || c > '9')
-            return 0;
-        status = status * 10 + (c - '0');
-    }
+    if (answer.size() >= 12 && answer.starts_with("HTTP/1.1 "))
+        std::from_chars(answer.data() + 9, answer.data() + 12, status);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "RouteMaker.h"
 
 #include "MerchantApi.h"
+#include "kit/Coordinate.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -30,8 +31,7 @@ std::optional<RouteMaker::Coordinate> RouteMaker::parse(const QString& text) {
         return std::nullopt;
     bool okLon = false, okLat = false;
     const Coordinate c{parts[0].trimmed().toDouble(&okLon), parts[1].trimmed().toDouble(&okLat)};
-    if (!okLon || !okLat || !std::isfinite(c.lon) || !std::isfinite(c.lat) ||
-        std::abs(c.lon) > 180 || std::abs(c.lat) > 90)
+    if (!okLon || !okLat || !kit::Coordinate{c.lat, c.lon}.isValid())
         return std::nullopt;
     return c;
 }

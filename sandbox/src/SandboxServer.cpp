@@ -12,7 +12,6 @@
 #include "RouteMaker.h"
 #include "WalletApi.h"
 #include "WebPages.h"
-#include "kit/OwnerOnlyFiles.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -238,9 +237,8 @@ struct SandboxServer::Private {
             return;
         }
         const QByteArray bytes = QByteArray::fromStdString(file.content);
-        QString why = QStringLiteral("cannot make the folder %1").arg(store.filesDir());
-        if (!kit::OwnerOnlyFiles::makeFolder(store.filesDir()) ||
-            !kit::OwnerOnlyFiles::write(store.filesDir() + '/' + key, bytes, &why)) {
+        QString why;
+        if (!DemoStore::keepFile(store.filesDir(), key, bytes, &why)) {
             // Only a file kept whole is answered as stored.
             qWarning("sandbox: upload %s refused, it cannot be kept: %s", qPrintable(key),
                      qPrintable(why));

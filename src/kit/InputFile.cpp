@@ -2,16 +2,9 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
 
 namespace kit {
-
-QString InputFile::sizeText(qint64 bytes) {
-    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
-        return QStringLiteral("%1 MB").arg(bytes >> 20);
-    if (bytes >= 1024 && bytes % 1024 == 0)
-        return QStringLiteral("%1 KB").arg(bytes >> 10);
-    return QStringLiteral("%1 bytes").arg(bytes);
-}
 
 bool InputFile::read(const QString& path, qint64 mostBytes, QByteArray* bytes, QString* error) {
     QFile file(path);
@@ -20,7 +13,9 @@ bool InputFile::read(const QString& path, qint64 mostBytes, QByteArray* bytes, Q
         // One byte more than allowed tells a file at the bound from one beyond it.
         QByteArray read = file.read(mostBytes + 1);
         if (read.size() > mostBytes)
-            reason = QStringLiteral("it holds more than %1").arg(sizeText(mostBytes));
+            reason = QStringLiteral("it holds more than %1")
+                         .arg(QLocale::c().formattedDataSize(mostBytes, 0,
+                                                             QLocale::DataSizeTraditionalFormat));
         else if (file.error() == QFileDevice::NoError)
             *bytes = std::move(read);
     }

@@ -23,8 +23,6 @@ public:
     // Both: the JSON object of a file of at most mostBytes.
     static std::optional<QJsonObject> readJsonObject(const QString& path, qint64 mostBytes,
                                                      QString* error);
-    // "1 MB", "64 KB", "100 bytes".
-    static QString sizeText(qint64 bytes);
 };
 
 } // namespace kit

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -108,9 +109,7 @@ std::optional<Money> Money::parse(QStringView text) {
         if (firstDropped >= '5')
             ++cents;
     }
-    if (cents > kMaxCents)
-        return beyond;
-    return Money(negative ? -cents : cents);
+    return fromCents(negative ? -cents : cents);
 }
 
 std::optional<Money> Money::parseJson(const QJsonValue& value) {
@@ -121,10 +120,9 @@ std::optional<Money> Money::parseJson(const QJsonValue& value) {
         // Qt keeps integer literals that fit 64 bits as integers.
         const QVariant variant = value.toVariant();
         if (variant.typeId() == QMetaType::LongLong) {
-            const qlonglong whole = variant.toLongLong();
-            return Money(whole > kMaxWholeNumber    ? kMaxCents
-                         : whole < -kMaxWholeNumber ? -kMaxCents
-                                                    : whole * 100);
+            return Money(
+                std::clamp<qlonglong>(variant.toLongLong(), -kMaxWholeNumber, kMaxWholeNumber) *
+                100);
         }
         const double number = value.toDouble();
         if (!std::isfinite(number))

@@ -1,4 +1,5 @@
 #include "HttpServer.h"
+#include "RequestFramer.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,34 @@ TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed
         }
         EXPECT_TRUE(connection.ended()) << c.what;
     }
+}
+
+// Twenty digits and more are a length past the most, not a request without a body: read as no
+// length, the body would be answered as a request of its own.
+TEST_F(HttpServerTest, ALengthOfTwentyDigitsIsRefusedAndClosed) {
+    start({});
+    RawConnection connection(port);
+    ASSERT_TRUE(connection.send("POST /body HTTP/1.1\r\nContent-Length: " + std::string(20, '9') +
+                                "\r\n\r\n" + get("/echo/after")));
+    const std::string answer = connection.answer();
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 413") << answer;
+    EXPECT_TRUE(connection.ended());
+}
+
+// "100 Continue" is owed once the head is whole, and once: a header line still to come could get
+// the request refused.
+TEST(RequestFramerTest, ContinueIsOwedOnceTheHeadIsWhole) {
+    using State = sandbox::RequestFramer::State;
+    sandbox::RequestFramer framer(sandbox::RequestFramer::Limits{});
+    std::string input = "POST /body HTTP/1.1\r\nExpect: 100-continue\r\n";
+    ASSERT_EQ(framer.frame(input), State::Incomplete);
+    EXPECT_FALSE(framer.takeContinue());
+    input += "Content-Length: 2\r\n\r\n";
+    ASSERT_EQ(framer.frame(input), State::Incomplete);
+    EXPECT_TRUE(framer.takeContinue());
+    EXPECT_FALSE(framer.takeContinue());
+    input += "ok";
+    EXPECT_EQ(framer.frame(input), State::Complete);
 }
 
 TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
