@@ -555,63 +555,65 @@ private:
 } // namespace
 
 TEST_F(SandboxServerTest, AChangeThatCannotBeSavedIsRefusedAndTheSavedStateStaysWhole) {
-    ASSERT_EQ(
-        call("POST", "user/userInfo/update", {{"token", loginToken()}, {"realName", "保存前"}})
-            .value("code")
-            .toString(),
-        "0");
+    const QString token = loginToken();
+    // Addresses that make the account's record outgrow the file-size limit below when one more
+    // is added, while the store's own files (its shared-memory index takes 32 KB) and reads stay
+    // within it; a form takes at most 8 KB.
+    constexpr int limit = 33 * 1024;
+    const Params bigAddress{{"token", token},
+                            {"name", "张三"},
+                            {"phone", "13700000000"},
+                            {"address", QString(7000, 'x')}};
+    auto addressCount = [&] {
+        return call("POST", "user/userInfo/address/get", {{"token", token}})
+            .value("data")
+            .toArray()
+            .size();
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(call("POST", "user/userInfo/address/add", bigAddress).value("code").toString(),
+                  "0");
+    const qsizetype addressesBefore = addressCount();
     server.reset();
-    const QString statePath = dataDir.filePath("state.json");
-    const QByteArray saved = contentOf(statePath);
-    ASSERT_GT(saved.size(), 1000);
+    const QString storePath = dataDir.filePath("store.sqlite");
+    const QByteArray saved = contentOf(storePath);
+    ASSERT_GT(saved.size(), limit);
 
-    FullDiskSandbox full(dataDir.path(), saved.size() / 2);
+    FullDiskSandbox full(dataDir.path(), limit);
     ASSERT_GT(full.port(), 0);
     client = std::make_unique<httplib::Client>("127.0.0.1", full.port());
     client->set_read_timeout(10, 0);
-    const QString token = loginToken();
-    const httplib::Result refused =
-        send("POST", "user/userInfo/update", {{"token", token}, {"realName", "保存后"}});
+    const httplib::Result refused = send("POST", "user/userInfo/address/add", bigAddress);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 500); // the app says "服务器忙"
-    EXPECT_EQ(contentOf(statePath), saved);
-    // Not done at all: the running server still holds the name before.
-    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}})
-                  .value("data")
-                  .toObject()
-                  .value("nickName")
-                  .toString(),
-              QStringLiteral("保存前"));
+    // Not done at all: the running server, whose session lived through the restart, still
+    // holds the addresses before.
+    EXPECT_EQ(addressCount(), addressesBefore);
 
     // An upload that cannot be kept whole is refused, and not served half.
     const QString uploadToken = call("POST", "user/getQiniuToken", {}).value("data").toString();
+    ASSERT_FALSE(uploadToken.isEmpty());
     const httplib::MultipartFormDataItems upload{
         {"token", uploadToken.toStdString(), "", ""},
         {"key", "big.png", "", ""},
-        {"file", std::string(size_t(saved.size()), 'x'), "big.png", "image/png"}};
+        {"file", std::string(size_t(limit) * 2, 'x'), "big.png", "image/png"}};
     const httplib::Result uploaded = client->Post("/upload", upload);
     ASSERT_TRUE(uploaded);
     EXPECT_EQ(uploaded->status, 500);
     EXPECT_EQ(client->Get("/files/big.png")->status, 404);
 
     const QString log = full.stop();
-    EXPECT_TRUE(log.contains("user/userInfo/update") && log.contains("state.json"))
-        << log.toStdString();
+    EXPECT_TRUE(log.contains("user/userInfo/address/add")) << log.toStdString();
     EXPECT_TRUE(log.contains("big.png")) << log.toStdString();
-    const QStringList left = QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList{"state.json"});
+    // Nothing of the upload is left behind.
+    EXPECT_EQ(QDir(dataDir.filePath("files")).entryList(QDir::Files | QDir::Hidden), QStringList{});
 
-    // The next start reads its own file.
+    // The next start reads its own store, and the session lives on.
     startServer(7 * 24 * 3600);
-    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", loginToken()}})
-                  .value("data")
-                  .toObject()
-                  .value("nickName")
-                  .toString(),
-              QStringLiteral("保存前"));
+    EXPECT_EQ(addressCount(), addressesBefore);
 }
 
-// The state holds password digests: the folder and every file the sandbox writes are the
+// The store holds password digests: the folder and every file the sandbox writes are the
 // owner's alone, also where an earlier run left them open.
 TEST_F(SandboxServerTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
     const mode_t umaskBefore = ::umask(022);
@@ -648,7 +650,13 @@ TEST_F(SandboxServerTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
                                                      {"file", "png", "a.png", "image/png"}};
         ASSERT_EQ(client->Post("/upload", upload)->status, 200);
         EXPECT_EQ(modeOf(folder), 0700);
-        EXPECT_EQ(modeOf(folder + "/state.json"), 0600);
+        for (const char* file : {"/store.sqlite", "/store.sqlite-wal", "/store.sqlite-shm"})
+            EXPECT_EQ(modeOf(folder + file), 0600) << file;
+        if (folder == older) {
+            // Kept as it was, beside the store made from it.
+            EXPECT_EQ(modeOf(older + "/state.json"), 0600);
+            EXPECT_EQ(contentOf(older + "/state.json"), "{}");
+        }
         EXPECT_EQ(modeOf(folder + "/files"), 0700);
         EXPECT_EQ(modeOf(folder + "/files/a.png"), 0600);
     }
