@@ -214,7 +214,9 @@ std::unique_ptr<SqliteDb> DemoStore::openConnection() const {
     auto db = std::make_unique<SqliteDb>(m_dataDir + '/' + storeFile);
     // A process that dies keeps every committed change (the log is written before the answer);
     // only a power cut may lose the last ones, which a sandbox can afford for its speed.
-    db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    // The log is cut back after a checkpoint, so a burst of writes does not keep it large.
+    db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+             "PRAGMA journal_size_limit = 67108864");
     return db;
 }
 
