@@ -1,10 +1,13 @@
 // Load on the sandbox beside a bare cpp-httplib server that answers the same bytes without doing
 // any work: one kept-alive connection, 16 connections, 100 kept-alive connections, a new
 // connection while many idle ones stay open, and how long a stop takes with idle connections.
-// Every request is the signed first page of the home list ("mch/highQuality" in 成都 with a
-// position), so the sandbox checks the signature, sorts the city and builds the page.
+// Those requests are the signed first page of the home list ("mch/highQuality" in 成都 with a
+// position), so the sandbox checks the signature, sorts the city and builds the page. Then the
+// store: a profile write with 2 accounts and with 50,000 (each signed in), side by side, and
+// another user's reads (profile, merchant page) while 80 clients write their profiles.
 //
 //   bench_sandbox [--seconds S]      (2 seconds per measurement by default)
+#include "DemoStore.h"
 #include "SandboxServer.h"
 
 #include <QGuiApplication>
@@ -139,8 +142,10 @@ struct Figures {
     int failures = 0;
 };
 
-// `connections` clients, each sending the next request as soon as its answer is in.
-Figures load(int port, const std::string& request, int connections, double seconds) {
+// `connections` clients, each sending the next request as soon as its answer is in; client i
+// sends the requests of requests[i % size] in turn.
+Figures load(int port, const std::vector<std::vector<std::string>>& requests, int connections,
+             double seconds) {
     constexpr auto timeout = std::chrono::milliseconds(2000);
     const size_t n = size_t(connections);
     std::vector<std::vector<double>> times(n);
@@ -153,9 +158,12 @@ Figures load(int port, const std::string& request, int connections, double secon
     for (int i = 0; i < connections; ++i) {
         threads.emplace_back([&, i] {
             Connection c;
+            const std::vector<std::string>& mine = requests[size_t(i) % requests.size()];
+            size_t next = 0;
             while (!go)
                 std::this_thread::yield();
             while (Clock::now() < end) {
+                const std::string& request = mine[next++ % mine.size()];
                 if (!c.isOpen() && !c.open(port)) {
                     ++failures[size_t(i)];
                     continue;
@@ -191,6 +199,10 @@ Figures load(int port, const std::string& request, int connections, double secon
         f.worst = all.back();
     }
     return f;
+}
+
+Figures load(int port, const std::string& request, int connections, double seconds) {
+    return load(port, std::vector<std::vector<std::string>>{{request}}, connections, seconds);
 }
 
 // Opens `count` connections, sends one request on each and reads what is answered within a
@@ -261,12 +273,8 @@ sandbox::SandboxConfig sandboxConfig() {
     return config;
 }
 
-std::string signedPageRequest(const sandbox::SandboxConfig& config, int port) {
-    const QHash<QString, QString> params{{"city", QStringLiteral("成都市")},
-                                         {"latitude", "30.657420"},
-                                         {"longitude", "104.065840"},
-                                         {"pageNo", "1"},
-                                         {"pageSize", "20"}};
+std::string signedRequest(const sandbox::SandboxConfig& config, int port, const QString& path,
+                          const QHash<QString, QString>& params) {
     QByteArray body;
     for (auto it = params.begin(); it != params.end(); ++it) {
         if (!body.isEmpty())
@@ -274,7 +282,7 @@ std::string signedPageRequest(const sandbox::SandboxConfig& config, int port) {
         body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
     }
     const QString sign = sandbox::SandboxServer::sign(params, config.appKey, config.appSecret);
-    std::string request = "POST /qvb-api/1.1.1/mch/highQuality HTTP/1.1\r\n";
+    std::string request = "POST /qvb-api/1.1.1/" + path.toStdString() + " HTTP/1.1\r\n";
     request += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
     request += "appkey: " + config.appKey.toStdString() + "\r\n";
     request += "sign: " + sign.toStdString() + "\r\n";
@@ -282,6 +290,15 @@ std::string signedPageRequest(const sandbox::SandboxConfig& config, int port) {
     request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
     request += body.toStdString();
     return request;
+}
+
+std::string signedPageRequest(const sandbox::SandboxConfig& config, int port) {
+    return signedRequest(config, port, QStringLiteral("mch/highQuality"),
+                         {{"city", QStringLiteral("成都市")},
+                          {"latitude", "30.657420"},
+                          {"longitude", "104.065840"},
+                          {"pageNo", "1"},
+                          {"pageSize", "20"}});
 }
 
 void printRow(const char* what, const char* side, const Figures& f) {
@@ -301,6 +318,90 @@ void compare(const char* what, int sandboxPort, int barePort, const std::string&
                 b.perSecond > 0 ? s.perSecond / b.perSecond : 0,
                 b.median > 0 ? s.median / b.median : 0, b.p99 > 0 ? s.p99 / b.p99 : 0);
     std::fflush(stdout);
+}
+
+// Two profile writes that change the name back and forth, so that each one is a change.
+std::vector<std::string> profileWrites(const sandbox::SandboxConfig& config, int port,
+                                       const QString& token) {
+    std::vector<std::string> writes;
+    for (const QString& name : {QStringLiteral("甲"), QStringLiteral("乙")})
+        writes.push_back(signedRequest(config, port, QStringLiteral("user/userInfo/update"),
+                                       {{"token", token}, {"realName", name}}));
+    return writes;
+}
+
+// The store's rows: a profile write on one connection with the two demo accounts, then with
+// 50,000 accounts signed in; then, with those, another user's profile and merchant page read on
+// one connection each while 80 clients write their own profiles.
+int measureStore(double seconds) {
+    const sandbox::SandboxConfig config = sandboxConfig();
+    sandbox::SandboxServer server(config);
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "bench_sandbox: %s\n", qPrintable(error));
+        return 1;
+    }
+    sandbox::DemoStore& store = server.store();
+    QString demoToken;
+    {
+        std::lock_guard lock(store.mutex());
+        demoToken = store.openSession(QStringLiteral("13800138000"));
+    }
+    const std::vector<std::string> demoWrites = profileWrites(config, server.port(), demoToken);
+    Connection probe;
+    if (!probe.open(server.port()) ||
+        !probe.roundTrip(demoWrites[0], std::chrono::milliseconds(10000)) ||
+        probe.body().find("\"code\":\"0\"") == std::string::npos) {
+        std::fprintf(stderr, "bench_sandbox: the sandbox did not take a profile write: %s\n",
+                     probe.body().c_str());
+        return 1;
+    }
+    probe.close();
+    const Figures few = load(server.port(), {demoWrites}, 1, seconds);
+
+    constexpr int accounts = 50000;
+    constexpr int writers = 80;
+    std::vector<QString> tokens;
+    const auto filling = Clock::now();
+    {
+        std::lock_guard lock(store.mutex());
+        for (int i = 0; i < accounts - 2; ++i) {
+            const QString phone = QStringLiteral("150%1").arg(i, 8, 10, QLatin1Char('0'));
+            store.addUser(phone, store.passwordDigest(QStringLiteral("123456")));
+            const QString token = store.openSession(phone);
+            if (tokens.size() < writers)
+                tokens.push_back(token);
+        }
+    }
+    std::printf("(50,000 accounts made and signed in, one transaction: %.1f s)\n",
+                std::chrono::duration<double>(Clock::now() - filling).count());
+    const Figures many = load(server.port(), {demoWrites}, 1, seconds);
+    printRow("profile write, 2 accounts", "sandbox", few);
+    printRow("profile write, 50,000 accounts", "sandbox", many);
+    std::printf("%-34s ratio    median %.2f  p99 %.2f  (50,000 against 2; target: at most 2)\n",
+                "profile write", few.median > 0 ? many.median / few.median : 0,
+                few.p99 > 0 ? many.p99 / few.p99 : 0);
+    std::fflush(stdout);
+
+    std::vector<std::vector<std::string>> writes;
+    for (const QString& token : tokens)
+        writes.push_back(profileWrites(config, server.port(), token));
+    const std::string profileRead = signedRequest(
+        config, server.port(), QStringLiteral("user/userBaseInfo/get"), {{"token", demoToken}});
+    const std::string pageRead = signedPageRequest(config, server.port());
+    Figures written, profiles, pages;
+    std::thread writing([&] { written = load(server.port(), writes, writers, seconds); });
+    std::thread paging([&] { pages = load(server.port(), pageRead, 1, seconds); });
+    profiles = load(server.port(), profileRead, 1, seconds);
+    writing.join();
+    paging.join();
+    printRow("80 clients writing profiles", "sandbox", written);
+    printRow("  meanwhile another's profile", "sandbox", profiles);
+    printRow("  meanwhile a merchant page", "sandbox", pages);
+    std::printf("%-34s p99 %.1f ms (profile), %.1f ms (merchant page); target: under 50 ms\n",
+                "reads while 80 clients write", profiles.p99 * 1e3, pages.p99 * 1e3);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -360,7 +461,8 @@ int main(int argc, char** argv) {
     openIdle(bare.port(), request, 50, &quietBare);
     const double sandboxStop = timedStop([&] { server.stop(); });
     const double bareStop = timedStop([&] { bare.stop(); });
-    std::printf("%-34s sandbox  %8.0f us   bare %8.0f us\n", "stop with 50 idle connections",
+    std::printf("%-34s sandbox  %8.0f us   bare %8.0f us\n\n", "stop with 50 idle connections",
                 sandboxStop * 1e6, bareStop * 1e6);
-    return 0;
+    std::fflush(stdout);
+    return measureStore(seconds);
 }

@@ -13,10 +13,10 @@ namespace sandbox {
 
 namespace {
 
-void announceCode(const DemoStore& store, const QString& phone) {
+void announceCode(DemoStore& store, const QString& phone) {
     // A stand-in for the SMS gateway: whoever runs the sandbox reads the code here.
-    QTextStream(stdout) << "sandbox: SMS code " << store.config().smsCode << " sent to " << phone
-                        << Qt::endl;
+    store.announce(
+        QStringLiteral("sandbox: SMS code %1 sent to %2").arg(store.config().smsCode, phone));
 }
 
 QJsonObject login(DemoStore& store, const ApiRequest& req) {
@@ -48,8 +48,8 @@ QJsonObject registerUser(DemoStore& store, const ApiRequest& req) {
         return ApiReply::fail(QStringLiteral("请输入正确的手机号"));
     if (store.user(phone))
         return ApiReply::fail(QStringLiteral("该手机号已注册"));
-    if (!store.takeCode("register", phone, req.value("verifyCode")))
-        return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
+    if (auto refused = AccountApi::checkCode(store, "register", phone, req.value("verifyCode")))
+        return *refused;
     store.addUser(phone, req.value("password").toUpper());
     store.markChanged();
     return ApiReply::ok(QJsonValue::Null, QStringLiteral("注册成功"));
@@ -72,9 +72,11 @@ QJsonObject resetPassword(DemoStore& store, const ApiRequest& req) {
     DemoUser* user = store.user(req.value("phone").trimmed());
     if (!user)
         return ApiReply::fail(QStringLiteral("该手机号未注册"));
-    if (!store.takeCode("reset", user->phone, req.value("verifyCode")))
-        return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
+    if (auto refused = AccountApi::checkCode(store, "reset", user->phone, req.value("verifyCode")))
+        return *refused;
     user->passwordDigest = req.value("password").toUpper();
+    // Whoever reset the password may not be the one who was signed in: every session ends.
+    store.endSessions(user->phone);
     store.markChanged();
     return ApiReply::ok(QJsonValue::Null, QStringLiteral("密码重置成功"));
 }
@@ -85,6 +87,8 @@ QJsonObject changePassword(DemoStore& store, const ApiRequest& req, DemoUser& us
     if (user.passwordDigest.compare(req.value("oldPassword"), Qt::CaseInsensitive) != 0)
         return ApiReply::fail(QStringLiteral("原密码错误"));
     user.passwordDigest = req.value("newPassword").toUpper();
+    // The app goes on with the session that changed it; the others end.
+    store.endSessions(user.phone, req.value("token"));
     store.markChanged();
     return ApiReply::ok(QJsonValue::Null, QStringLiteral("密码修改成功"));
 }
@@ -154,14 +158,38 @@ QJsonObject invitationProfits(DemoStore&, const ApiRequest& req, DemoUser& user)
     return ApiReply::page(all, pageNo, pageSize, QJsonObject{{"totalqueryAmount", sum}});
 }
 
-QJsonObject messages(DemoStore&, const ApiRequest& req, DemoUser& user) {
+QJsonObject messages(DemoStore& store, const ApiRequest& req, DemoUser& user) {
     int pageNo = 0, pageSize = 0;
     if (auto error = req.readPage(20, &pageNo, &pageSize))
         return *error;
+    AccountApi::markRead(store, user, pageNo, "messageCount");
     return ApiReply::page(user.messages, pageNo, pageSize);
 }
 
 } // namespace
+
+std::optional<QJsonObject> AccountApi::checkCode(DemoStore& store, const QString& purpose,
+                                                 const QString& phone, const QString& code) {
+    switch (store.takeCode(purpose, phone, code)) {
+    case DemoStore::CodeCheck::Taken:
+        return std::nullopt;
+    case DemoStore::CodeCheck::Wrong:
+        return ApiReply::fail(QStringLiteral("验证码错误，请重新输入"));
+    case DemoStore::CodeCheck::UsedUp:
+        return ApiReply::fail(QStringLiteral("验证码错误次数过多，请重新获取"));
+    case DemoStore::CodeCheck::Missing:
+        break;
+    }
+    return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
+}
+
+void AccountApi::markRead(DemoStore& store, DemoUser& user, int pageNo, const char* count) {
+    // The first page is what the list shows first: the customer has seen what was new.
+    if (pageNo != 1 || user.unread.value(QLatin1String(count)).toInt() == 0)
+        return;
+    user.unread.insert(QLatin1String(count), 0);
+    store.markChanged();
+}
 
 bool AccountApi::isMobileNumber(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^1\\d{10}$"));

@@ -30,20 +30,21 @@ std::optional<ApiAnswer> ApiRoutes::call(const QString& path, DemoStore& store,
         return std::nullopt;
     if (it->catalogue)
         return it->catalogue(store, request);
-    std::lock_guard lock(store.mutex());
-    const DemoStore::Snapshot before = store.snapshot();
     std::optional<ApiAnswer> answer;
-    if (it->open) {
-        answer = it->open(store, request);
-    } else if (DemoUser* user = store.userForToken(request.value("token"))) {
-        answer = it->user(store, request, *user);
-    } else {
-        return ApiReply::expired();
-    }
     QString why;
-    if (!store.saveChanges(&why)) {
-        // Answered as done, the change would be lost at the next start: it is not done.
-        store.restore(before);
+    const bool done = store.run(
+        [&] {
+            if (it->open) {
+                answer = it->open(store, request);
+            } else if (DemoUser* user = store.userForToken(request.value("token"))) {
+                answer = it->user(store, request, *user);
+            } else {
+                answer = ApiReply::expired();
+            }
+        },
+        &why);
+    if (!done) {
+        // Answered as done, the change would be lost: it is not done, and nothing of it is kept.
         qWarning("sandbox: %s refused, its change cannot be kept: %s", qPrintable(path),
                  qPrintable(why));
         return ApiAnswer::serverError(ApiReply::fail(QStringLiteral("服务器忙"), "500"));

@@ -20,12 +20,14 @@ struct DemoUser;
 // - catalogue(): reads only what never changes after loading (merchants, industries, news, and
 //   comments through their own lock); runs without the store lock, so lists never queue.
 // - open(): reads or changes accounts without a session (sign-in, codes, registration); runs
-//   under the store lock.
+//   as one store transaction.
 // - user(): needs a live "token"; the handler gets its account, an unknown or stale token is
-//   answered "-300" before any handler runs; under the store lock.
-// A handler that changes accounts calls DemoStore::markChanged(); the state is written before the
-// lock is released, and when it cannot be, the change is undone and the request answered with
-// HTTP 500.
+//   answered "-300" before any handler runs; one store transaction.
+// A handler that changes an account calls DemoStore::markChanged() (the account is written back
+// when the transaction commits); the store's own changes (sessions, codes, ids) need nothing
+// more. A transaction that cannot be committed is rolled back whole and the request answered
+// with HTTP 500. A handler may run twice (first as a reader), so it does nothing outside the
+// store: a line for the console goes through DemoStore::announce().
 class ApiRoutes {
 public:
     using CatalogueHandler = std::function<ApiAnswer(const DemoStore&, const ApiRequest&)>;

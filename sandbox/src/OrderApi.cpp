@@ -10,8 +10,8 @@ namespace sandbox {
 
 namespace {
 
-QString now() {
-    return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+QString now(const DemoStore& store) {
+    return QDateTime::fromMSecsSinceEpoch(store.now()).toString("yyyy-MM-dd HH:mm:ss");
 }
 
 QJsonObject withPicture(const ApiRequest& req, QJsonObject record) {
@@ -105,8 +105,19 @@ QJsonObject confirmOrder(DemoStore& store, const ApiRequest& req, DemoUser& user
         return ApiReply::missing("password");
     if (user.passwordDigest.compare(req.value("password"), Qt::CaseInsensitive) != 0)
         return ApiReply::fail(QStringLiteral("密码错误，请重新输入"), QStringLiteral("-1"));
+    // What the order takes from the account comes off the withdrawable balance, to the cent.
+    const std::optional<kit::Money> fromAccount =
+        order.contains("balanceAmount") ? kit::Money::parseJson(order.value("balanceAmount"))
+                                        : kit::Money();
+    const kit::Money balance = kit::Money::fromJson(user.profile.value("aviableBalance"));
+    if (!fromAccount || fromAccount->cents() < 0)
+        return ApiReply::fail(QStringLiteral("订单金额有误，无法支付"));
+    if (*fromAccount > balance)
+        return ApiReply::fail(QStringLiteral("账户余额不足，需扣款%1元，可用余额%2元")
+                                  .arg(fromAccount->toString(), balance.toString()));
+    user.profile.insert("aviableBalance", (balance - *fromAccount).toString());
     order.insert("state", "1");
-    order.insert("tranTime", now());
+    order.insert("tranTime", now(store));
     user.orders.replace(i, order);
     countUnpaid(user);
     user.consumption.prepend(QJsonObject{{"orderId", order.value("orderId")},
@@ -141,7 +152,7 @@ QJsonObject addComment(DemoStore& store, const ApiRequest& req, DemoUser& user) 
     const QJsonObject waiting = user.waitingComments.at(i).toObject();
     user.waitingComments.removeAt(i);
     const QString id = store.newId("U");
-    const QString createTime = now();
+    const QString createTime = now(store);
     user.comments.prepend(QJsonObject{{"id", id},
                                       {"mchCode", waiting.value("mchCode")},
                                       {"mchName", waiting.value("mchName")},
@@ -172,8 +183,8 @@ QJsonObject addAddress(DemoStore& store, const ApiRequest& req, DemoUser& user) 
         return ApiReply::fail(
             QStringLiteral("最多只能添加%1个收货地址").arg(OrderApi::maxAddresses));
     QJsonObject a{{"id", store.newId("A")},
-                  {"createTime", now()},
-                  {"modifyTime", now()},
+                  {"createTime", now(store)},
+                  {"modifyTime", now(store)},
                   {"defaultFlag", user.addresses.isEmpty() ? "1" : "0"}};
     for (const char* key : {"name", "phone", "province", "city", "zone", "address", "zipCode"})
         a.insert(QLatin1String(key), req.value(QLatin1String(key)).trimmed());
@@ -201,7 +212,7 @@ QJsonObject updateAddress(DemoStore& store, const ApiRequest& req, DemoUser& use
         if (a.value(QLatin1String(key)).toString().isEmpty())
             return ApiReply::missing(QLatin1String(key));
     }
-    a.insert("modifyTime", now());
+    a.insert("modifyTime", now(store));
     refreshDetail(a);
     user.addresses.replace(i, a);
     if (req.value("defaultFlag") == "1")

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 namespace sandbox {
 
 // What the stand-in server is started with: the deployment secrets shared with the app, and
@@ -17,6 +19,11 @@ struct SandboxConfig {
     // Where state and uploads are kept; empty: a throw-away folder, nothing survives a restart.
     QString dataDir;
     int tokenLifetimeSeconds = 7 * 24 * 3600;
+    // The most that all uploaded files together may take.
+    qint64 uploadQuotaBytes = qint64(256) * 1024 * 1024;
+    // Milliseconds since the epoch, for how long sessions, codes and upload tokens live; empty:
+    // the system clock. Tests set one they move by hand.
+    std::function<qint64()> clock;
     bool logRequests = false;
 
     // The settings that the app itself is built with, so both ends agree out of the box.

@@ -209,13 +209,6 @@ struct SandboxServer::Private {
             return;
         }
         const QString token = qs(req.get_file_value("token").content);
-        {
-            std::lock_guard lock(store.mutex());
-            if (!store.isUploadToken(token)) {
-                sendJson(res, {{"error", "invalid upload token"}}, 401);
-                return;
-            }
-        }
         if (!req.has_file("file")) {
             sendJson(res, {{"error", "the part \"file\" is missing"}}, 400);
             return;
@@ -238,17 +231,34 @@ struct SandboxServer::Private {
         }
         const QByteArray bytes = QByteArray::fromStdString(file.content);
         QString why;
-        if (!DemoStore::keepFile(store.filesDir(), key, bytes, &why)) {
-            // Only a file kept whole is answered as stored.
-            qWarning("sandbox: upload %s refused, it cannot be kept: %s", qPrintable(key),
-                     qPrintable(why));
-            sendJson(res, {{"error", "cannot store the file"}}, 500);
+        // Refused as a cloud store refuses a scoped token's upload: the status and a reason.
+        switch (store.keepUpload(token, key, bytes, &why)) {
+        case DemoStore::Upload::Stored:
+            sendJson(
+                res,
+                {{"key", key},
+                 {"hash", QString::fromLatin1(
+                              QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex())}});
             return;
+        case DemoStore::Upload::BadToken:
+            sendJson(res, {{"error", "invalid upload token"}}, 401);
+            return;
+        case DemoStore::Upload::TokenUsed:
+            sendJson(res, {{"error", "the upload token has stored its file already"}}, 401);
+            return;
+        case DemoStore::Upload::KeyTaken:
+            sendJson(res, {{"error", "file exists"}}, 409);
+            return;
+        case DemoStore::Upload::OverQuota:
+            sendJson(res, {{"error", "the upload space is full"}}, 507);
+            return;
+        case DemoStore::Upload::Failed:
+            break;
         }
-        sendJson(res,
-                 {{"key", key},
-                  {"hash", QString::fromLatin1(
-                               QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex())}});
+        // Only a file kept whole is answered as stored.
+        qWarning("sandbox: upload %s refused, it cannot be kept: %s", qPrintable(key),
+                 qPrintable(why));
+        sendJson(res, {{"error", "cannot store the file"}}, 500);
     }
 
     void handleFile(const httplib::Request& req, httplib::Response& res) {

@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTextStream>
 
 namespace sandbox {
 
@@ -31,7 +30,11 @@ QJsonObject records(const ApiRequest& req, const QJsonArray& list, bool withPict
     return ApiReply::pageOf(items, pageNo, pageSize, list.size());
 }
 
-QJsonObject feedbackRecords(DemoStore&, const ApiRequest& req, DemoUser& user) {
+QJsonObject feedbackRecords(DemoStore& store, const ApiRequest& req, DemoUser& user) {
+    int pageNo = 0, pageSize = 0;
+    if (auto error = req.readPage(10, &pageNo, &pageSize))
+        return *error;
+    AccountApi::markRead(store, user, pageNo, "feedbackCount");
     return records(req, user.feedback, false);
 }
 
@@ -39,7 +42,11 @@ QJsonObject consumptionRecords(DemoStore&, const ApiRequest& req, DemoUser& user
     return records(req, user.consumption, true);
 }
 
-QJsonObject withdrawalRecords(DemoStore&, const ApiRequest& req, DemoUser& user) {
+QJsonObject withdrawalRecords(DemoStore& store, const ApiRequest& req, DemoUser& user) {
+    int pageNo = 0, pageSize = 0;
+    if (auto error = req.readPage(10, &pageNo, &pageSize))
+        return *error;
+    AccountApi::markRead(store, user, pageNo, "withdrawCount");
     return records(req, user.withdrawals, false);
 }
 
@@ -47,8 +54,8 @@ QJsonObject sendWithdrawalCode(DemoStore& store, const ApiRequest&, DemoUser& us
     if (user.profile.value("bindingFlag").toString() != "1")
         return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
     store.codeSent("withdraw", user.phone);
-    QTextStream(stdout) << "sandbox: SMS code " << store.config().smsCode << " sent to "
-                        << user.phone << Qt::endl;
+    store.announce(
+        QStringLiteral("sandbox: SMS code %1 sent to %2").arg(store.config().smsCode, user.phone));
     return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
 }
 
@@ -57,8 +64,10 @@ QJsonObject withdraw(DemoStore& store, const ApiRequest& req, DemoUser& user) {
         return ApiReply::missing(key);
     if (user.profile.value("bindingFlag").toString() != "1")
         return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
-    // Cents, exactly: a balance stays what it is after any number of withdrawals.
-    static const QRegularExpression decimal(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    // Cents, exactly: a balance stays what it is after any number of withdrawals. An amount in
+    // any other form than the app writes (no sign, no leading zero, at most two decimals) is
+    // refused, never rounded into one the rules would take.
+    static const QRegularExpression decimal(QStringLiteral("^(0|[1-9]\\d{0,11})(\\.\\d{1,2})?$"));
     const QString typed = req.value("withdrawAmount").trimmed();
     const std::optional<kit::Money> amount =
         decimal.match(typed).hasMatch() ? kit::Money::parse(typed) : std::nullopt;
@@ -71,13 +80,15 @@ QJsonObject withdraw(DemoStore& store, const ApiRequest& req, DemoUser& user) {
     const kit::Money balance = kit::Money::fromJson(user.profile.value("aviableBalance"));
     if (*amount > balance)
         return ApiReply::fail(QStringLiteral("您的可提现余额不足，请重新输入"));
-    if (!store.takeCode("withdraw", user.phone, req.value("verifyCode")))
-        return ApiReply::fail(QStringLiteral("验证码错误或已失效"));
+    if (auto refused =
+            AccountApi::checkCode(store, "withdraw", user.phone, req.value("verifyCode")))
+        return *refused;
     user.profile.insert("aviableBalance", (balance - *amount).toString());
     user.withdrawals.prepend(
         QJsonObject{{"id", store.newId("T")},
                     {"withdrawAmout", amount->toString()},
-                    {"successTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")},
+                    {"successTime",
+                     QDateTime::fromMSecsSinceEpoch(store.now()).toString("yyyy-MM-dd HH:mm:ss")},
                     {"state", "0"}});
     store.markChanged();
     return ApiReply::ok(QJsonObject{{"aviableBalance", user.profile.value("aviableBalance")}},

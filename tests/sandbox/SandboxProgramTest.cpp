@@ -2,10 +2,15 @@
 #include "SandboxServer.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -50,6 +55,73 @@ TEST(SandboxProgram, RefusesBadOptions) {
         ASSERT_TRUE(program.waitForFinished(15000));
         EXPECT_NE(program.exitCode(), 0) << args.join(' ').toStdString();
     }
+}
+
+// The program on a data folder, with its built-in settings; port 0 when it did not start.
+int startProgram(QProcess& program, const QString& dataDir) {
+    program.start(QStringLiteral(QVB_SANDBOX_PROGRAM),
+                  {"--port", "0", "--quit-after", "120", "--data", dataDir});
+    QByteArray out;
+    const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)"));
+    QRegularExpressionMatch match;
+    while (!(match = listening.match(QString::fromUtf8(out))).hasMatch() &&
+           program.waitForReadyRead(15000))
+        out += program.readAllStandardOutput();
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QJsonObject callProgram(int port, const QString& path, const QHash<QString, QString>& params) {
+    const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
+    QByteArray body;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(it.key()) + '=' +
+                QUrl::toPercentEncoding(it.value());
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10, 0);
+    const httplib::Headers headers{
+        {"appkey", config.appKey.toStdString()},
+        {"sign",
+         sandbox::SandboxServer::sign(params, config.appKey, config.appSecret).toStdString()}};
+    const auto res = client.Post(("/qvb-api/1.1.1/" + path).toStdString(), headers,
+                                 body.toStdString(), "application/x-www-form-urlencoded");
+    return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()
+               : QJsonObject();
+}
+
+// Killed outright, the program keeps every change it answered as done, and its sessions: the
+// app's screens stay signed in.
+TEST(SandboxProgram, AKilledProgramKeepsWhatItAnsweredAndItsSessions) {
+    QTemporaryDir data;
+    const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
+    QProcess first;
+    const int port = startProgram(first, data.path());
+    ASSERT_GT(port, 0);
+    const QString token =
+        callProgram(
+            port, "user/login",
+            {{"phone", "13800138000"},
+             {"password", sandbox::DemoStore(config).passwordDigest(QStringLiteral("123456"))}})
+            .value("data")
+            .toObject()
+            .value("token")
+            .toString();
+    ASSERT_FALSE(token.isEmpty());
+    ASSERT_EQ(callProgram(port, "user/userInfo/update", {{"token", token}, {"realName", "留下"}})
+                  .value("code")
+                  .toString(),
+              "0");
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(15000));
+
+    QProcess second;
+    const int again = startProgram(second, data.path());
+    ASSERT_GT(again, 0);
+    const QJsonObject profile = callProgram(again, "user/userBaseInfo/get", {{"token", token}});
+    EXPECT_EQ(profile.value("code").toString(), "0");
+    EXPECT_EQ(profile.value("data").toObject().value("nickName").toString(),
+              QStringLiteral("留下"));
+    second.terminate();
+    second.waitForFinished(15000);
 }
 
 TEST(SandboxState, AccountsSurviveARestartWithADataFolder) {

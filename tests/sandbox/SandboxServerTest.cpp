@@ -2,6 +2,7 @@
 #include "DemoStore.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -68,9 +70,11 @@ class SandboxServerTest : public ::testing::Test {
 protected:
     void SetUp() override { startServer(7 * 24 * 3600); }
 
-    void startServer(int tokenLifetime) {
+    void startServer(int tokenLifetime, qint64 uploadQuota = qint64(256) << 20) {
         server.reset();
         sandbox::SandboxConfig config;
+        config.clock = [now = clockNow] { return now->load(); };
+        config.uploadQuotaBytes = uploadQuota;
         config.port = 0;
         config.appKey = appKey;
         config.appSecret = appSecret;
@@ -117,6 +121,15 @@ protected:
         return answer.value("data").toObject().value("token").toString();
     }
 
+    // The sandbox's clock, moved by hand.
+    void advance(int seconds) { *clockNow += qint64(seconds) * 1000; }
+
+    QJsonObject profile(const QString& token) {
+        return call("POST", "user/userBaseInfo/get", {{"token", token}});
+    }
+
+    std::shared_ptr<std::atomic<qint64>> clockNow =
+        std::make_shared<std::atomic<qint64>>(QDateTime::currentMSecsSinceEpoch());
     QTemporaryDir dataDir;
     std::unique_ptr<sandbox::SandboxServer> server;
     std::unique_ptr<httplib::Client> client;
@@ -555,63 +568,65 @@ private:
 } // namespace
 
 TEST_F(SandboxServerTest, AChangeThatCannotBeSavedIsRefusedAndTheSavedStateStaysWhole) {
-    ASSERT_EQ(
-        call("POST", "user/userInfo/update", {{"token", loginToken()}, {"realName", "保存前"}})
-            .value("code")
-            .toString(),
-        "0");
+    const QString token = loginToken();
+    // Addresses that make the account's record outgrow the file-size limit below when one more
+    // is added, while the store's own files (its shared-memory index takes 32 KB) and reads stay
+    // within it; a form takes at most 8 KB.
+    constexpr int limit = 33 * 1024;
+    const Params bigAddress{{"token", token},
+                            {"name", "张三"},
+                            {"phone", "13700000000"},
+                            {"address", QString(7000, 'x')}};
+    auto addressCount = [&] {
+        return call("POST", "user/userInfo/address/get", {{"token", token}})
+            .value("data")
+            .toArray()
+            .size();
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(call("POST", "user/userInfo/address/add", bigAddress).value("code").toString(),
+                  "0");
+    const qsizetype addressesBefore = addressCount();
     server.reset();
-    const QString statePath = dataDir.filePath("state.json");
-    const QByteArray saved = contentOf(statePath);
-    ASSERT_GT(saved.size(), 1000);
+    const QString storePath = dataDir.filePath("store.sqlite");
+    const QByteArray saved = contentOf(storePath);
+    ASSERT_GT(saved.size(), limit);
 
-    FullDiskSandbox full(dataDir.path(), saved.size() / 2);
+    FullDiskSandbox full(dataDir.path(), limit);
     ASSERT_GT(full.port(), 0);
     client = std::make_unique<httplib::Client>("127.0.0.1", full.port());
     client->set_read_timeout(10, 0);
-    const QString token = loginToken();
-    const httplib::Result refused =
-        send("POST", "user/userInfo/update", {{"token", token}, {"realName", "保存后"}});
+    const httplib::Result refused = send("POST", "user/userInfo/address/add", bigAddress);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 500); // the app says "服务器忙"
-    EXPECT_EQ(contentOf(statePath), saved);
-    // Not done at all: the running server still holds the name before.
-    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", token}})
-                  .value("data")
-                  .toObject()
-                  .value("nickName")
-                  .toString(),
-              QStringLiteral("保存前"));
+    // Not done at all: the running server, whose session lived through the restart, still
+    // holds the addresses before.
+    EXPECT_EQ(addressCount(), addressesBefore);
 
     // An upload that cannot be kept whole is refused, and not served half.
     const QString uploadToken = call("POST", "user/getQiniuToken", {}).value("data").toString();
+    ASSERT_FALSE(uploadToken.isEmpty());
     const httplib::MultipartFormDataItems upload{
         {"token", uploadToken.toStdString(), "", ""},
         {"key", "big.png", "", ""},
-        {"file", std::string(size_t(saved.size()), 'x'), "big.png", "image/png"}};
+        {"file", std::string(size_t(limit) * 2, 'x'), "big.png", "image/png"}};
     const httplib::Result uploaded = client->Post("/upload", upload);
     ASSERT_TRUE(uploaded);
     EXPECT_EQ(uploaded->status, 500);
     EXPECT_EQ(client->Get("/files/big.png")->status, 404);
 
     const QString log = full.stop();
-    EXPECT_TRUE(log.contains("user/userInfo/update") && log.contains("state.json"))
-        << log.toStdString();
+    EXPECT_TRUE(log.contains("user/userInfo/address/add")) << log.toStdString();
     EXPECT_TRUE(log.contains("big.png")) << log.toStdString();
-    const QStringList left = QDir(dataDir.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList{"state.json"});
+    // Nothing of the upload is left behind.
+    EXPECT_EQ(QDir(dataDir.filePath("files")).entryList(QDir::Files | QDir::Hidden), QStringList{});
 
-    // The next start reads its own file.
+    // The next start reads its own store, and the session lives on.
     startServer(7 * 24 * 3600);
-    EXPECT_EQ(call("POST", "user/userBaseInfo/get", {{"token", loginToken()}})
-                  .value("data")
-                  .toObject()
-                  .value("nickName")
-                  .toString(),
-              QStringLiteral("保存前"));
+    EXPECT_EQ(addressCount(), addressesBefore);
 }
 
-// The state holds password digests: the folder and every file the sandbox writes are the
+// The store holds password digests: the folder and every file the sandbox writes are the
 // owner's alone, also where an earlier run left them open.
 TEST_F(SandboxServerTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
     const mode_t umaskBefore = ::umask(022);
@@ -648,7 +663,13 @@ TEST_F(SandboxServerTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
                                                      {"file", "png", "a.png", "image/png"}};
         ASSERT_EQ(client->Post("/upload", upload)->status, 200);
         EXPECT_EQ(modeOf(folder), 0700);
-        EXPECT_EQ(modeOf(folder + "/state.json"), 0600);
+        for (const char* file : {"/store.sqlite", "/store.sqlite-wal", "/store.sqlite-shm"})
+            EXPECT_EQ(modeOf(folder + file), 0600) << file;
+        if (folder == older) {
+            // Kept as it was, beside the store made from it.
+            EXPECT_EQ(modeOf(older + "/state.json"), 0600);
+            EXPECT_EQ(contentOf(older + "/state.json"), "{}");
+        }
         EXPECT_EQ(modeOf(folder + "/files"), 0700);
         EXPECT_EQ(modeOf(folder + "/files/a.png"), 0600);
     }
@@ -696,4 +717,317 @@ TEST_F(SandboxServerTest, WithdrawalsKeepTheBalanceExactToTheCent) {
                   .value("aviableBalance")
                   .toString(),
               "90071992546909.93");
+}
+
+// The store: a data folder of the earlier format is turned into the store once, at start, and
+// its file is left as it was.
+TEST_F(SandboxServerTest, AStateFileOfTheEarlierFormatIsTakenOverOnceAndKept) {
+    server.reset();
+    for (const QString& file : QDir(dataDir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(dataDir.filePath(file)));
+    const QJsonObject user{
+        {"phone", "13800138000"},
+        {"passwordDigest", digest("oldpass1")},
+        {"profile", QJsonObject{{"id", "7"}, {"nickName", "旧名字"}, {"aviableBalance", "1.00"}}},
+        {"unread", QJsonObject{{"messageCount", 0}}}};
+    const QJsonObject comment{{"id", "U9"},
+                              {"mchCode", "CD001"},
+                              {"content", "老评论"},
+                              {"userNickName", "旧名字"},
+                              {"createTime", "2016-09-01 10:00:00"}};
+    const QByteArray state =
+        QJsonDocument(
+            QJsonObject{{"nextId", 200000},
+                        {"users", QJsonArray{user}},
+                        {"merchantComments", QJsonObject{{"CD001", QJsonArray{comment}}}}})
+            .toJson();
+    {
+        QFile file(dataDir.filePath("state.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(state);
+    }
+    startServer(7 * 24 * 3600);
+    const QString token = loginToken("13800138000", "oldpass1");
+    ASSERT_FALSE(token.isEmpty());
+    EXPECT_EQ(profile(token).value("data").toObject().value("nickName").toString(),
+              QStringLiteral("旧名字"));
+    const QJsonArray comments =
+        call("POST", "mch/comment", {{"mchCode", "CD001"}, {"code", "CD001"}})
+            .value("data")
+            .toObject()
+            .value("data")
+            .toArray();
+    ASSERT_FALSE(comments.isEmpty());
+    EXPECT_EQ(comments.first().toObject().value("content").toString(), QStringLiteral("老评论"));
+    // The other demo account was not in the file: it is there as shipped.
+    EXPECT_FALSE(loginToken("13900139000").isEmpty());
+
+    // Once: what changes now is the store's, the file is not read again.
+    ASSERT_EQ(call("POST", "user/userInfo/update", {{"token", token}, {"realName", "新名字"}})
+                  .value("code")
+                  .toString(),
+              "0");
+    startServer(7 * 24 * 3600);
+    EXPECT_EQ(profile(token).value("data").toObject().value("nickName").toString(),
+              QStringLiteral("新名字"));
+    EXPECT_EQ(contentOf(dataDir.filePath("state.json")), state);
+}
+
+// A read never waits for a write: with the writer taken (as by a long change), another user's
+// profile and the merchant list are still answered.
+TEST_F(SandboxServerTest, ReadsAreAnsweredWhileTheWriterIsBusy) {
+    const QString token = loginToken("13900139000");
+    std::lock_guard writing(server->store().mutex());
+    client->set_read_timeout(5, 0);
+    EXPECT_EQ(profile(token).value("code").toString(), "0");
+    EXPECT_EQ(call("GET", "mch/highQuality", {{"city", "成都市"}}).value("code").toString(), "0");
+}
+
+// Sessions are kept in the store: the app's screens stay signed in across a restart.
+TEST_F(SandboxServerTest, SessionsLiveThroughARestart) {
+    const QString token = loginToken();
+    startServer(7 * 24 * 3600);
+    EXPECT_EQ(profile(token).value("code").toString(), "0");
+    // And they still end when their time is up.
+    advance(7 * 24 * 3600);
+    EXPECT_EQ(profile(token).value("code").toString(), "-300");
+}
+
+TEST_F(SandboxServerTest, APasswordChangeEndsTheOtherSessionsAndAResetEndsAll) {
+    const QString phone = QStringLiteral("13800138000");
+    const QString changing = loginToken();
+    const QString other = loginToken();
+    const QString elsewhere = loginToken("13900139000");
+    ASSERT_EQ(call("POST", "user/updatePassword",
+                   {{"token", changing},
+                    {"oldPassword", digest("123456")},
+                    {"newPassword", digest("second1")}})
+                  .value("code")
+                  .toString(),
+              "0");
+    EXPECT_EQ(profile(changing).value("code").toString(), "0") << "the app goes on with it";
+    EXPECT_EQ(profile(other).value("code").toString(), "-300");
+    EXPECT_EQ(profile(elsewhere).value("code").toString(), "0") << "another account's";
+
+    const QString again = loginToken(phone, "second1");
+    ASSERT_EQ(call("POST", "sms/sendForgetPwdCode", {{"phone", phone}}).value("code").toString(),
+              "0");
+    ASSERT_EQ(call("POST", "user/findPassword",
+                   {{"phone", phone}, {"verifyCode", "123456"}, {"password", digest("123456")}})
+                  .value("code")
+                  .toString(),
+              "0");
+    for (const QString& token : {changing, again})
+        EXPECT_EQ(profile(token).value("code").toString(), "-300");
+    EXPECT_EQ(profile(elsewhere).value("code").toString(), "0");
+    EXPECT_FALSE(loginToken().isEmpty());
+}
+
+// Money: a payment takes its account share off the withdrawable balance, to the cent, and is
+// refused when the balance does not cover it.
+TEST_F(SandboxServerTest, APaymentTakesItsAccountShareOffTheBalance) {
+    const QString token = loginToken();
+    auto balance = [&] {
+        return profile(token).value("data").toObject().value("aviableBalance").toString();
+    };
+    auto pay = [&](const QString& id) {
+        return call(
+            "POST", "user/order/confirm",
+            {{"token", token}, {"orderId", id}, {"flag", "true"}, {"password", digest("123456")}});
+    };
+    auto unpaid = [&] {
+        QStringList ids;
+        for (const QJsonValue& v :
+             call("POST", "user/order/get",
+                  {{"token", token}, {"pageNo", "1"}, {"pageSize", "10"}, {"searchFlag", "1"}})
+                 .value("data")
+                 .toObject()
+                 .value("data")
+                 .toArray())
+            ids << v.toObject().value("orderId").toString();
+        return ids;
+    };
+    ASSERT_EQ(balance(), "860.50");
+    ASSERT_TRUE(unpaid().contains("O20160001")); // 账户扣款8.00元
+    EXPECT_EQ(pay("O20160001").value("code").toString(), "0");
+    EXPECT_EQ(balance(), "852.50");
+
+    {
+        std::lock_guard lock(server->store().mutex());
+        server->store().user("13800138000")->profile.insert("aviableBalance", "12.69");
+    }
+    const QString short1 = unpaid().at(0); // 12.70 from the account
+    const QJsonObject refused = pay(short1);
+    EXPECT_EQ(refused.value("code").toString(), "1");
+    EXPECT_TRUE(refused.value("message").toString().contains(QStringLiteral("余额不足")))
+        << refused.value("message").toString().toStdString();
+    EXPECT_EQ(balance(), "12.69");
+    EXPECT_TRUE(unpaid().contains(short1)) << "the order is still to be paid";
+}
+
+// An amount in a form the app never sends is refused as it is, never rounded into one the
+// rules would take.
+TEST_F(SandboxServerTest, AWithdrawalAmountOfAnotherFormIsRefused) {
+    const QString token = loginToken("13900139000");
+    for (const char* amount : {"99.995", "100.001", "100.000", "1e2", "+100", "-100", "0100",
+                               "100.", ".5", "100,00", "１００", "0x64", "100 00"}) {
+        const QJsonObject answer =
+            call("POST", "user/withdraw/add",
+                 {{"token", token}, {"verifyCode", "123456"}, {"withdrawAmount", amount}});
+        EXPECT_EQ(answer.value("code").toString(), "1") << amount;
+        EXPECT_EQ(answer.value("message").toString(), QStringLiteral("请输入正确的提现金额"))
+            << amount;
+    }
+    EXPECT_EQ(profile(token).value("data").toObject().value("aviableBalance").toString(),
+              "1250.00");
+    ASSERT_EQ(
+        call("POST", "user/withdraw/sendVerifyCode", {{"token", token}}).value("code").toString(),
+        "0");
+    EXPECT_EQ(call("POST", "user/withdraw/add",
+                   {{"token", token}, {"verifyCode", "123456"}, {"withdrawAmount", "110.00"}})
+                  .value("code")
+                  .toString(),
+              "0");
+}
+
+// Codes: ten minutes, five guesses, the last code asked for is the one that counts.
+TEST_F(SandboxServerTest, ACodeLivesTenMinutesAndTakesFiveGuesses) {
+    const QString phone = QStringLiteral("13800138000");
+    struct Case {
+        const char* what;
+        int wrongGuesses;
+        int secondsAfterSending;
+        bool resendBefore; // a new code asked for 500 s after the first
+        bool taken;
+        const char* refusal;
+    } cases[] = {
+        {"right at once", 0, 0, false, true, ""},
+        {"four wrong, then right", 4, 0, false, true, ""},
+        {"five wrong", 5, 0, false, false, "验证码错误或已失效"},
+        {"within ten minutes", 0, 599, false, true, ""},
+        {"after ten minutes", 0, 600, false, false, "验证码错误或已失效"},
+        {"the new code's ten minutes", 0, 599, true, true, ""},
+        {"the new code's guesses", 4, 0, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(
+            call("POST", "sms/sendForgetPwdCode", {{"phone", phone}}).value("code").toString(),
+            "0");
+        Params reset{{"phone", phone}, {"verifyCode", "000000"}, {"password", digest("123456")}};
+        if (c.resendBefore) {
+            for (int i = 0; i < 3; ++i)
+                call("POST", "user/findPassword", reset);
+            advance(500);
+            ASSERT_EQ(
+                call("POST", "sms/sendForgetPwdCode", {{"phone", phone}}).value("code").toString(),
+                "0");
+        }
+        for (int i = 0; i < c.wrongGuesses; ++i) {
+            const QJsonObject wrong = call("POST", "user/findPassword", reset);
+            EXPECT_EQ(wrong.value("code").toString(), "1");
+            EXPECT_EQ(wrong.value("message").toString(),
+                      i + 1 < sandbox::DemoStore::mostWrongCodes
+                          ? QStringLiteral("验证码错误，请重新输入")
+                          : QStringLiteral("验证码错误次数过多，请重新获取"));
+        }
+        advance(c.secondsAfterSending);
+        reset["verifyCode"] = "123456";
+        const QJsonObject answer = call("POST", "user/findPassword", reset);
+        EXPECT_EQ(answer.value("code").toString(), c.taken ? "0" : "1");
+        if (!c.taken) {
+            EXPECT_EQ(answer.value("message").toString(), QString::fromUtf8(c.refusal));
+        }
+    }
+}
+
+// Counts fall when read: the first page of a list marks what it counts read.
+TEST_F(SandboxServerTest, ReadingTheFirstPageOfAListMarksItRead) {
+    const QString token = loginToken();
+    struct Case {
+        const char* path;
+        const char* count;
+    } cases[] = {
+        {"user/message/get", "messageCount"},
+        {"user/wallet/feedback/get", "feedbackCount"},
+        {"user/wallet/withdraw/get", "withdrawCount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto count = [&] {
+            const QJsonObject user = profile(token).value("data").toObject();
+            EXPECT_EQ(user.value("unreadMsgCountVo").toObject().value(c.count).toInt(),
+                      user.value(c.count).toString().toInt());
+            return user.value(c.count).toString().toInt();
+        };
+        ASSERT_GT(count(), 0);
+        ASSERT_EQ(call("POST", c.path, {{"token", token}, {"pageNo", "2"}, {"pageSize", "5"}})
+                      .value("code")
+                      .toString(),
+                  "0");
+        EXPECT_GT(count(), 0) << "a later page is not what the list shows first";
+        ASSERT_EQ(call("POST", c.path, {{"token", token}, {"pageNo", "1"}, {"pageSize", "10"}})
+                      .value("code")
+                      .toString(),
+                  "0");
+        EXPECT_EQ(count(), 0);
+    }
+}
+
+class SandboxUploadTest : public SandboxServerTest {
+protected:
+    QString newToken() { return call("POST", "user/getQiniuToken", {}).value("data").toString(); }
+    httplib::Result upload(const QString& token, const QString& key, const std::string& bytes) {
+        const httplib::MultipartFormDataItems items{{"token", token.toStdString(), "", ""},
+                                                    {"key", key.toStdString(), "", ""},
+                                                    {"file", bytes, "a.png", "image/png"}};
+        return client->Post("/upload", items);
+    }
+    int status(const httplib::Result& res) { return res ? res->status : -1; }
+    std::string served(const QString& key) {
+        const auto res = client->Get(("/files/" + key).toStdString());
+        return res && res->status == 200 ? res->body : std::string();
+    }
+};
+
+// A token stores one file; the same file again is done already, so a resent upload succeeds.
+TEST_F(SandboxUploadTest, ATokenStoresOneFile) {
+    const QString token = newToken();
+    EXPECT_EQ(status(upload(token, "one.png", "first")), 200);
+    EXPECT_EQ(status(upload(token, "one.png", "first")), 200);
+    EXPECT_EQ(status(upload(token, "one.png", "other")), 401);
+    EXPECT_EQ(status(upload(token, "two.png", "first")), 401);
+    EXPECT_EQ(served("one.png"), "first");
+    EXPECT_EQ(served("two.png"), "");
+}
+
+// Insert-only: another user's key is not replaced, whatever token comes with it.
+TEST_F(SandboxUploadTest, AKeptKeyIsNeverReplacedByOtherBytes) {
+    ASSERT_EQ(status(upload(newToken(), "avatar.png", "mine")), 200);
+    const httplib::Result taken = upload(newToken(), "avatar.png", "theirs");
+    EXPECT_EQ(status(taken), 409);
+    EXPECT_EQ(parse(taken).value("error").toString(), "file exists");
+    EXPECT_EQ(served("avatar.png"), "mine");
+    EXPECT_EQ(status(upload(newToken(), "avatar.png", "mine")), 200) << "the same bytes";
+}
+
+TEST_F(SandboxUploadTest, ATokenLivesAnHourAndIsNeverClearedWithOthers) {
+    const QString early = newToken();
+    const QString kept = newToken();
+    for (int i = 0; i < 1100; ++i)
+        ASSERT_FALSE(newToken().isEmpty());
+    EXPECT_EQ(status(upload(kept, "kept.png", "bytes")), 200);
+    advance(sandbox::DemoStore::uploadTokenSeconds);
+    EXPECT_EQ(status(upload(early, "late.png", "bytes")), 401);
+    EXPECT_EQ(served("late.png"), "");
+}
+
+TEST_F(SandboxUploadTest, AllUploadsTogetherStayWithinTheQuota) {
+    startServer(7 * 24 * 3600, 1000);
+    EXPECT_EQ(status(upload(newToken(), "a.png", std::string(600, 'a'))), 200);
+    const httplib::Result full = upload(newToken(), "b.png", std::string(401, 'b'));
+    EXPECT_EQ(status(full), 507);
+    EXPECT_FALSE(parse(full).value("error").toString().isEmpty());
+    EXPECT_EQ(served("b.png"), "");
+    EXPECT_EQ(status(upload(newToken(), "c.png", std::string(400, 'c'))), 200);
 }
