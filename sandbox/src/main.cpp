@@ -11,6 +11,8 @@
 #include <cmath>
 #include <csignal>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::atomic<bool> stopRequested{false};
@@ -98,6 +100,15 @@ int main(int argc, char** argv) {
     // Installed before "listening" is printed: whoever waits for that line may signal at once.
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    // A write past a file-size limit then fails (EFBIG) as on a full disk, and is refused the
+    // same way, instead of killing the server.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Every open connection takes a descriptor: as many as may be had.
+    if (rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     sandbox::SandboxServer server(config);
     QString error;
     if (!server.start(&error)) {

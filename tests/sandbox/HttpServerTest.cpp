@@ -261,9 +261,10 @@ TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed
          "413"},
         {"a folded header line", "GET /echo/x HTTP/1.1\r\nX: a\r\n b\r\n\r\n", "400"},
         {"an unreadable request line", "BAD\r\n\r\n", "400"},
-        {"a method cpp-httplib does not know", "FETCH /echo/x HTTP/1.1\r\n\r\n", "400", false},
+        {"a method cpp-httplib does not know", "FETCH /echo/x HTTP/1.1\r\nHost: x\r\n\r\n", "400",
+         false},
         {"a form cpp-httplib cannot read",
-         "POST /body HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+         "POST /body HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
          "Content-Length: 4\r\n\r\nnone",
          "400", false},
     };
@@ -297,7 +298,7 @@ TEST_F(HttpServerTest, ALengthOfTwentyDigitsIsRefusedAndClosed) {
 TEST(RequestFramerTest, ContinueIsOwedOnceTheHeadIsWhole) {
     using State = sandbox::RequestFramer::State;
     sandbox::RequestFramer framer(sandbox::RequestFramer::Limits{});
-    std::string input = "POST /body HTTP/1.1\r\nExpect: 100-continue\r\n";
+    std::string input = "POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n";
     ASSERT_EQ(framer.frame(input), State::Incomplete);
     EXPECT_FALSE(framer.takeContinue());
     input += "Content-Length: 2\r\n\r\n";
@@ -311,13 +312,14 @@ TEST(RequestFramerTest, ContinueIsOwedOnceTheHeadIsWhole) {
 TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
     start({});
     RawConnection c(port);
-    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello"));
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello"));
     EXPECT_TRUE(answered(c.answer(), "body hello"));
-    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
                        "3;x=y\r\nhel\r\n2\r\nlo\r\n0\r\nTrailer: t\r\n\r\n"));
     EXPECT_TRUE(answered(c.answer(), "body hello"));
     // The client that waits for leave to send its body gets it.
-    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    ASSERT_TRUE(c.send(
+        "POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
     EXPECT_EQ(c.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
     ASSERT_TRUE(c.send("ok"));
     EXPECT_TRUE(answered(c.answer(), "body ok"));
@@ -327,11 +329,11 @@ TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
     std::string ranges = "bytes=0-0";
     for (int i = 1; i < 2000; ++i)
         ranges += ",0-" + std::to_string(i % 7);
-    ASSERT_TRUE(c.send("GET /echo/whole HTTP/1.1\r\nRange: " + ranges + "\r\n\r\n"));
+    ASSERT_TRUE(c.send("GET /echo/whole HTTP/1.1\r\nHost: x\r\nRange: " + ranges + "\r\n\r\n"));
     const std::string whole = c.answer();
     EXPECT_TRUE(answered(whole, "echo whole")) << whole.substr(0, 200);
     EXPECT_EQ(bodyOf(whole), "echo whole");
-    ASSERT_TRUE(c.send("GET /echo/part HTTP/1.1\r\nRange: bytes=0-3\r\n\r\n"));
+    ASSERT_TRUE(c.send("GET /echo/part HTTP/1.1\r\nHost: x\r\nRange: bytes=0-3\r\n\r\n"));
     EXPECT_EQ(bodyOf(c.answer()), "echo");
 }
 
