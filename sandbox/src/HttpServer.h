@@ -36,6 +36,8 @@ public:
     // listen_after_bind() returns soon after.
     void stopServing();
     size_t waitingConnectionCount() const { return m_loop.waitingCount(); }
+    // The bytes of requests and answers its connections hold now.
+    size_t heldBytes() const { return m_loop.heldBytes(); }
 
 private:
     bool process_and_close_socket(socket_t sock) override;
