@@ -412,8 +412,9 @@ TEST(RequestFramerTest, AChunkedBodyIsHeldOnceWhereItArrives) {
         const auto decoded =
             size_t(std::count(sent.begin() + long(head.size()), sent.begin() + long(arrived), 'z'));
         // At most a size line not yet whole stays beside the body.
-        if (state == State::Incomplete)
+        if (state == State::Incomplete) {
             EXPECT_LE(input.size(), head.size() + decoded + 32) << at;
+        }
     }
     ASSERT_EQ(state, State::Complete);
     EXPECT_EQ(framer.body(input), std::string(2000, 'z'));
