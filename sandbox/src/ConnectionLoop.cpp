@@ -148,16 +148,22 @@ void ConnectionLoop::add(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     auto link = std::make_unique<Link>(fd, m_limits.requests, m_held);
     link->since = Clock::now();
-    // Descriptors are handed out lowest first: this one's number says that all below it are
-    // taken.
     rlimit files{};
-    const bool fewLeft = ::getrlimit(RLIMIT_NOFILE, &files) == 0 &&
-                         files.rlim_cur != RLIM_INFINITY &&
-                         rlim_t(fd) + m_limits.spareDescriptors >= files.rlim_cur;
+    const bool limited = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY;
     std::unique_ptr<Link> evicted; // closed once the lock is released
     {
         std::lock_guard lock(m_mutex);
-        if (fewLeft || m_waiting.size() + m_busy >= m_limits.mostOpen) {
+        const size_t open = m_waiting.size() + m_busy + 1;
+        bool fewLeft = false;
+        if (limited && rlim_t(fd) + m_limits.spareDescriptors >= files.rlim_cur) {
+            // Descriptors are handed out lowest first: all below this one are taken, and those
+            // not of a connection are the process's others.
+            m_otherDescriptors = size_t(fd) + 1 > open ? size_t(fd) + 1 - open : 0;
+            fewLeft = true;
+        } else if (limited) {
+            fewLeft = open + m_otherDescriptors + m_limits.spareDescriptors >= files.rlim_cur;
+        }
+        if (fewLeft || open > m_limits.mostOpen) {
             // Beyond the most, only a connection nobody uses makes room, and without one the new
             // one is still taken. Out of descriptors, a client still sending its request gives
             // way too: else the slowest clients would keep every new one out.

@@ -87,6 +87,8 @@ private:
     std::unordered_map<Link*, std::unique_ptr<Link>> m_waiting;
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
+    // Descriptors the process holds besides its connections, as last seen near the limit.
+    size_t m_otherDescriptors = 0;
     bool m_stopped = false;
     std::atomic<std::chrono::steady_clock::time_point> m_nextSweep;
     std::atomic<size_t> m_held{0};

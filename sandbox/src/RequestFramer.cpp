@@ -301,8 +301,9 @@ RequestFramer::State RequestFramer::complete() {
         m_head += header;
         m_head += "\r\n";
     }
-    // Spelled as cpp-httplib compares them.
-    if (m_closes)
+    // Spelled as cpp-httplib compares them; an HTTP/1.0 client that did not ask to keep the
+    // connection is told it closes.
+    if (m_closes || (!m_keepsAlive && m_requestLine.ends_with("HTTP/1.0")))
         m_head += "Connection: close\r\n";
     else if (m_keepsAlive)
         m_head += "Connection: Keep-Alive\r\n";
