@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -24,6 +25,10 @@ void requestStop(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Buffers of requests and answers from 128 KB up are mapped for themselves and given back to
+    // the system when freed. Left to itself, the allocator raises this threshold after the first
+    // large buffer is freed, and the memory of every later one stays with the process.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Pictures are drawn with fonts but nothing is ever shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
