@@ -37,10 +37,12 @@ public:
         }
     }
 
-    // Starts it and waits for it to listen; `inChild` runs in the child before the program.
+    // Starts it on a free port and waits for it to listen; `inChild` runs in the child before the
+    // program.
     bool start(const QStringList& args = {}, std::function<void()> inChild = {}) {
         m_process.setProgram(QStringLiteral(QVB_SANDBOX_PROGRAM));
-        m_process.setArguments(QStringList{"--data", m_data.path(), "--quit-after", "300"} + args);
+        m_process.setArguments(
+            QStringList{"--port", "0", "--data", m_data.path(), "--quit-after", "300"} + args);
         if (inChild)
             m_process.setChildProcessModifier(inChild);
         m_process.start();
@@ -177,7 +179,7 @@ TEST(SandboxProgramLimits, ConnectionTokensAreReadInAnyCase) {
 // A second sandbox on a port taken says so and ends with status 1; the first serves on.
 TEST(SandboxProgramLimits, ASecondSandboxOnATakenPortExitsWithStatus1) {
     Program first;
-    ASSERT_TRUE(first.start({"--port", "0"}));
+    ASSERT_TRUE(first.start());
     QTemporaryDir data;
     QProcess second;
     second.start(
@@ -197,7 +199,7 @@ TEST(SandboxProgramLimits, ASecondSandboxOnATakenPortExitsWithStatus1) {
 // server serves on.
 TEST(SandboxProgramLimits, AWriteBeyondTheFileSizeLimitIsRefusedAndTheServerServesOn) {
     Program program;
-    ASSERT_TRUE(program.start({"--port", "0"}, [] {
+    ASSERT_TRUE(program.start({}, [] {
         const rlimit fileSize{1024 * 1024, 1024 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
     }));
@@ -224,7 +226,7 @@ TEST(SandboxProgramLimits, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
     if (own.rlim_max < 512)
         GTEST_SKIP() << "a hard descriptor limit under 512";
     Program program;
-    ASSERT_TRUE(program.start({"--port", "0"}, [] {
+    ASSERT_TRUE(program.start({}, [] {
         const rlimit files{256, 512};
         ::setrlimit(RLIMIT_NOFILE, &files);
     }));
@@ -242,7 +244,7 @@ TEST(SandboxProgramLimits, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
 // the oldest of them is closed for each new client.
 TEST(SandboxProgramLimits, AtTheDescriptorLimitTheOldestWaitingConnectionMakesRoom) {
     Program program;
-    ASSERT_TRUE(program.start({"--port", "0"}, [] {
+    ASSERT_TRUE(program.start({}, [] {
         const rlimit files{128, 128};
         ::setrlimit(RLIMIT_NOFILE, &files);
     }));
@@ -263,7 +265,7 @@ TEST(SandboxProgramLimits, AtTheDescriptorLimitTheOldestWaitingConnectionMakesRo
 // is sent (a client waiting for "100 Continue" is told at once).
 TEST(SandboxProgramLimits, ABodyThatWouldPassTheBudgetGets503) {
     Program program;
-    ASSERT_TRUE(program.start({"--port", "0"}));
+    ASSERT_TRUE(program.start());
     const std::string head = "POST /upload HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\n"
                              "Content-Type: multipart/form-data; boundary=b\r\n"
                              "Content-Length: 8000000\r\n\r\n";
