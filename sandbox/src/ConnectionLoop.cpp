@@ -342,7 +342,8 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 return Next::Close;
             if (!link.out.empty())
                 return Next::Wait;
-            cover(link, link.in.size(), true);
+            // After "100 Continue" the body it invites stays counted.
+            cover(link, std::max(link.in.size(), link.framer.neededBytes()), true);
             if (link.closeAfterOut) {
                 ::shutdown(link.fd, SHUT_WR);
                 link.mode = Link::Mode::Lingering;

@@ -355,10 +355,11 @@ TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
     sandbox::HttpServer::Limits limits;
     limits.connections.mostHeldBytes = 1'000'000;
     start(limits);
+    // Its body stays counted once "100 Continue" has invited it, and while it arrives.
     RawConnection holding(port);
-    ASSERT_TRUE(holding.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 700000\r\n\r\n" +
-                             std::string(1000, 'a')));
-    ASSERT_TRUE(waitForHeld([](size_t held) { return held >= 700'000; }));
+    ASSERT_TRUE(holding.send("POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                             "Content-Length: 700000\r\n\r\n"));
+    ASSERT_EQ(holding.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
 
     const std::string body(400'000, 'b');
     const struct {
@@ -384,8 +385,10 @@ TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
     ASSERT_TRUE(small.send(get("/echo/small")));
     EXPECT_TRUE(answered(small.answer(), "echo small"));
 
-    ASSERT_TRUE(holding.send(std::string(699'000, 'a')));
+    ASSERT_TRUE(holding.send(std::string(700'000, 'a')));
     EXPECT_TRUE(answered(holding.answer(), "body " + std::string(700'000, 'a')));
+    // The answer is counted until all of it has left, a moment after the client has it.
+    ASSERT_TRUE(waitForHeld([](size_t held) { return held < 500'000; })) << server->heldBytes();
     RawConnection later(port);
     ASSERT_TRUE(
         later.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 400000\r\n\r\n" + body));
