@@ -52,8 +52,18 @@ RequestStream::~RequestStream() {
     t_serving = m_outer;
 }
 
-void RequestStream::answerFile(httplib::Response& res, std::shared_ptr<const OpenFile> file,
-                               size_t size, const char* type) {
+void RequestStream::answerFile(const httplib::Request& req, httplib::Response& res,
+                               std::shared_ptr<const OpenFile> file, size_t size,
+                               const char* type) {
+    // cpp-httplib checks a range against a body in memory, not against a provider's length.
+    if (req.ranges.size() == 1) {
+        const auto [first, last] = req.ranges.front();
+        if (first >= 0 ? size_t(first) >= size : last <= 0) {
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            return;
+        }
+    }
     if (size == 0) {
         // cpp-httplib would send no length for an empty provider.
         res.set_content(std::string(), type);

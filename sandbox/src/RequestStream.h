@@ -57,10 +57,11 @@ public:
     // The status code of the answer written so far, 0 before there is one.
     int answerStatus() const;
 
-    // Makes `res` answer `size` bytes of `file` (its type `type`) sent from the file, also as a
-    // single range. On a stream of another kind the file is read and written in pieces.
-    static void answerFile(httplib::Response& res, std::shared_ptr<const OpenFile> file,
-                           size_t size, const char* type);
+    // Makes `res` answer `size` bytes of `file` (its type `type`) sent from the file, also as the
+    // single range `req` asks for (416 when it starts past the end). On a stream of another kind
+    // the file is read and written in pieces.
+    static void answerFile(const httplib::Request& req, httplib::Response& res,
+                           std::shared_ptr<const OpenFile> file, size_t size, const char* type);
 
     bool is_readable() const override { return m_at < m_head.size() + m_body.size(); }
     bool is_writable() const override { return true; }

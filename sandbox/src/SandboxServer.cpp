@@ -297,7 +297,7 @@ struct SandboxServer::Private {
                                                                  : "application/octet-stream";
         res.set_header("Cache-Control", "public, max-age=600");
         // Sent from the file as the client takes it, never read whole.
-        RequestStream::answerFile(res, std::move(file), size_t(info.st_size), type);
+        RequestStream::answerFile(req, res, std::move(file), size_t(info.st_size), type);
     }
 
     void handleRoute(const httplib::Request& req, httplib::Response& res) {

@@ -42,9 +42,10 @@ protected:
         server->Post("/body", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("body " + req.body, "text/plain");
         });
-        server->Get("/file", [this](const httplib::Request&, httplib::Response& res) {
+        server->Get("/file", [this](const httplib::Request& req, httplib::Response& res) {
             const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-            sandbox::RequestStream::answerFile(res, std::make_shared<const sandbox::OpenFile>(fd),
+            sandbox::RequestStream::answerFile(req, res,
+                                               std::make_shared<const sandbox::OpenFile>(fd),
                                                fileBytes.size(), "application/octet-stream");
         });
         port = server->bindToAnyPort("127.0.0.1");
@@ -438,6 +439,13 @@ TEST_F(HttpServerTest, AnAnswerFromAFileIsSentFromIt) {
     const std::string part = c.answer();
     EXPECT_EQ(part.substr(0, 12), "HTTP/1.1 206") << part.substr(0, 200);
     EXPECT_EQ(bodyOf(part), fileBytes.substr(1000, 1000));
+    ASSERT_TRUE(c.send("GET /file HTTP/1.1\r\nHost: x\r\nRange: bytes=-1000\r\n\r\n"));
+    EXPECT_EQ(bodyOf(c.answer()), fileBytes.substr(fileBytes.size() - 1000));
+    // A range past the end is not satisfiable, and says so.
+    ASSERT_TRUE(c.send("GET /file HTTP/1.1\r\nHost: x\r\nRange: bytes=400000-400010\r\n\r\n"));
+    const std::string past = c.answer();
+    EXPECT_EQ(past.substr(0, 12), "HTTP/1.1 416") << past;
+    EXPECT_NE(past.find("Content-Range: bytes */300000"), std::string::npos) << past;
     ASSERT_TRUE(c.send(get("/echo/after")));
     EXPECT_TRUE(answered(c.answer(), "echo after"));
     std::remove(filePath.c_str());
