@@ -187,7 +187,9 @@ void ConnectionLoop::add(int fd) {
 }
 
 bool ConnectionLoop::cover(Link& link, size_t bytes, bool always) {
-    if (bytes <= link.charged) {
+    if (bytes == link.charged)
+        return true; // the common case, without touching the shared count
+    if (bytes < link.charged) {
         m_held -= link.charged - bytes;
         link.charged = bytes;
         return true;
