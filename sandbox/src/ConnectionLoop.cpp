@@ -411,8 +411,11 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             link.closeAfterOut = true;
         } else {
             {
-                RequestStream stream(link.fd, link.framer.head(), link.framer.body(link.in),
-                                     link.out);
+                // cpp-httplib reads the body into a copy of its own while the request is
+                // handled: counted too, so that bodies still arriving find less room meanwhile.
+                const std::string_view body = link.framer.body(link.in);
+                cover(link, link.in.size() + body.size(), true);
+                RequestStream stream(link.fd, link.framer.head(), body, link.out);
                 link.closeAfterOut = !m_serveOne(stream);
             }
             link.in.erase(0, link.framer.consumed());
