@@ -1,9 +1,12 @@
 #include "ConnectionLoop.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +28,10 @@ constexpr ConnectionLoop::Duration kLingerTime{1'000};
 constexpr ConnectionLoop::Duration kSweepEvery{250};
 // At a stop, how long an answer being made may still take to go out.
 constexpr int kLastSendMs = 1'000;
+// A load that held this much is given back to the system once the connections hold less than
+// kTrimBelow: freed buffers of that size stay with the allocator otherwise.
+constexpr size_t kTrimAbove = 16 * 1024 * 1024;
+constexpr size_t kTrimBelow = 4 * 1024 * 1024;
 
 std::string plainAnswer(int status, const std::string& reason) {
     const std::string body = reason + '\n';
@@ -37,19 +44,25 @@ std::string plainAnswer(int status, const std::string& reason) {
 
 struct ConnectionLoop::Link {
     enum class Mode { Reading, Writing, Lingering };
+    enum class Read { Drained, Full, Failed };
 
-    Link(int socket, const RequestFramer::Limits& limits)
+    Link(int socket, const RequestFramer::Limits& limits, std::atomic<size_t>& held)
         : fd(socket)
-        , framer(limits) {}
-    ~Link() { ::close(fd); }
+        , framer(limits)
+        , budget(held) {}
+    ~Link() {
+        budget -= charged;
+        ::close(fd);
+    }
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
     bool inUse() const { return mode != Mode::Reading || framer.started(); }
     // False on an error; true when all was sent or the socket takes no more for now.
     bool send() {
-        while (sent < out.size()) {
-            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+        while (sent < out.bytes.size()) {
+            const ssize_t n =
+                ::send(fd, out.bytes.data() + sent, out.bytes.size() - sent, MSG_NOSIGNAL);
             if (n > 0)
                 sent += size_t(n);
             else if (n < 0 && errno == EINTR)
@@ -57,14 +70,23 @@ struct ConnectionLoop::Link {
             else
                 return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
+        while (out.fileLeft > 0) {
+            const ssize_t n = ::sendfile(fd, out.file->fd(), &out.fileAt, out.fileLeft);
+            if (n > 0)
+                out.fileLeft -= size_t(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else // a file cut shorter since the answer was made ends the connection
+                return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
         out.clear();
         sent = 0;
-        if (out.capacity() > kReadPiece)
-            std::string().swap(out);
+        if (out.bytes.capacity() > kReadPiece)
+            std::string().swap(out.bytes);
         return true;
     }
-    // Reads what has arrived, up to `most` bytes held; false on an error.
-    bool read(size_t most) {
+    // Reads what has arrived until `most` bytes are held.
+    Read read(size_t most) {
         char piece[kReadPiece];
         while (in.size() < most) {
             const ssize_t n = ::recv(fd, piece, std::min(sizeof piece, most - in.size()), 0);
@@ -74,13 +96,13 @@ struct ConnectionLoop::Link {
             }
             if (n == 0) {
                 ended = true;
-                return true;
+                return Read::Drained;
             }
             if (errno == EINTR)
                 continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Read::Drained : Read::Failed;
         }
-        return true;
+        return Read::Full;
     }
 
     int fd;
@@ -91,8 +113,10 @@ struct ConnectionLoop::Link {
     bool closeAfterOut = false; // the answer being sent is the last
     Clock::time_point since;    // of the quiet, the request, the answer or the lingering
     bool registered = false;    // in the epoll set, armed or not
-    std::string out;
-    size_t sent = 0;
+    Answer out;
+    size_t sent = 0; // of out.bytes
+    std::atomic<size_t>& budget;
+    size_t charged = 0; // this connection's share of the budget
 };
 
 ConnectionLoop::ConnectionLoop(ServeOne serveOne, const Limits& limits)
@@ -122,19 +146,35 @@ void ConnectionLoop::spawnLocked() {
 
 void ConnectionLoop::add(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    auto link = std::make_unique<Link>(fd, m_limits.requests);
+    auto link = std::make_unique<Link>(fd, m_limits.requests, m_held);
     link->since = Clock::now();
+    rlimit files{};
+    const bool limited = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY;
     std::unique_ptr<Link> evicted; // closed once the lock is released
     {
         std::lock_guard lock(m_mutex);
-        if (m_waiting.size() + m_busy >= m_limits.mostOpen) {
-            // Only a connection nobody uses makes room; without one, the new one is still taken.
+        const size_t open = m_waiting.size() + m_busy + 1;
+        bool fewLeft = false;
+        if (limited && rlim_t(fd) + m_limits.spareDescriptors >= files.rlim_cur) {
+            // Descriptors are handed out lowest first: all below this one are taken, and those
+            // not of a connection are the process's others.
+            m_otherDescriptors = size_t(fd) + 1 > open ? size_t(fd) + 1 - open : 0;
+            fewLeft = true;
+        } else if (limited) {
+            fewLeft = open + m_otherDescriptors + m_limits.spareDescriptors >= files.rlim_cur;
+        }
+        if (fewLeft || open > m_limits.mostOpen) {
+            // Beyond the most, only a connection nobody uses makes room, and without one the new
+            // one is still taken. Out of descriptors, a client still sending its request gives
+            // way too: else the slowest clients would keep every new one out.
             const auto now = Clock::now();
             auto oldest = m_waiting.end();
             for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
                 const Link& candidate = *it->second;
-                if (!candidate.inUse() && now - candidate.since >= m_limits.idleAfter &&
-                    (oldest == m_waiting.end() || candidate.since < oldest->second->since))
+                const bool mayGo =
+                    fewLeft ? candidate.mode != Link::Mode::Writing
+                            : !candidate.inUse() && now - candidate.since >= m_limits.idleAfter;
+                if (mayGo && (oldest == m_waiting.end() || candidate.since < oldest->second->since))
                     oldest = it;
             }
             if (oldest != m_waiting.end()) {
@@ -144,6 +184,26 @@ void ConnectionLoop::add(int fd) {
         }
     }
     wait(std::move(link));
+}
+
+bool ConnectionLoop::cover(Link& link, size_t bytes, bool always) {
+    if (bytes == link.charged)
+        return true; // the common case, without touching the shared count
+    if (bytes < link.charged) {
+        m_held -= link.charged - bytes;
+        link.charged = bytes;
+        return true;
+    }
+    const size_t more = bytes - link.charged;
+    size_t held = m_held.load();
+    do {
+        if (!always && held + more > m_limits.mostHeldBytes)
+            return false;
+    } while (!m_held.compare_exchange_weak(held, held + more));
+    if (held + more >= kTrimAbove)
+        m_trimDue = true;
+    link.charged = bytes;
+    return true;
 }
 
 void ConnectionLoop::wait(std::unique_ptr<Link> link) {
@@ -220,10 +280,13 @@ void ConnectionLoop::sweep() {
     for (const auto& link : closing) {
         // A request that is still arriving is told why, if the socket takes it now.
         if (link->mode == Link::Mode::Reading && link->framer.started()) {
-            link->out = plainAnswer(408, "Request Timeout");
+            link->out.bytes = plainAnswer(408, "Request Timeout");
             link->send();
         }
     }
+    closing.clear();
+    if (m_held < kTrimBelow && m_trimDue.exchange(false))
+        ::malloc_trim(0);
 }
 
 void ConnectionLoop::work() {
@@ -275,15 +338,14 @@ void ConnectionLoop::work() {
 }
 
 ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
-    const RequestFramer::Limits& limits = m_limits.requests;
-    // Whatever a request may hold before the framer has refused or taken it.
-    const size_t mostHeld = limits.mostHeadBytes + 2 * limits.mostBodyBytes + 2 * kReadPiece;
     for (;;) {
         if (link.mode == Link::Mode::Writing) {
             if (!link.send())
                 return Next::Close;
             if (!link.out.empty())
                 return Next::Wait;
+            // After "100 Continue" the body it invites stays counted.
+            cover(link, std::max(link.in.size(), link.framer.neededBytes()), true);
             if (link.closeAfterOut) {
                 ::shutdown(link.fd, SHUT_WR);
                 link.mode = Link::Mode::Lingering;
@@ -296,41 +358,76 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
         }
         if (link.mode == Link::Mode::Lingering) {
             link.in.clear();
-            if (!link.read(kReadPiece) || link.ended)
+            if (link.read(kReadPiece) == Link::Read::Failed || link.ended)
                 return Next::Close;
             link.in.clear();
             return Next::Wait;
         }
 
         const bool wasStarted = link.framer.started();
-        if (!link.read(mostHeld))
-            return Next::Close;
-        const RequestFramer::State state = link.framer.frame(link.in);
-        if (state == RequestFramer::State::Incomplete) {
+        // A piece at a time, each looked at by the framer before the next is read: a request
+        // is refused at the piece that passes a limit, not after all of it has been held.
+        RequestFramer::State state = RequestFramer::State::Incomplete;
+        bool overBudget = false;
+        for (;;) {
+            const Link::Read read =
+                link.read(std::max(link.in.size(), link.framer.neededBytes()) + kReadPiece);
+            if (read == Link::Read::Failed)
+                return Next::Close;
+            state = link.framer.frame(link.in);
+            if (state != RequestFramer::State::Incomplete) {
+                cover(link, link.in.size(), true);
+                break;
+            }
+            const size_t needed = std::max(link.in.size(), link.framer.neededBytes());
+            if (!cover(link, needed, false)) {
+                overBudget = true;
+                break;
+            }
+            // Room for the whole declared body at once, rather than grown (and copied) again
+            // and again as it arrives.
+            if (needed > link.in.capacity())
+                link.in.reserve(needed + kReadPiece);
+            if (read == Link::Read::Drained)
+                break;
+        }
+        if (overBudget) {
+            std::string().swap(link.in);
+            link.out.bytes += plainAnswer(503, "Service Unavailable");
+            link.closeAfterOut = true;
+        } else if (state == RequestFramer::State::Incomplete) {
             if (link.ended)
                 return Next::Close;
             if (link.framer.started() && !wasStarted)
                 link.since = Clock::now();
             if (link.framer.takeContinue()) {
-                link.out = "HTTP/1.1 100 Continue\r\n\r\n";
+                link.out.bytes = "HTTP/1.1 100 Continue\r\n\r\n";
                 link.mode = Link::Mode::Writing;
                 continue;
             }
             return Next::Wait;
-        }
-        if (state == RequestFramer::State::Refused) {
-            link.out += plainAnswer(link.framer.status(), link.framer.reason());
+        } else if (state == RequestFramer::State::Refused) {
+            link.out.bytes += plainAnswer(link.framer.status(), link.framer.reason());
             link.closeAfterOut = true;
         } else {
-            RequestStream stream(link.fd, link.framer.request(), link.out);
-            link.closeAfterOut = !m_serveOne(stream);
+            {
+                // cpp-httplib reads the body into a copy of its own while the request is
+                // handled: counted too, so that bodies still arriving find less room meanwhile.
+                const std::string_view body = link.framer.body(link.in);
+                cover(link, link.in.size() + body.size(), true);
+                RequestStream stream(link.fd, link.framer.head(), body, link.out);
+                link.closeAfterOut = !m_serveOne(stream);
+            }
             link.in.erase(0, link.framer.consumed());
             if (link.in.empty() && link.in.capacity() > kReadPiece)
                 std::string().swap(link.in);
+            else if (link.in.capacity() > 2 * link.in.size() + kReadPiece)
+                link.in.shrink_to_fit();
             link.framer.reset();
             // A client that sent its last request and closed its side still gets the answer.
             link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
         }
+        cover(link, link.in.size() + link.out.bytes.size(), true);
         link.mode = Link::Mode::Writing;
         link.since = Clock::now();
     }

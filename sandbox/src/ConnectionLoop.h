@@ -25,8 +25,15 @@ namespace sandbox {
 // A request must arrive whole within its time from its first byte, and an answer be taken
 // within its time; else the connection is closed. A connection between requests is closed when
 // quiet for the idle time; beyond the most that may be open, those quiet for a moment (idle, not
-// in use) are closed to make room, the longest quiet first. A refused request is answered and the
+// in use) are closed to make room, the longest quiet first. When a new connection leaves fewer
+// than the spare descriptors free, the oldest connection that is idle or still sending its request
+// is closed, so that the next client can be taken at all. A refused request is answered and the
 // connection closed, since where the next request would start is unknown.
+//
+// The bytes held by all connections together, requests arriving and answers leaving, have one
+// budget: a request whose declared body, chunk or head would pass it is refused with 503. A body
+// is held once, where it arrived; an answer's file part is sent from the file. Once the load has
+// gone, the freed memory is given back to the system.
 class ConnectionLoop {
 public:
     using Duration = std::chrono::milliseconds;
@@ -36,6 +43,8 @@ public:
         Duration answerTime{20'000};  // for the client to take an answer
         Duration idleAfter{1'000};    // quiet this long between requests: idle, may be closed
         size_t mostOpen = 512;
+        size_t mostHeldBytes = 128 * 1024 * 1024;
+        size_t spareDescriptors = 32;
         size_t initialWorkers = 4;
         size_t mostWorkers = 64;
         RequestFramer::Limits requests;
@@ -54,6 +63,8 @@ public:
     // Closes the waiting connections, lets the answers being made go out and joins the workers.
     void stop();
     size_t waitingCount() const;
+    // The bytes of requests and answers the connections hold now.
+    size_t heldBytes() const { return m_held; }
 
 private:
     struct Link;
@@ -62,6 +73,9 @@ private:
     void wait(std::unique_ptr<Link> link);
     void work();
     Next handle(Link& link);
+    // Brings the link's share of the budget to `bytes`; false, and the share unchanged, when the
+    // budget cannot give that much and `always` is not set.
+    bool cover(Link& link, size_t bytes, bool always);
     void sweep();
     void spawnLocked();
 
@@ -73,8 +87,12 @@ private:
     std::unordered_map<Link*, std::unique_ptr<Link>> m_waiting;
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
+    // Descriptors the process holds besides its connections, as last seen near the limit.
+    size_t m_otherDescriptors = 0;
     bool m_stopped = false;
     std::atomic<std::chrono::steady_clock::time_point> m_nextSweep;
+    std::atomic<size_t> m_held{0};
+    std::atomic<bool> m_trimDue{false}; // a load has held enough to be worth giving back
 };
 
 } // namespace sandbox

@@ -33,6 +33,13 @@ HttpServer::HttpServer(const Limits& limits)
           },
           limits.connections) {
     new_task_queue = [] { return new AcceptedAtOnce; };
+    // cpp-httplib would set SO_REUSEPORT: a second server on the same port would then start
+    // without a word, and the kernel would split the clients between the two. SO_REUSEADDR only
+    // lets a restart take the port while closed connections linger.
+    set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     set_tcp_nodelay(true);
     set_payload_max_length(limits.connections.requests.mostBodyBytes);
     // Only announced in the "Keep-Alive" header: the loop never counts requests.

@@ -16,7 +16,8 @@ namespace sandbox {
 // reading after a request it could not read. Here a ConnectionLoop reads each request whole
 // within limits and a deadline before cpp-httplib sees it, every answer leaves with TCP_NODELAY
 // in one send, a kept-alive connection is never closed after a fixed number of requests, and
-// after a 400 the connection is closed.
+// after a 400 the connection is closed. Its port is its own: no SO_REUSEPORT, so a second server
+// cannot bind it and silently take half of the clients.
 class HttpServer : public httplib::Server {
 public:
     struct Limits {
@@ -36,6 +37,8 @@ public:
     // listen_after_bind() returns soon after.
     void stopServing();
     size_t waitingConnectionCount() const { return m_loop.waitingCount(); }
+    // The bytes of requests and answers its connections hold now.
+    size_t heldBytes() const { return m_loop.heldBytes(); }
 
 private:
     bool process_and_close_socket(socket_t sock) override;

@@ -7,10 +7,23 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <atomic>
+
 namespace sandbox {
+
+namespace {
+
+std::atomic<quint64> drawn{0};
+
+} // namespace
+
+quint64 PictureMaker::cardsDrawn() {
+    return drawn;
+}
 
 QByteArray PictureMaker::card(const QString& title, const QString& caption, const QString& seed,
                               int width, int height) {
+    ++drawn;
     const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5);
     const int hue = (quint8(hash.at(0)) * 256 + quint8(hash.at(1))) % 360;
     const QColor base = QColor::fromHsv(hue, 150, 225);

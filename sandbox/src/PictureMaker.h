@@ -12,6 +12,8 @@ public:
     // PNG bytes of a width x height card; the colour follows from seed, so a name keeps its colour.
     static QByteArray card(const QString& title, const QString& caption, const QString& seed,
                            int width, int height);
+    // How many cards this process has drawn.
+    static quint64 cardsDrawn();
 };
 
 } // namespace sandbox

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 namespace sandbox {
@@ -114,7 +115,18 @@ bool RequestFramer::nextLine(std::string_view input, std::string_view* line, boo
     return true;
 }
 
-RequestFramer::State RequestFramer::frame(std::string_view input) {
+size_t RequestFramer::neededBytes() const {
+    switch (m_phase) {
+    case Phase::Head:
+        return 0;
+    case Phase::Body:
+        return m_bodyStart + m_contentLength;
+    default:
+        return m_bodyEnd + m_chunkLeft;
+    }
+}
+
+RequestFramer::State RequestFramer::frame(std::string& input) {
     if (m_state != State::Incomplete)
         return m_state;
     if (m_phase == Phase::Head) {
@@ -124,8 +136,9 @@ RequestFramer::State RequestFramer::frame(std::string_view input) {
     if (m_phase == Phase::Body) {
         if (input.size() - m_bodyStart < m_contentLength)
             return m_state;
-        m_consumed = m_bodyStart + m_contentLength;
-        return complete(input.substr(m_bodyStart, m_contentLength));
+        m_bodyEnd = m_bodyStart + m_contentLength;
+        m_consumed = m_bodyEnd;
+        return complete();
     }
     return readChunks(input);
 }
@@ -167,7 +180,18 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
             return refuse(431, "Request Header Fields Too Large");
         const std::string key = lower(name);
         const std::string_view value = trimmed(line.substr(colon + 1));
-        if (key == "content-length") {
+        if (key == "connection") {
+            // A list of tokens, in any case; only the two that decide whether the connection
+            // stays open mean anything here.
+            for (std::string_view rest = value; !rest.empty();) {
+                const size_t comma = rest.find(',');
+                const std::string token = lower(trimmed(rest.substr(0, comma)));
+                m_closes = m_closes || token == "close";
+                m_keepsAlive = m_keepsAlive || token == "keep-alive";
+                rest =
+                    comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            }
+        } else if (key == "content-length") {
             bool tooLarge = false;
             if (m_hasLength) // a second length, equal or not
                 return refuse(400, "Bad Request");
@@ -188,6 +212,9 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
             // Many ranges could make the answer far larger than the content: the whole
             // content is answered instead, as a server may.
         } else {
+            // Which of two hosts was meant cannot be told.
+            if (key == "host" && ++m_hosts > 1)
+                return refuse(400, "Bad Request");
             m_kept.emplace_back(std::string(name) + ": " + std::string(value));
         }
     }
@@ -198,19 +225,25 @@ RequestFramer::State RequestFramer::headDone() {
     // Which of two framings would the server after us believe?
     if (m_chunked && m_hasLength)
         return refuse(400, "Bad Request");
-    m_bodyStart = m_at;
+    // HTTP/1.1 names the host in every request.
+    if (m_hosts == 0 && m_requestLine.ends_with("HTTP/1.1"))
+        return refuse(400, "Bad Request");
+    m_bodyStart = m_bodyEnd = m_at;
     m_phase = m_chunked ? Phase::ChunkSize : Phase::Body;
     return m_state;
 }
 
-RequestFramer::State RequestFramer::readChunks(std::string_view input) {
+RequestFramer::State RequestFramer::readChunks(std::string& input) {
     std::string_view line;
     while (m_state == State::Incomplete) {
-        if (m_at - m_bodyStart > 2 * m_limits.mostBodyBytes + kMostChunkOverhead)
+        if (m_framingBytes + (m_at - m_bodyEnd) > m_limits.mostBodyBytes + kMostChunkOverhead)
             return refuse(413, "Payload Too Large");
         if (m_phase == Phase::ChunkData) {
+            // Moved down over the framing before it, so the decoded body stays in one piece.
             const size_t take = std::min(m_chunkLeft, input.size() - m_at);
-            m_decoded.append(input.substr(m_at, take));
+            if (m_at != m_bodyEnd)
+                std::memmove(input.data() + m_bodyEnd, input.data() + m_at, take);
+            m_bodyEnd += take;
             m_at += take;
             m_chunkLeft -= take;
             if (m_chunkLeft > 0 || m_at >= input.size())
@@ -235,7 +268,7 @@ RequestFramer::State RequestFramer::readChunks(std::string_view input) {
         if (m_phase == Phase::Trailer) {
             if (line.empty()) {
                 m_consumed = m_at;
-                return complete(m_decoded);
+                return complete();
             }
             if (++m_headers > m_limits.mostHeaders)
                 return refuse(431, "Request Header Fields Too Large");
@@ -248,27 +281,39 @@ RequestFramer::State RequestFramer::readChunks(std::string_view input) {
             return refuse(size.size() > 8 ? 413 : 400,
                           size.size() > 8 ? "Payload Too Large" : "Bad Request");
         m_chunkLeft = std::stoul(std::string(size), nullptr, 16);
-        if (m_chunkLeft > m_limits.mostBodyBytes - m_decoded.size())
+        if (m_chunkLeft > m_limits.mostBodyBytes - (m_bodyEnd - m_bodyStart))
             return refuse(413, "Payload Too Large");
         m_phase = m_chunkLeft == 0 ? Phase::Trailer : Phase::ChunkData;
+    }
+    if (m_state == State::Incomplete && m_at > m_bodyEnd) {
+        // The framing read is cut out: what stays is the body and what is not yet read.
+        m_framingBytes += m_at - m_bodyEnd;
+        input.erase(m_bodyEnd, m_at - m_bodyEnd);
+        m_at = m_bodyEnd;
     }
     return m_state;
 }
 
-RequestFramer::State RequestFramer::complete(std::string_view body) {
-    m_request = m_requestLine;
-    m_request += "\r\n";
+RequestFramer::State RequestFramer::complete() {
+    m_head = m_requestLine;
+    m_head += "\r\n";
     for (const std::string& header : m_kept) {
-        m_request += header;
-        m_request += "\r\n";
+        m_head += header;
+        m_head += "\r\n";
     }
-    if (!body.empty() || m_hasLength || m_chunked) {
-        m_request += "Content-Length: ";
-        m_request += std::to_string(body.size());
-        m_request += "\r\n";
+    // Spelled as cpp-httplib compares them; an HTTP/1.0 client that did not ask to keep the
+    // connection is told it closes.
+    if (m_closes || (!m_keepsAlive && m_requestLine.ends_with("HTTP/1.0")))
+        m_head += "Connection: close\r\n";
+    else if (m_keepsAlive)
+        m_head += "Connection: Keep-Alive\r\n";
+    const size_t bodySize = m_bodyEnd - m_bodyStart;
+    if (bodySize > 0 || m_hasLength || m_chunked) {
+        m_head += "Content-Length: ";
+        m_head += std::to_string(bodySize);
+        m_head += "\r\n";
     }
-    m_request += "\r\n";
-    m_request += body;
+    m_head += "\r\n";
     return m_state = State::Complete;
 }
 

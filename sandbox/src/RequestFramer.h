@@ -12,10 +12,13 @@ namespace sandbox {
 // arrive, so a line without an end is refused at its limit instead of read whole, and a request
 // is handed on only once all of it is there: reading it can then never wait for a slow client.
 //
-// What is handed on is the request rewritten plainly: its request line, the header lines that are
-// kept, a Content-Length, the body. A chunked body arrives decoded; "Expect" is answered here (the
-// caller sends the interim answer); a Range of more than one range is dropped, so that the answer
-// is at most the whole content.
+// What is handed on is the request rewritten plainly: a head of its request line, the header lines
+// that are kept and a Content-Length, and the body where it lies in the connection's bytes. A
+// chunked body is decoded where it arrives, its framing cut out, so a body is held once whatever
+// its coding. "Expect" is answered here (the caller sends the interim answer); a Range of more than
+// one range is dropped, so that the answer is at most the whole content. The "Connection" tokens
+// are read without regard to case and handed on as cpp-httplib spells them. An HTTP/1.1 request
+// without one "Host" is refused.
 class RequestFramer {
 public:
     struct Limits {
@@ -34,12 +37,21 @@ public:
     explicit RequestFramer(const Limits& limits);
 
     // Looks at the connection's unread bytes, which start with the request being framed and have
-    // only grown since the last call. After Complete or Refused, reset() before the next request.
-    State frame(std::string_view input);
+    // only grown at their end since the last call, but for what the framer itself cut out of them
+    // (the framing of a chunked body). After Complete or Refused, reset() before the next request.
+    State frame(std::string& input);
     void reset();
 
-    const std::string& request() const { return m_request; }
+    // After Complete: the rewritten head (ending with its empty line), and the body, which lies in
+    // the input given to frame() and is valid as long as that is not changed.
+    const std::string& head() const { return m_head; }
+    std::string_view body(const std::string& input) const {
+        return std::string_view(input).substr(m_bodyStart, m_bodyEnd - m_bodyStart);
+    }
     size_t consumed() const { return m_consumed; }
+    // The bytes of the input this request is known to take once whole: its head and its declared
+    // body, or the body decoded so far and the chunk arriving; 0 while the head arrives.
+    size_t neededBytes() const;
     int status() const { return m_status; }
     const std::string& reason() const { return m_reason; }
     // True once for a request still incomplete whose head is read and whose client waits for
@@ -57,8 +69,8 @@ private:
     bool nextLine(std::string_view input, std::string_view* line, bool requestLine);
     State readHead(std::string_view input);
     State headDone();
-    State readChunks(std::string_view input);
-    State complete(std::string_view body);
+    State readChunks(std::string& input);
+    State complete();
 
     Limits m_limits;
     Phase m_phase = Phase::Head;
@@ -69,16 +81,20 @@ private:
     std::string m_requestLine;
     std::vector<std::string> m_kept; // header lines handed on, "Name: value"
     size_t m_headers = 0;
+    size_t m_hosts = 0;
+    bool m_closes = false;     // "Connection: close"
+    bool m_keepsAlive = false; // "Connection: keep-alive"
     // Body
     size_t m_bodyStart = 0;
+    size_t m_bodyEnd = 0; // of the body decoded so far
     size_t m_contentLength = 0;
     bool m_hasLength = false;
     bool m_chunked = false;
     size_t m_chunkLeft = 0;
-    std::string m_decoded;
+    size_t m_framingBytes = 0;    // of a chunked body, cut out or still to be
     bool m_wantsContinue = false; // "Expect: 100-continue", not yet answered
     // Outcome
-    std::string m_request;
+    std::string m_head;
     size_t m_consumed = 0;
     int m_status = 0;
     std::string m_reason;

@@ -24,8 +24,14 @@
 
 #include <httplib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace sandbox {
 
@@ -56,6 +62,19 @@ struct Picture {
     std::string etag;
 };
 
+// What a picture's name asks for, read before anything is drawn.
+struct PictureOrder {
+    QString key; // the name with its numbers written plainly: one picture, one key
+    QString title, caption, seed;
+    int width = 0, height = 0;
+};
+
+// One picture, drawn by the first to ask for it while the others asking wait for it.
+struct PictureSlot {
+    std::once_flag drawn;
+    Picture picture;
+};
+
 } // namespace
 
 struct SandboxServer::Private {
@@ -66,7 +85,7 @@ struct SandboxServer::Private {
     std::thread thread;
     int port = 0;
     std::mutex picturesMutex;
-    QHash<QString, Picture> pictures;
+    QHash<QString, std::shared_ptr<PictureSlot>> pictures; // by PictureOrder::key
 
     explicit Private(const SandboxConfig& c)
         : config(c)
@@ -122,53 +141,63 @@ struct SandboxServer::Private {
         res.set_content(answer->toJson().toStdString(), jsonType);
     }
 
-    std::optional<Picture> drawPicture(const QString& name) {
+    // Empty for a name that is no picture of the catalogue.
+    std::optional<PictureOrder> readPictureName(const QString& name) const {
         static const QRegularExpression mchPattern(
-            QStringLiteral("^mch-([A-Z]{2}\\d{3})-(m?)(\\d{1,2})$"));
+            QStringLiteral("^mch-([A-Z]{2}\\d{3})-(m?)(\\d{1,6})$"));
         static const QRegularExpression itemPattern(QStringLiteral("^(news|trade)-(\\d{1,6})$"));
-        QString title, caption;
-        int width = 0, height = 0;
+        PictureOrder order;
         // The catalogue never changes after loading: no lock.
         if (const auto m = mchPattern.match(name); m.hasMatch()) {
             const DemoMerchant* merchant = store.merchant(m.captured(1));
             if (!merchant)
                 return std::nullopt;
             const int index = m.captured(3).toInt();
-            const int count = m.captured(2).isEmpty() ? merchant->pictures : merchant->morePictures;
-            if (index > count || (index == 0 && !m.captured(2).isEmpty()))
+            const bool more = !m.captured(2).isEmpty();
+            const int count = more ? merchant->morePictures : merchant->pictures;
+            if (index > count || (index == 0 && more))
                 return std::nullopt;
-            title = merchant->name;
-            caption = index == 0 ? QString() : title;
-            width = m.captured(2).isEmpty() ? (index == 0 ? 300 : 750) : 600;
-            height = m.captured(2).isEmpty() ? (index == 0 ? 225 : 394) : 600;
+            order.key = QStringLiteral("mch-%1-%2%3").arg(m.captured(1), m.captured(2)).arg(index);
+            order.seed = "mch-" + m.captured(1);
+            order.title = merchant->name;
+            order.caption = index == 0 ? QString() : order.title;
+            order.width = more ? 600 : (index == 0 ? 300 : 750);
+            order.height = more ? 600 : (index == 0 ? 225 : 394);
         } else if (const auto n = itemPattern.match(name); n.hasMatch()) {
+            const QString id = QString::number(n.captured(2).toInt());
+            order.key = order.seed = n.captured(1) + '-' + id;
             if (n.captured(1) == "news") {
-                const auto item = store.newsItem(n.captured(2));
+                const auto item = store.newsItem(id);
                 if (!item)
                     return std::nullopt;
-                title = item->value("title").toString();
-                caption = title;
-                width = 750;
-                height = 394;
+                order.title = order.caption = item->value("title").toString();
+                order.width = 750;
+                order.height = 394;
             } else {
                 for (const QJsonValue& v : store.trades()) {
-                    if (v.toObject().value("id").toString() == n.captured(2))
-                        title = v.toObject().value("name").toString();
+                    if (v.toObject().value("id").toString() == id)
+                        order.title = v.toObject().value("name").toString();
                 }
-                if (title.isEmpty())
+                if (order.title.isEmpty())
                     return std::nullopt;
-                width = height = 160;
+                order.width = order.height = 160;
             }
         } else if (name == QStringLiteral("default")) {
             // The service's stand-in for a merchant without photos.
-            title = QStringLiteral("趣V币");
-            width = 750;
-            height = 394;
+            order.key = order.seed = name;
+            order.title = QStringLiteral("趣V币");
+            order.width = 750;
+            order.height = 394;
         } else {
             return std::nullopt;
         }
+        return order;
+    }
+
+    static Picture drawPicture(const PictureOrder& order) {
         Picture picture;
-        picture.png = PictureMaker::card(title, caption, name.section('-', 0, 1), width, height);
+        picture.png =
+            PictureMaker::card(order.title, order.caption, order.seed, order.width, order.height);
         picture.etag =
             '"' +
             QCryptographicHash::hash(picture.png, QCryptographicHash::Md5).toHex().toStdString() +
@@ -177,30 +206,29 @@ struct SandboxServer::Private {
     }
 
     void handleImage(const httplib::Request& req, httplib::Response& res) {
-        const QString name = qs(req.matches[1]);
-        std::optional<Picture> picture;
+        const std::optional<PictureOrder> order = readPictureName(qs(req.matches[1]));
+        if (!order) {
+            sendJson(res, ApiReply::fail(QStringLiteral("图片不存在"), "404"), 404);
+            return;
+        }
+        std::shared_ptr<PictureSlot> slot;
         {
             std::lock_guard lock(picturesMutex);
-            if (const auto it = pictures.constFind(name); it != pictures.constEnd())
-                picture = *it;
+            std::shared_ptr<PictureSlot>& found = pictures[order->key]; // bounded by the catalogue
+            if (!found)
+                found = std::make_shared<PictureSlot>();
+            slot = found;
         }
-        if (!picture) {
-            picture = drawPicture(name);
-            if (!picture) {
-                sendJson(res, ApiReply::fail(QStringLiteral("图片不存在"), "404"), 404);
-                return;
-            }
-            std::lock_guard lock(picturesMutex);
-            pictures.insert(name, *picture); // names are bounded by the catalogue
-        }
-        res.set_header("ETag", picture->etag);
+        std::call_once(slot->drawn, [&] { slot->picture = drawPicture(*order); });
+        const Picture& picture = slot->picture;
+        res.set_header("ETag", picture.etag);
         res.set_header("Cache-Control", "public, max-age=600");
         const std::string ifNoneMatch = req.get_header_value("If-None-Match");
-        if (ifNoneMatch == "*" || ifNoneMatch.find(picture->etag) != std::string::npos) {
+        if (ifNoneMatch == "*" || ifNoneMatch.find(picture.etag) != std::string::npos) {
             res.status = 304;
             return;
         }
-        res.set_content(picture->png.toStdString(), "image/png");
+        res.set_content(picture.png.toStdString(), "image/png");
     }
 
     void handleUpload(const httplib::Request& req, httplib::Response& res) {
@@ -263,8 +291,13 @@ struct SandboxServer::Private {
 
     void handleFile(const httplib::Request& req, httplib::Response& res) {
         const QString key = qs(req.matches[1]);
-        QFile f(store.filesDir() + '/' + key);
-        if (!AccountApi::isSafeKey(key) || !f.open(QIODevice::ReadOnly)) {
+        const int fd = AccountApi::isSafeKey(key)
+                           ? ::open(QFile::encodeName(store.filesDir() + '/' + key).constData(),
+                                    O_RDONLY | O_CLOEXEC)
+                           : -1;
+        auto file = std::make_shared<const OpenFile>(fd);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             sendJson(res, {{"error", "not found"}}, 404);
             return;
         }
@@ -273,7 +306,8 @@ struct SandboxServer::Private {
                            : suffix == "jpg" || suffix == "jpeg" ? "image/jpeg"
                                                                  : "application/octet-stream";
         res.set_header("Cache-Control", "public, max-age=600");
-        res.set_content(f.readAll().toStdString(), type);
+        // Sent from the file as the client takes it, never read whole.
+        RequestStream::answerFile(req, res, std::move(file), size_t(info.st_size), type);
     }
 
     void handleRoute(const httplib::Request& req, httplib::Response& res) {
@@ -366,13 +400,20 @@ bool SandboxServer::start(QString* error, const QString& demoDir) {
         return false;
     d->install();
     const std::string host = ss(d->config.host);
+    errno = 0;
     if (d->config.port == 0) {
         d->port = d->http.bindToAnyPort(host);
     } else {
         d->port = d->http.bindToPort(host, d->config.port) ? d->config.port : -1;
     }
     if (d->port <= 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(d->config.host).arg(d->config.port);
+        const int why = errno;
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(d->config.host)
+                     .arg(d->config.port)
+                     .arg(why == EADDRINUSE
+                              ? QStringLiteral("the port is taken (is another sandbox running?)")
+                              : QString::fromLocal8Bit(std::strerror(why)));
         return false;
     }
     // Bound and listening already: connections queue until the thread accepts them, and a stop

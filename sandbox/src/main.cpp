@@ -11,6 +11,9 @@
 #include <cmath>
 #include <csignal>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 namespace {
 
 std::atomic<bool> stopRequested{false};
@@ -22,6 +25,10 @@ void requestStop(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Buffers of requests and answers from 128 KB up are mapped for themselves and given back to
+    // the system when freed. Left to itself, the allocator raises this threshold after the first
+    // large buffer is freed, and the memory of every later one stays with the process.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Pictures are drawn with fonts but nothing is ever shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -98,6 +105,15 @@ int main(int argc, char** argv) {
     // Installed before "listening" is printed: whoever waits for that line may signal at once.
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    // A write past a file-size limit then fails (EFBIG) as on a full disk, and is refused the
+    // same way, instead of killing the server.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Every open connection takes a descriptor: as many as may be had.
+    if (rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     sandbox::SandboxServer server(config);
     QString error;
     if (!server.start(&error)) {

@@ -1,7 +1,10 @@
 #include "HttpServer.h"
+#include "RawConnection.h"
 #include "RequestFramer.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -21,78 +26,7 @@
 
 namespace {
 
-// A client connection that is kept open between requests, so a test sees exactly which socket
-// the server answers on (cpp-httplib's client would silently reconnect).
-class RawConnection {
-public:
-    explicit RawConnection(int port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~RawConnection() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool send(const std::string& bytes) {
-        return m_fd >= 0 &&
-               ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
-    }
-    // One whole answer (head and body), or empty when the connection ended first or nothing
-    // came within the time.
-    std::string answer(int timeoutMs = 10000) {
-        for (;;) {
-            const size_t end = m_buffer.find("\r\n\r\n");
-            if (end != std::string::npos) {
-                const size_t at = m_buffer.find("Content-Length: ");
-                const size_t length =
-                    at != std::string::npos && at < end ? std::stoul(m_buffer.substr(at + 16)) : 0;
-                if (m_buffer.size() >= end + 4 + length) {
-                    std::string whole = m_buffer.substr(0, end + 4 + length);
-                    m_buffer.erase(0, end + 4 + length);
-                    return whole;
-                }
-            }
-            if (!receive(timeoutMs))
-                return {};
-        }
-    }
-    // True when the server closed the connection (or reset it, never having accepted it).
-    bool ended(int timeoutMs = 10000) {
-        while (receive(timeoutMs)) {
-        }
-        return m_closed;
-    }
-    int fd() const { return m_fd; }
-
-private:
-    bool receive(int timeoutMs) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (m_fd < 0 || ::poll(&p, 1, timeoutMs) <= 0)
-            return false;
-        char chunk[4096];
-        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
-        if (n <= 0) {
-            m_closed = true; // an end or a reset
-            return false;
-        }
-        m_buffer.append(chunk, size_t(n));
-        return true;
-    }
-
-    int m_fd = -1;
-    std::string m_buffer;
-    bool m_closed = false;
-};
+using sandbox::test::RawConnection;
 
 std::string get(const std::string& path) {
     return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -108,6 +42,12 @@ protected:
         server->Post("/body", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("body " + req.body, "text/plain");
         });
+        server->Get("/file", [this](const httplib::Request& req, httplib::Response& res) {
+            const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+            sandbox::RequestStream::answerFile(req, res,
+                                               std::make_shared<const sandbox::OpenFile>(fd),
+                                               fileBytes.size(), "application/octet-stream");
+        });
         port = server->bindToAnyPort("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server->listen_after_bind(); });
@@ -121,9 +61,19 @@ protected:
             thread.join();
     }
 
+    // Waits (at most 20 s) until the connections hold what `done` accepts.
+    template <typename Done> bool waitForHeld(Done done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done(server->heldBytes()) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done(server->heldBytes());
+    }
+
     std::unique_ptr<sandbox::HttpServer> server;
     std::thread thread;
     int port = 0;
+    std::string filePath;
+    std::string fileBytes;
 };
 
 bool answered(const std::string& answer, const std::string& body, const char* status = "200") {
@@ -261,9 +211,10 @@ TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed
          "413"},
         {"a folded header line", "GET /echo/x HTTP/1.1\r\nX: a\r\n b\r\n\r\n", "400"},
         {"an unreadable request line", "BAD\r\n\r\n", "400"},
-        {"a method cpp-httplib does not know", "FETCH /echo/x HTTP/1.1\r\n\r\n", "400", false},
+        {"a method cpp-httplib does not know", "FETCH /echo/x HTTP/1.1\r\nHost: x\r\n\r\n", "400",
+         false},
         {"a form cpp-httplib cannot read",
-         "POST /body HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+         "POST /body HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
          "Content-Length: 4\r\n\r\nnone",
          "400", false},
     };
@@ -297,7 +248,7 @@ TEST_F(HttpServerTest, ALengthOfTwentyDigitsIsRefusedAndClosed) {
 TEST(RequestFramerTest, ContinueIsOwedOnceTheHeadIsWhole) {
     using State = sandbox::RequestFramer::State;
     sandbox::RequestFramer framer(sandbox::RequestFramer::Limits{});
-    std::string input = "POST /body HTTP/1.1\r\nExpect: 100-continue\r\n";
+    std::string input = "POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n";
     ASSERT_EQ(framer.frame(input), State::Incomplete);
     EXPECT_FALSE(framer.takeContinue());
     input += "Content-Length: 2\r\n\r\n";
@@ -311,13 +262,14 @@ TEST(RequestFramerTest, ContinueIsOwedOnceTheHeadIsWhole) {
 TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
     start({});
     RawConnection c(port);
-    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello"));
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello"));
     EXPECT_TRUE(answered(c.answer(), "body hello"));
-    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
                        "3;x=y\r\nhel\r\n2\r\nlo\r\n0\r\nTrailer: t\r\n\r\n"));
     EXPECT_TRUE(answered(c.answer(), "body hello"));
     // The client that waits for leave to send its body gets it.
-    ASSERT_TRUE(c.send("POST /body HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    ASSERT_TRUE(c.send(
+        "POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
     EXPECT_EQ(c.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
     ASSERT_TRUE(c.send("ok"));
     EXPECT_TRUE(answered(c.answer(), "body ok"));
@@ -327,11 +279,11 @@ TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
     std::string ranges = "bytes=0-0";
     for (int i = 1; i < 2000; ++i)
         ranges += ",0-" + std::to_string(i % 7);
-    ASSERT_TRUE(c.send("GET /echo/whole HTTP/1.1\r\nRange: " + ranges + "\r\n\r\n"));
+    ASSERT_TRUE(c.send("GET /echo/whole HTTP/1.1\r\nHost: x\r\nRange: " + ranges + "\r\n\r\n"));
     const std::string whole = c.answer();
     EXPECT_TRUE(answered(whole, "echo whole")) << whole.substr(0, 200);
     EXPECT_EQ(bodyOf(whole), "echo whole");
-    ASSERT_TRUE(c.send("GET /echo/part HTTP/1.1\r\nRange: bytes=0-3\r\n\r\n"));
+    ASSERT_TRUE(c.send("GET /echo/part HTTP/1.1\r\nHost: x\r\nRange: bytes=0-3\r\n\r\n"));
     EXPECT_EQ(bodyOf(c.answer()), "echo");
 }
 
@@ -396,6 +348,116 @@ TEST_F(HttpServerTest, ARequestMustArriveWholeWithinItsTime) {
     const std::string answer = c.answer();
     EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 408") << answer;
     EXPECT_TRUE(c.ended());
+}
+
+// One budget for what all connections hold: a body that would pass it is refused before it is
+// read, with 503 and the connection closed; the room comes back as the held requests go.
+TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.mostHeldBytes = 1'000'000;
+    start(limits);
+    // Its body stays counted once "100 Continue" has invited it, and while it arrives.
+    RawConnection holding(port);
+    ASSERT_TRUE(holding.send("POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                             "Content-Length: 700000\r\n\r\n"));
+    ASSERT_EQ(holding.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
+
+    const std::string body(400'000, 'b');
+    const struct {
+        const char* what;
+        std::string request;
+    } cases[] = {
+        {"a declared length", "POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 400000\r\n\r\n"},
+        {"a chunk",
+         "POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n61a80\r\n"},
+        {"a client waiting for leave to send", "POST /body HTTP/1.1\r\nHost: x\r\nExpect: "
+                                               "100-continue\r\nContent-Length: 400000\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.send(c.request)) << c.what;
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 503") << c.what;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.what;
+        EXPECT_TRUE(connection.ended()) << c.what;
+    }
+    // A request without a body still fits.
+    RawConnection small(port);
+    ASSERT_TRUE(small.send(get("/echo/small")));
+    EXPECT_TRUE(answered(small.answer(), "echo small"));
+
+    ASSERT_TRUE(holding.send(std::string(700'000, 'a')));
+    EXPECT_TRUE(answered(holding.answer(), "body " + std::string(700'000, 'a')));
+    // The answer is counted until all of it has left, a moment after the client has it.
+    ASSERT_TRUE(waitForHeld([](size_t held) { return held < 500'000; })) << server->heldBytes();
+    RawConnection later(port);
+    ASSERT_TRUE(
+        later.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 400000\r\n\r\n" + body));
+    EXPECT_TRUE(answered(later.answer(), "body " + body));
+    EXPECT_TRUE(waitForHeld([](size_t held) { return held == 0; })) << server->heldBytes();
+}
+
+// The framing of a chunked body is cut out as it arrives: what is held is the head, the body
+// decoded so far and at most the piece not yet read.
+TEST(RequestFramerTest, AChunkedBodyIsHeldOnceWhereItArrives) {
+    using State = sandbox::RequestFramer::State;
+    sandbox::RequestFramer framer(sandbox::RequestFramer::Limits{});
+    const std::string head = "POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string sent = head;
+    for (int i = 0; i < 2000; ++i)
+        sent += "1;note=a-chunk-extension\r\nz\r\n";
+    sent += "0\r\n\r\n";
+    std::string input;
+    State state = State::Incomplete;
+    for (size_t at = 0; at < sent.size() && state == State::Incomplete; at += 100) {
+        input += sent.substr(at, 100);
+        state = framer.frame(input);
+        const size_t arrived = std::min(sent.size(), at + 100);
+        const auto decoded =
+            size_t(std::count(sent.begin() + long(head.size()), sent.begin() + long(arrived), 'z'));
+        // At most a size line not yet whole stays beside the body.
+        if (state == State::Incomplete) {
+            EXPECT_LE(input.size(), head.size() + decoded + 32) << at;
+        }
+    }
+    ASSERT_EQ(state, State::Complete);
+    EXPECT_EQ(framer.body(input), std::string(2000, 'z'));
+    EXPECT_NE(framer.head().find("Content-Length: 2000\r\n"), std::string::npos);
+}
+
+// An answer from a file leaves from the file, whole or as one range.
+TEST_F(HttpServerTest, AnAnswerFromAFileIsSentFromIt) {
+    filePath = ::testing::TempDir() + "http-server-file";
+    for (int i = 0; i < 300'000; ++i)
+        fileBytes += char('a' + i % 23);
+    std::ofstream(filePath, std::ios::binary) << fileBytes;
+    start({});
+    RawConnection c(port);
+    ASSERT_TRUE(c.send(get("/file")));
+    EXPECT_EQ(bodyOf(c.answer()), fileBytes);
+    ASSERT_TRUE(c.send("GET /file HTTP/1.1\r\nHost: x\r\nRange: bytes=1000-1999\r\n\r\n"));
+    const std::string part = c.answer();
+    EXPECT_EQ(part.substr(0, 12), "HTTP/1.1 206") << part.substr(0, 200);
+    EXPECT_EQ(bodyOf(part), fileBytes.substr(1000, 1000));
+    ASSERT_TRUE(c.send("GET /file HTTP/1.1\r\nHost: x\r\nRange: bytes=-1000\r\n\r\n"));
+    EXPECT_EQ(bodyOf(c.answer()), fileBytes.substr(fileBytes.size() - 1000));
+    // A range past the end is not satisfiable, and says so.
+    ASSERT_TRUE(c.send("GET /file HTTP/1.1\r\nHost: x\r\nRange: bytes=400000-400010\r\n\r\n"));
+    const std::string past = c.answer();
+    EXPECT_EQ(past.substr(0, 12), "HTTP/1.1 416") << past;
+    EXPECT_NE(past.find("Content-Range: bytes */300000"), std::string::npos) << past;
+    ASSERT_TRUE(c.send(get("/echo/after")));
+    EXPECT_TRUE(answered(c.answer(), "echo after"));
+    std::remove(filePath.c_str());
+}
+
+// A port one server listens on is not shared with a second: the second cannot bind.
+TEST(HttpServerPortTest, ASecondServerCannotTakeTheSamePort) {
+    sandbox::HttpServer first;
+    const int port = first.bindToAnyPort("127.0.0.1");
+    ASSERT_GT(port, 0);
+    sandbox::HttpServer second;
+    EXPECT_FALSE(second.bindToPort("127.0.0.1", port));
 }
 
 TEST(HttpServerStopTest, AStopBeforeTheServerListensStillEndsIt) {
