@@ -319,7 +319,9 @@ TEST_F(ZBWaterViewTest, ReloadReplacesEveryViewAndQueue) {
     source.heights = {10, 20};
     grid->reloadData();
     EXPECT_EQ(grid->reusableViewCount(), 0);
-    EXPECT_EQ(visibleIndexes(), (QList<qint64>{}));
+    // The shorter content is brought back into view.
+    EXPECT_EQ(grid->contentOffset(), grid->maximumContentOffset());
+    EXPECT_EQ(visibleIndexes(), (QList<qint64>{0, 1}));
     grid->setContentOffset(QPointF(0, 0));
     for (int i = 0; i < 5; ++i)
         grid->scrollViewDidScroll(grid);
