@@ -26,6 +26,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_cancelling)
+            // The let-go that cancels a button goes no further than the button.
+            return watched != m_cancelling && event->type() == QEvent::MouseButtonRelease;
         if (m_sending)
             return false;
         switch (event->type()) {
@@ -225,9 +228,9 @@ private:
             const QPointF away(-1e6, -1e6);
             QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton,
                                 Qt::NoButton, Qt::NoModifier);
-            m_sending = true;
+            m_cancelling = widget;
             QCoreApplication::sendEvent(widget, &release);
-            m_sending = false;
+            m_cancelling = nullptr;
         }
         // Anything else simply hears no more of this press.
     }
@@ -252,6 +255,7 @@ private:
 
     Phase m_phase = Phase::Idle;
     bool m_sending = false;
+    const QObject* m_cancelling = nullptr;
     // The last mouse event was a press, which may still be going up its chain.
     bool m_pressChain = false;
     QPointer<QWidget> m_pressed;

@@ -17,7 +17,7 @@ inline constexpr qreal kTouchSlop = 10;
 // selection, no page opened. A view that appears under the finger takes nothing of a press that
 // began before it appeared.
 //
-// Kit::Window installs it on the application; it watches the mouse as the window system
+// kit::Window installs it on the application; it watches the mouse as the window system
 // delivers it and hands the drag over by sending the taker the press and the moves itself.
 namespace TouchRouter {
 
