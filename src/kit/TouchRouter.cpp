@@ -33,7 +33,8 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            if (m_phase != Phase::Idle && watched->isWidgetType())
+            // Only a press not yet handed on can still end on something else.
+            if (m_phase == Phase::Pressed && watched->isWidgetType())
                 m_appeared.insert(watched);
             return false;
         case QEvent::MouseButtonPress:
