@@ -341,7 +341,11 @@ TEST_P(CityListOnPhonesTest, EachSearchResultStartsInViewAtItsTop) {
             const QRect list(table->mapTo(window.get(), QPoint(0, 0)), table->size());
             EXPECT_TRUE(list.contains(seen)) << searched;
             EXPECT_TRUE(window->rect().contains(seen)) << searched;
-            EXPECT_FALSE(support::grabShown(first->textLabel()).isNull()) << searched;
+            // The window shows the first result's name there.
+            EXPECT_FALSE(
+                support::inkBands(support::grabShown(first->textLabel()), first->backgroundColor())
+                    .isEmpty())
+                << searched;
         }
         EXPECT_TRUE(rowNamed("北京")) << byIndex;
         support::tap(support::findByName(screen, "cancelButton"));
