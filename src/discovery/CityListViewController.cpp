@@ -229,6 +229,8 @@ void CityListViewController::filterContentForSearchText(const QString& text) {
         m_keys = m_cities.keys();
         m_tableView->setTableHeaderView(nullptr);
         m_tableView->reloadData();
+        // A new result is read from its top, wherever the full list had been moved to.
+        m_tableView->setContentOffset(QPointF(0, m_tableView->minimumContentOffset().y()));
         return;
     }
     m_cities.clear();

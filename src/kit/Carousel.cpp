@@ -1,5 +1,7 @@
 #include "kit/Carousel.h"
 
+#include "kit/TouchRouter.h"
+
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,8 +19,8 @@ Carousel::IndexChangeReporter& reporter() {
     return instance;
 }
 
-// Movement below this is still a tap; at or above it the release turns one page.
-constexpr double kTapSlop = 10;
+// Movement below the touch slop is still a tap; at or above it the release turns one page.
+constexpr double kTapSlop = kTouchSlop;
 constexpr double kSwipeDistance = 20;
 constexpr double kSettleSeconds = 0.3;
 constexpr int kMaxItemViews = 3;
@@ -217,6 +219,19 @@ void Carousel::mouseReleaseEvent(QMouseEvent* event) {
         target = std::clamp(target, 0, m_numberOfItems - 1);
     // The unwrapped target keeps the direction of the swipe across the seam.
     animateTo(target, kSettleSeconds);
+}
+
+void Carousel::cancelTouch() {
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_dragging = false;
+    // A press that stopped it between two pages lets it settle on the nearer one.
+    if (m_numberOfItems > 0) {
+        const double nearest = std::round(m_scrollOffset);
+        if (std::abs(m_scrollOffset - nearest) > 1e-9)
+            animateTo(nearest, kSettleSeconds);
+    }
 }
 
 int Carousel::askNumberOfItems() {

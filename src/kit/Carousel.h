@@ -69,6 +69,9 @@ public:
     double scrollOffset() const { return m_scrollOffset; }
     bool isScrolling() const;
     bool isDragging() const { return m_dragging; }
+    // The press is taken from the carousel (a drag across its axis that an enclosing view
+    // takes): no item is selected, and it comes to rest on a page.
+    void cancelTouch();
     // The view shown for an item, or null when it is not in sight.
     QWidget* itemViewAtIndex(int index) const;
     QList<QWidget*> visibleItemViews() const;

@@ -3,6 +3,7 @@
 #include "kit/Label.h"
 #include "kit/MapAnnotationView.h"
 #include "kit/MapPointAnnotation.h"
+#include "kit/TouchRouter.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -63,6 +64,8 @@ MapView::MapView(QWidget* parent)
     , m_center(mapPointForCoordinate({}))
     , m_userLocation(std::make_shared<MapUserLocation>()) {
     setMouseTracking(false);
+    // A finger on the map pans the map, wherever the map is placed.
+    TouchRouter::setKeepsDrags(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_callout = new Label(this);
     m_callout->setObjectName(QStringLiteral("mapCallout"));

@@ -1,5 +1,7 @@
 #include "kit/PickerView.h"
 
+#include "kit/TouchRouter.h"
+
 #include <QEasingCurve>
 #include <QMap>
 #include <QMouseEvent>
@@ -304,6 +306,8 @@ PickerView::PickerView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("pickerView"));
     setFocusPolicy(Qt::NoFocus);
+    // Its wheels turn with the finger wherever the picker is shown.
+    TouchRouter::setKeepsDrags(this);
     setAutoFillBackground(false);
     m_mask = new Mask(this);
     resize(375, kDefaultHeight);

@@ -1,6 +1,7 @@
 #include "kit/ScrollView.h"
 
 #include "kit/Clock.h"
+#include "kit/TouchRouter.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -17,8 +18,6 @@ namespace kit {
 
 namespace {
 
-// Beyond this many points a press becomes a drag and no longer a tap.
-constexpr qreal kDragThreshold = 5;
 // How far a released drag carries on: the distance covered is velocity x this many seconds.
 constexpr qreal kMomentumSeconds = 0.3;
 constexpr qreal kMinimumFlingVelocity = 200;
@@ -124,6 +123,26 @@ void ScrollView::setContentSize(QSizeF size) {
     placeContent();
     placeIndicators();
     layoutSubviews();
+    keepOffsetInside();
+}
+
+// Content that shrank (or a view that grew) leaves no offset past the end: what is left of the
+// content stays in view. A finger holding the content past the end keeps it there until it lets
+// go, and what lies before the start (a pulled refresh bar) is left alone.
+void ScrollView::keepOffsetInside() {
+    if (m_dragging)
+        return;
+    const QPointF max = maximumContentOffset();
+    const QPointF target(std::min(m_offset.x(), max.x()), std::min(m_offset.y(), max.y()));
+    if (target == m_offset)
+        return;
+    if (m_animation->state() == QAbstractAnimation::Running) {
+        const QPointF end = m_animation->endValue().toPointF();
+        if (end.x() <= max.x() && end.y() <= max.y())
+            return;
+        stopAnimation();
+    }
+    applyOffset(target);
 }
 
 void ScrollView::setContentOffset(QPointF offset, bool animated) {
@@ -232,6 +251,7 @@ void ScrollView::resizeEvent(QResizeEvent* event) {
     placeContent();
     placeIndicators();
     layoutSubviews();
+    keepOffsetInside();
     Q_EMIT resized();
 }
 
@@ -284,7 +304,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event) {
     if (!canScrollVertically())
         moved.setY(0);
     if (!m_dragging) {
-        if (std::hypot(moved.x(), moved.y()) < kDragThreshold)
+        if (std::hypot(moved.x(), moved.y()) < kTouchSlop)
             return;
         m_dragging = true;
         if (m_delegate)
@@ -308,6 +328,22 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     tapAtContentPoint(event->position() + m_offset);
+}
+
+void ScrollView::cancelTouch() {
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    if (m_dragging) {
+        finishDrag();
+        return;
+    }
+    // A press that caught the content past an edge lets it spring back.
+    const QPointF inside = clamped(m_offset);
+    if (inside != m_offset) {
+        m_decelerating = true;
+        animateTo(inside, 300, true);
+    }
 }
 
 void ScrollView::finishDrag() {

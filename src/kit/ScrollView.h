@@ -77,6 +77,9 @@ public:
     bool isHorizontalIndicatorVisible() const;
 
     bool isDragging() const { return m_dragging; }
+    // The press is taken from this view (a drag that an enclosing view takes): no tap follows,
+    // and a drag already begun ends as if released.
+    void cancelTouch();
     bool isDecelerating() const { return m_decelerating; }
 
     // Marks a content view to grow and shrink with the scroll view, as autoresizing would, from
@@ -119,6 +122,7 @@ private:
     void animateTo(QPointF target, int durationMs, bool deceleration);
     void stopAnimation();
     void finishDrag();
+    void keepOffsetInside();
 
     QWidget* m_content = nullptr;
     QWidget* m_verticalIndicator = nullptr;

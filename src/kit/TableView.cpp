@@ -1,5 +1,7 @@
 #include "kit/TableView.h"
 
+#include "kit/TouchRouter.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +16,8 @@ public:
         : QWidget(parent)
         , m_table(table) {
         setObjectName(QStringLiteral("kitSectionIndex"));
+        // A finger sliding down the letters moves through them, not the list beneath.
+        TouchRouter::setKeepsDrags(this);
     }
 
     static constexpr int kWidth = 20;

@@ -1,5 +1,7 @@
 #include "kit/Window.h"
 
+#include "kit/TouchRouter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
@@ -52,6 +54,7 @@ Window::Window(QSize size, QWidget* parent)
     setAutoFillBackground(true);
     g_keyWindow = this;
     TouchFocus::install();
+    TouchRouter::install();
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,7 +4,9 @@
 #include "kit/Pinyin.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
+#include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 
@@ -33,7 +35,7 @@ class CityListViewControllerTest : public support::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        window = std::make_unique<kit::Window>(QSize(375, 667));
+        window = std::make_unique<kit::Window>(windowSize());
         host = new kit::ViewController;
         window->setContent(host);
         window->show();
@@ -42,6 +44,7 @@ protected:
         window.reset();
         ClockTest::TearDown();
     }
+    virtual QSize windowSize() const { return QSize(375, 667); }
 
     void present(CityListViewController* list, const QStringList& recents = {}) {
         list->delegate = &picks;
@@ -286,4 +289,85 @@ TEST_F(CityListViewControllerTest, TouchOutsideTheFieldPutsTheKeyboardAway) {
     support::tap(support::findByName(screen, "navigationTitle"));
     EXPECT_FALSE(screen->searchText()->hasFocus());
     EXPECT_TRUE(picks.names.isEmpty());
+}
+
+namespace {
+
+class CityListOnPhonesTest : public CityListViewControllerTest,
+                             public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize windowSize() const override { return GetParam(); }
+
+    // Where the index shows its last letter, in the window.
+    QPoint lastIndexLetter() const {
+        QWidget* index = screen->tableView()->sectionIndexView();
+        const int count = int(screen->tableView()->sectionIndexTitles().size());
+        const qreal line = std::min(15.0, index->height() / qreal(count));
+        const qreal top = (index->height() - line * count) / 2;
+        return index->mapTo(window.get(),
+                            QPoint(index->width() / 2, int(top + line * (count - 1) + line / 2)));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Phones, CityListOnPhonesTest, support::phoneScreens(),
+                         support::ScreenName());
+
+} // namespace
+
+// Searched after the list was moved down (by a finger or by its index), each result starts at its
+// top, its first rows in view.
+TEST_P(CityListOnPhonesTest, EachSearchResultStartsInViewAtItsTop) {
+    for (const bool byIndex : {false, true}) {
+        present();
+        support::Finger finger(window.get());
+        kit::TableView* table = screen->tableView();
+        if (byIndex) {
+            finger.tap(lastIndexLetter());
+        } else {
+            const QPoint middle = table->mapTo(window.get(), table->rect().center());
+            for (int i = 0; i < 4; ++i)
+                finger.drag(middle, middle + QPoint(0, -table->height() / 3));
+        }
+        advance(2);
+        ASSERT_GT(table->contentOffset().y(), 500) << byIndex;
+        for (const QString typed : {"b", "j", "eijing"}) {
+            support::type(screen->searchText(), typed);
+            advance(1);
+            const std::string searched = screen->searchText()->text().toStdString();
+            EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y()) << searched;
+            kit::TableViewCell* first = table->cellForRowAtIndexPath({0, 0});
+            ASSERT_TRUE(first) << searched;
+            const QRect seen(first->mapTo(window.get(), QPoint(0, 0)), first->size());
+            const QRect list(table->mapTo(window.get(), QPoint(0, 0)), table->size());
+            EXPECT_TRUE(list.contains(seen)) << searched;
+            EXPECT_TRUE(window->rect().contains(seen)) << searched;
+            // The window shows the first result's name there.
+            EXPECT_FALSE(
+                support::inkBands(support::grabShown(first->textLabel()), first->backgroundColor())
+                    .isEmpty())
+                << searched;
+        }
+        EXPECT_TRUE(rowNamed("北京")) << byIndex;
+        support::tap(support::findByName(screen, "cancelButton"));
+        settle();
+    }
+}
+
+// A drag that starts on a hot city's button moves the list and picks nothing; a tap picks it.
+TEST_P(CityListOnPhonesTest, ADragOnAHotCityButtonMovesTheListAndATapPicksIt) {
+    present();
+    support::Finger finger(window.get());
+    CityButton* button = screen->hotCityGroupView()->buttons().at(1);
+    const QPoint from = support::centreInWindow(button);
+    finger.drag(from, from + QPoint(0, -150));
+    advance(1);
+    EXPECT_GT(screen->tableView()->contentOffset().y(), 100);
+    EXPECT_TRUE(picks.names.isEmpty());
+    EXPECT_FALSE(button->isDown());
+
+    screen->tableView()->setContentOffset(QPointF(0, 0));
+    advance(1);
+    finger.tap(support::centreInWindow(button));
+    EXPECT_EQ(picks.names, QStringList{"重庆"});
+    settle();
 }

@@ -19,6 +19,7 @@
 #include "kit/UserDefaults.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
 #include "support/ListPlaceholder.h"
@@ -230,6 +231,45 @@ TEST_F(HomePageTest, RowsShowTheMerchantsAndOpenThem) {
     auto* detail = qobject_cast<BussessDetailViewController*>(root->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->model()->name, names().value(1));
+}
+
+// The banner pages sideways and opens its merchant on a tap; a drag up or down that starts on it
+// moves the list: down from the top asks for a refresh, up brings the rows below into view.
+TEST_F(HomePageTest, ADragOnTheBannerMovesTheListAndATapOpensTheMerchant) {
+    open();
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::TableView* table = home->showTableView;
+    auto* banner = qobject_cast<HomeBannerTableViewCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    support::Finger finger(window.get());
+    const QPoint onBanner = support::centreInWindow(banner->swipeView);
+
+    const size_t asked = peer->requestsTo("mch/highQuality").size();
+    finger.drag(onBanner, onBanner + QPoint(0, 200));
+    idle();
+    EXPECT_EQ(peer->requestsTo("mch/highQuality").size(), asked + 1);
+    EXPECT_EQ(root->topViewController(), tabs);
+    EXPECT_EQ(banner->swipeView->currentItemIndex(), 0);
+
+    finger.drag(onBanner, onBanner + QPoint(0, -200));
+    advance(1);
+    EXPECT_GT(table->contentOffset().y(), table->rectForRowAtIndexPath({0, 0}).height() / 2);
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 4}));
+    EXPECT_EQ(root->topViewController(), tabs);
+    EXPECT_EQ(banner->swipeView->currentItemIndex(), 0);
+
+    table->setContentOffset(QPointF(0, 0));
+    finger.drag(onBanner, onBanner + QPoint(-150, 0));
+    advance(1);
+    EXPECT_EQ(banner->swipeView->currentItemIndex(), 1);
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(root->topViewController(), tabs);
+
+    finger.tap(onBanner);
+    advance(1);
+    auto* detail = qobject_cast<BussessDetailViewController*>(root->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->model()->name, "推荐重庆1");
 }
 
 TEST_F(HomePageTest, PullingUpPagesOnAndAnEmptyPageLeavesTheCounter) {

@@ -7,6 +7,7 @@
 #include "discovery/InformationDetailViewController.h"
 #include "kit/Carousel.h"
 #include "kit/PageControl.h"
+#include "support/Finger.h"
 #include "support/Pixels.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
@@ -105,6 +106,44 @@ TEST_F(InformationTest, ShowsTheBannerAndTheListBelowIt) {
     EXPECT_EQ(banner->swipeView()->currentItemIndex(), 1);
     EXPECT_EQ(banner->pageView()->currentPage(), 1);
     EXPECT_EQ(banner->adDetailLabel()->text(), "头条102");
+}
+
+// A drag up or down that starts on the banner or its activity button moves the list (down from
+// the top asks for the list again); a tap on each opens what it opens.
+TEST_F(InformationTest, ADragOnTheBannerMovesTheListAndATapOpens) {
+    setBanners(items(3, 101, QStringLiteral("头条")));
+    setPage(1, items(10));
+    open(3);
+    InformationBannerTableViewCell* banner = bannerRow(table());
+    ASSERT_NE(banner, nullptr);
+    support::Finger finger(window.get());
+    for (QWidget* on : {static_cast<QWidget*>(banner->swipeView()),
+                        static_cast<QWidget*>(banner->activityButton())}) {
+        const std::string name = on->metaObject()->className();
+        table()->setContentOffset(QPointF(0, 0));
+        advance(1);
+        const QPoint from = support::centreInWindow(on);
+        const size_t asked = peer->requestsTo(kListPath).size();
+        finger.drag(from, from + QPoint(0, 200));
+        settle(0, asked + 1);
+        EXPECT_EQ(peer->requestsTo(kListPath).size(), asked + 1) << name;
+        finger.drag(from, from + QPoint(0, -200));
+        advance(1);
+        EXPECT_GT(table()->contentOffset().y(), 100) << name;
+        EXPECT_EQ(navigation->topViewController(), screen) << name;
+        EXPECT_EQ(banner->swipeView()->currentItemIndex(), 0) << name;
+    }
+
+    table()->setContentOffset(QPointF(0, 0));
+    advance(1);
+    finger.tap(support::centreInWindow(banner->swipeView()));
+    advance(1);
+    EXPECT_TRUE(qobject_cast<InformationDetailViewController*>(navigation->topViewController()));
+    navigation->popViewControllerAnimated(false);
+    advance(1);
+    finger.tap(support::centreInWindow(banner->activityButton()));
+    advance(1);
+    EXPECT_TRUE(qobject_cast<BaseHtmlViewController*>(navigation->topViewController()));
 }
 
 TEST_F(InformationTest, ABannerListShorterThanTheItemInViewShowsItsFirstTitle) {

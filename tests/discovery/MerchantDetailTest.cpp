@@ -16,6 +16,7 @@
 #include "kit/UrlOpener.h"
 #include "kit/View.h"
 #include "kit/WebView.h"
+#include "support/Finger.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/TextHelpers.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -241,6 +243,64 @@ TEST_F(MerchantDetailTest, TheRowsDrawTheirPanelsDotsButtonsAndTwoCommentLines) 
               BussesscommentDetailTableViewCell::kTextSize);
     EXPECT_EQ(description->introduce_label->font().pixelSize(),
               BussessinfoDetailTableViewCell::kTextSize);
+}
+
+// A page taller than the window moves under a finger wherever the drag starts; what the finger
+// first touched opens nothing. A tap on each still opens what it opens.
+TEST_F(MerchantDetailTest, ADragStartingOnAnyRowMovesThePageAndATapStillOpens) {
+    replyDetail(merchant());
+    replyComments(comments(1, 3));
+    openAndLoad();
+    kit::TableView* page = screen->tableView();
+    ASSERT_GT(page->maximumContentOffset().y(), 100);
+    auto* preview = row<BussessCommentTableViewCell>(3);
+    ASSERT_TRUE(preview);
+    support::Finger finger(window.get());
+    const qreal end = page->maximumContentOffset().y();
+    // The comments lie below the fold: the page is dragged back up from its end there.
+    const struct {
+        const char* name;
+        std::function<QWidget*()> on;
+        qreal startAt;
+        int by;
+    } cases[] = {
+        {"banner", [&] { return row<BussessBannerTableViewCell>(0)->swipeView; }, 0, -100},
+        {"address card", [&] { return row<BussessInfoTableViewCell>(1); }, 0, -100},
+        {"more photos button",
+         [&] { return row<BussessinfoDetailTableViewCell>(2)->moreImageButton; }, 0, -100},
+        {"comment preview", [&] { return preview->tableView; }, end, 100},
+        {"all comments button", [&] { return preview->allCommentButton; }, end, 100},
+    };
+    for (const auto& c : cases) {
+        page->setContentOffset(QPointF(0, c.startAt));
+        advance(1);
+        const QPoint from = support::centreInWindow(c.on());
+        finger.drag(from, from + QPoint(0, c.by));
+        advance(1);
+        if (c.by < 0)
+            EXPECT_GT(page->contentOffset().y(), c.startAt) << c.name;
+        else
+            EXPECT_LT(page->contentOffset().y(), c.startAt) << c.name;
+        EXPECT_EQ(navigation->topViewController(), screen) << c.name;
+        EXPECT_FALSE(browser()) << c.name;
+        EXPECT_EQ(preview->tableView->contentOffset(), QPointF(0, 0)) << c.name;
+        EXPECT_FALSE(preview->tableView->indexPathForSelectedRow().isValid()) << c.name;
+    }
+
+    page->setContentOffset(QPointF(0, 0));
+    advance(1);
+    finger.tap(support::centreInWindow(row<BussessBannerTableViewCell>(0)->swipeView));
+    advance(0.4);
+    ASSERT_TRUE(browser());
+    // A tap on the picture closes the browser.
+    finger.tap(support::centreInWindow(browser()));
+    advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(browser());
+    finger.tap(support::centreInWindow(row<BussessinfoDetailTableViewCell>(2)->moreImageButton));
+    advance(0.4);
+    ASSERT_TRUE(browser());
+    EXPECT_EQ(browser()->addresses(), (QStringList{"pics/c.png", "pics/d.png"}));
 }
 
 TEST_F(MerchantDetailTest, EmptyDescriptionShowsAndIsMeasuredAsTheMysteryText) {

@@ -4,6 +4,7 @@
 #include "discovery/WaterfallLayout.h"
 
 #include "kit/Window.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
@@ -126,4 +127,14 @@ TEST(PhotoWallWatchTest, FieldsComeFromTheirKeysAsText) {
     EXPECT_EQ(watch.comment_count, QString());
     EXPECT_EQ(watch.img_small, QString());
     EXPECT_EQ(watch.h, 0);
+}
+
+TEST_F(PhotoWallTest, ADragStartingOnACardMovesTheWall) {
+    kit::CollectionView* wall = screen->collectView();
+    const QList<kit::CollectionViewCell*> cards = wall->visibleCells();
+    ASSERT_FALSE(cards.isEmpty());
+    const QPoint from = support::centreInWindow(cards.first());
+    support::Finger(window.get()).drag(from, from + QPoint(0, -150));
+    advance(1);
+    EXPECT_GT(wall->contentOffset().y(), 100);
 }

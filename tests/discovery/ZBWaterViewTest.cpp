@@ -1,6 +1,7 @@
 #include "discovery/ZBWaterView.h"
 
 #include "kit/Window.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
 
 #include <QLabel>
@@ -319,9 +320,33 @@ TEST_F(ZBWaterViewTest, ReloadReplacesEveryViewAndQueue) {
     source.heights = {10, 20};
     grid->reloadData();
     EXPECT_EQ(grid->reusableViewCount(), 0);
-    EXPECT_EQ(visibleIndexes(), (QList<qint64>{}));
+    // The shorter content is brought back into view.
+    EXPECT_EQ(grid->contentOffset(), grid->maximumContentOffset());
+    EXPECT_EQ(visibleIndexes(), (QList<qint64>{0, 1}));
     grid->setContentOffset(QPointF(0, 0));
     for (int i = 0; i < 5; ++i)
         grid->scrollViewDidScroll(grid);
     EXPECT_EQ(visibleIndexes(), (QList<qint64>{0, 1}));
+}
+
+// Every cell is covered by a button: a drag that starts on one moves the grid and selects
+// nothing, a tap selects it.
+TEST_F(ZBWaterViewTest, ADragStartingOnACellMovesTheGridAndATapSelectsIt) {
+    load(twoColumns(), std::vector<double>(30, 100));
+    for (int i = 0; i < 5; ++i)
+        grid->scrollViewDidScroll(grid);
+    ASSERT_FALSE(grid->visibleViews().isEmpty());
+    support::Finger finger(window.get());
+    const QPoint onCell(80, 300);
+    finger.drag(onCell, onCell + QPoint(0, -150));
+    advance(1);
+    EXPECT_GT(grid->contentOffset().y(), 100);
+    EXPECT_TRUE(source.selected.empty());
+    for (ZBFlowView* view : grid->visibleViews())
+        EXPECT_FALSE(view->findChild<QPushButton*>()->isDown());
+
+    for (int i = 0; i < 50; ++i)
+        grid->scrollViewDidScroll(grid);
+    finger.tap(onCell);
+    ASSERT_EQ(source.selected.size(), 1u);
 }

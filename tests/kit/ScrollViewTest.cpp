@@ -214,3 +214,21 @@ TEST(ScrollViewResizingTest, AFlexibleViewFollowsFromTheSizeItWasMadeFor) {
 }
 
 } // namespace
+
+TEST_F(ScrollViewTest, ContentThatShrinksBringsTheOffsetBackInside) {
+    view->setContentSize({300, 4000});
+    view->setContentOffset({0, 3500});
+    view->setContentSize({300, 1000});
+    EXPECT_EQ(view->contentOffset(), QPointF(0, 600));
+    view->setContentSize({300, 100});
+    EXPECT_EQ(view->contentOffset(), QPointF(0, 0));
+    // A larger view over the same content does the same.
+    view->setContentSize({300, 1000});
+    view->setContentOffset({0, 600});
+    view->resize(300, 700);
+    EXPECT_EQ(view->contentOffset(), QPointF(0, 300));
+    // A pulled edge before the start is the finger's, not the content's.
+    view->setContentOffset({0, -50});
+    view->setContentSize({300, 900});
+    EXPECT_EQ(view->contentOffset(), QPointF(0, -50));
+}

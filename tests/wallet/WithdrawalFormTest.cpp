@@ -1,4 +1,5 @@
 #include "WalletFixture.h"
+#include "support/Finger.h"
 #include "support/HeldAnswer.h"
 
 #include "kit/TextField.h"
@@ -213,6 +214,36 @@ TEST_F(WithdrawalFormTest, ADoubleTapWithdrawsOnceAndTheResultLeadsBack) {
 
     // The form was the top screen: the result's button leads back.
     support::tap(result->sure_btn);
+    advance(0.5);
+    EXPECT_EQ(top()->objectName(), "Home");
+}
+
+// A quick second tap on "确认提现" lands where the success view's "完成" has just appeared: the
+// success view stays until its mark has drawn, and its button leads back only after that.
+TEST_F(WithdrawalFormTest, ASecondTapDoesNotCloseTheSuccessViewThatAppearedUnderIt) {
+    open();
+    typeAmount("100");
+    typeCode("123456");
+    support::Finger finger(window.get());
+    const QPoint confirm = support::centreInWindow(form->sure_btn);
+    finger.tap(confirm);
+    ASSERT_TRUE(waitForRequests(kAddPath, 1));
+    ASSERT_TRUE(support::waitFor([&] { return form->resultView() != nullptr; }));
+    WithDrawalResultView* result = form->resultView();
+    const QPoint done = support::centreInWindow(result->sure_btn);
+    ASSERT_TRUE(QRect(done - QPoint(30, 30), QSize(60, 60)).contains(confirm))
+        << "the two buttons are not under one finger";
+    finger.tap(confirm);
+    advance(0.5);
+    EXPECT_EQ(top(), form);
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(peer->requestsTo(kAddPath).size(), 1u);
+
+    // Once the tick is drawn, "完成" leads back.
+    for (int frame = 0; frame < 120; ++frame)
+        advance(1.0 / 60);
+    ASSERT_EQ(result->anmintionView->isWaitingState(), 0u);
+    finger.tap(done);
     advance(0.5);
     EXPECT_EQ(top()->objectName(), "Home");
 }

@@ -55,8 +55,12 @@ WithDrawalResultView::WithDrawalResultView(QWidget* parent)
 WithDrawalResultView::~WithDrawalResultView() = default;
 
 void WithDrawalResultView::buttonAction() {
+    // The view comes up where the finger that confirmed may still be tapping: "完成" takes taps
+    // only once the mark has drawn, so a quick second tap cannot close the view unseen.
+    sure_btn->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     anmintionView->startLoading();
-    anmintionView->success([] {});
+    anmintionView->success(
+        [this] { sure_btn->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
 }
 
 void WithDrawalResultView::sureBtn() {

@@ -15,7 +15,7 @@ public:
     explicit WithDrawalResultView(QWidget* parent = nullptr);
     ~WithDrawalResultView() override;
 
-    // Starts the mark: loading, then success at once.
+    // Starts the mark: loading, then success at once; the button takes taps once it has drawn.
     void buttonAction();
     // Pops the form that shows this view.
     void sureBtn();
