@@ -124,6 +124,7 @@ void ScrollView::setContentSize(QSizeF size) {
     placeContent();
     placeIndicators();
     layoutSubviews();
+    Q_EMIT contentSizeChanged();
 }
 
 void ScrollView::setContentOffset(QPointF offset, bool animated) {

@@ -4,7 +4,9 @@
 #include "kit/Pinyin.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
+#include "support/Contrast.h"
 #include "support/Harness.h"
+#include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -33,7 +36,7 @@ class CityListViewControllerTest : public support::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        window = std::make_unique<kit::Window>(QSize(375, 667));
+        window = std::make_unique<kit::Window>(windowSize());
         host = new kit::ViewController;
         window->setContent(host);
         window->show();
@@ -42,6 +45,8 @@ protected:
         window.reset();
         ClockTest::TearDown();
     }
+
+    virtual QSize windowSize() const { return QSize(375, 667); }
 
     void present(CityListViewController* list, const QStringList& recents = {}) {
         list->delegate = &picks;
@@ -253,6 +258,31 @@ TEST_F(CityListViewControllerTest, IndexTipGoesOneSecondAfterTheLastTouch) {
     EXPECT_TRUE(screen->tipsView());
     EXPECT_NE(screen->tipsView(), tip);
 }
+
+class CityIndexTipTest : public CityListViewControllerTest,
+                         public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize windowSize() const override { return GetParam(); }
+};
+
+// The letter under a finger on the index is drawn in the app's text colour, which reads on the
+// tip's light grey, whatever colours the desktop gives its own labels.
+TEST_P(CityIndexTipTest, TheLetterUnderTheFingerReadsOnTheTip) {
+    present();
+    QWidget* index = support::findByName(window.get(), "kitSectionIndex");
+    ASSERT_TRUE(index);
+    const QPoint point(index->width() / 2, index->height() / 2);
+    QTest::mousePress(index, Qt::LeftButton, {}, point);
+    QWidget* tip = screen->tipsView();
+    ASSERT_TRUE(tip);
+    const QImage shot = support::grabShown(tip);
+    EXPECT_GE(support::textContrast(shot.copy(shot.rect().adjusted(4, 4, -4, -4)), ui::textColor()),
+              3.0);
+    QTest::mouseRelease(index, Qt::LeftButton, {}, point);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, CityIndexTipTest, support::phoneScreens(),
+                         support::ScreenName());
 
 TEST_F(CityListViewControllerTest, TipLeavesWithTheScreen) {
     present();

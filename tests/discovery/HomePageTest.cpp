@@ -25,6 +25,7 @@
 #include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "support/RootWindow.h"
+#include "support/TextPixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
@@ -113,7 +114,9 @@ protected:
                 reply.status = 500;
                 return reply;
             }
-            const int count = r.form.value("mchCity") == "空城" ? 0 : 25;
+            const bool none =
+                r.form.value("mchCity") == "空城" || r.form.value("keyword") == "没有的";
+            const int count = none ? 0 : 25;
             reply.body = envelope(pageOf(QStringLiteral("搜") + r.form.value("mchCity") +
                                              r.form.value("trade") + r.form.value("keyword"),
                                          count, r.form.value("pageNo").toInt(), 20));
@@ -530,6 +533,44 @@ TEST_P(HomePlaceholderTest, AFailedReloadAndAnEmptyCityShowTheirTextAndButtonWho
 
 INSTANTIATE_TEST_SUITE_P(EverySize, HomePlaceholderTest, support::phoneScreens(),
                          support::ScreenName());
+
+class HomeFooterTest : public HomePageTest, public ::testing::WithParamInterface<QSize> {};
+
+// After a search that finds nothing the list is only its banner row; "所有" fills it again
+// without a scroll, and the load-more bar must go down with the list's end, not stay over the
+// first merchant's name.
+TEST_P(HomeFooterTest, TheLoadMoreBarFollowsTheListsEndWhenItGrowsWithoutAScroll) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::NotificationCenter::defaultCenter().postNotificationName(
+        "SearchKeyWord", {{"keyword", QStringLiteral("没有的")}});
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().isEmpty(); }));
+    advance(3);
+    support::tap(home->all_sort);
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::TableView* table = home->showTableView;
+    auto* footer = kit::PullRefreshControl::footer(table);
+    ASSERT_TRUE(footer);
+    EXPECT_GE(footer->view()->y(),
+              qRound(table->contentSize().height() - table->contentOffset().y()));
+    for (const kit::IndexPath& path : table->indexPathsForVisibleRows()) {
+        if (table->rectForRowAtIndexPath(path).bottom() - table->contentOffset().y() >
+            table->height())
+            continue;
+        QLabel* name = nullptr;
+        if (auto* row = qobject_cast<HomeDetailTableViewCell*>(table->cellForRowAtIndexPath(path)))
+            name = row->name_label;
+        else if (auto* best = qobject_cast<HomeHighqualityTableViewCell*>(
+                     table->cellForRowAtIndexPath(path)))
+            name = best->name_label;
+        if (!name)
+            continue;
+        SCOPED_TRACE(name->text().toStdString());
+        EXPECT_TRUE(support::showsWholeText(name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, HomeFooterTest, support::phoneScreens(), support::ScreenName());
 
 TEST_F(HomePageTest, AnEmptyCityWithoutBannersShowsTheNoDataPlaceholder) {
     open();
