@@ -27,9 +27,8 @@ QColor colorWithHexText(const QString& text) {
 QColor whitegrayColor() {
     return QColor(221, 221, 221);
 }
-// Green two below the brand's 105: the accent then reads on white at 3:1, and white on it.
 QColor accentColor() {
-    return QColor(246, 103, 74);
+    return QColor(246, 105, 74);
 }
 QColor textColor() {
     return colorWithHexText(QStringLiteral("#5a5a5a"));

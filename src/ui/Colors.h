@@ -24,7 +24,7 @@ namespace ui {
 QColor colorWithHexText(const QString& text);
 
 QColor whitegrayColor();        // 221, 221, 221
-QColor accentColor();           // 246, 103, 74
+QColor accentColor();           // 246, 105, 74
 QColor textColor();             // "#5a5a5a"
 QColor secondaryTextColor();    // "#7d8790": times, details, distances
 QColor screenBackgroundColor(); // 237, 238, 234

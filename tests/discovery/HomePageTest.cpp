@@ -19,6 +19,7 @@
 #include "kit/UserDefaults.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
+#include "support/Contrast.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
 #include "support/ListPlaceholder.h"
@@ -533,6 +534,52 @@ TEST_P(HomePlaceholderTest, AFailedReloadAndAnEmptyCityShowTheirTextAndButtonWho
 
 INSTANTIATE_TEST_SUITE_P(EverySize, HomePlaceholderTest, support::phoneScreens(),
                          support::ScreenName());
+
+class HomeTextsTest : public HomePageTest, public ::testing::WithParamInterface<QSize> {};
+
+// The titles of the tabs not chosen read on the bar.
+TEST_P(HomeTextsTest, TheTitlesOfTheOtherTabsReadOnTheBar) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    for (int i = 0; i < tabs->viewControllers().size(); ++i) {
+        if (i == tabs->selectedIndex())
+            continue;
+        QToolButton* button = tabs->tabButton(i);
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(support::textContrast(support::grabShown(button), ui::grayColor()), 3.0);
+    }
+}
+
+// A row's detail and distance, and what an empty list says, read on what they are drawn on.
+TEST_P(HomeTextsTest, TheRowsLighterTextsAndTheEmptyListsNoteRead) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::TableView* table = home->showTableView;
+    auto* banner = qobject_cast<HomeBannerTableViewCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    EXPECT_GE(
+        support::textContrast(support::grabShown(banner->mark_label), ui::secondaryTextColor()),
+        3.0);
+    table->scrollToRowAtIndexPath({0, 2}, kit::TableView::ScrollPosition::Middle, false);
+    advance(0.1);
+    auto* row = qobject_cast<HomeDetailTableViewCell*>(table->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(row);
+    EXPECT_GE(
+        support::textContrast(support::grabShown(row->kimter_label), ui::secondaryTextColor()),
+        3.0);
+
+    bannersInChongqing = 0;
+    home->didClickedWithCityName("空城");
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().isEmpty(); }));
+    advance(3);
+    NothingView* nothing = NoDataSouce::nothingView(table);
+    ASSERT_TRUE(nothing && nothing->isVisible());
+    EXPECT_GE(support::textContrast(support::grabShown(nothing->alertLabel()),
+                                    ui::placeholderTextColor()),
+              3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, HomeTextsTest, support::phoneScreens(), support::ScreenName());
 
 class HomeFooterTest : public HomePageTest, public ::testing::WithParamInterface<QSize> {};
 

@@ -13,7 +13,7 @@ TEST(StyleSheetTest, EveryColourNameOfTheSheetIsInThePalette) {
     EXPECT_FALSE(sheet.contains(u'@'));
     // Colours are written as the palette has them; a translucent one keeps its alpha.
     EXPECT_TRUE(sheet.contains(ui::accentColor().name()));
-    EXPECT_EQ(ui::paletteColor("accent"), QColor(246, 103, 74));
+    EXPECT_EQ(ui::paletteColor("accent"), QColor(246, 105, 74));
     EXPECT_EQ(ui::paletteColor("overlay").alpha(), 180);
     EXPECT_FALSE(ui::paletteColor("noSuchColour").isValid());
     // The test programs draw with the sheet, as the app does.
