@@ -276,8 +276,11 @@ TEST_P(CityIndexTipTest, TheLetterUnderTheFingerReadsOnTheTip) {
     QWidget* tip = screen->tipsView();
     ASSERT_TRUE(tip);
     const QImage shot = support::grabShown(tip);
-    EXPECT_GE(support::textContrast(shot.copy(shot.rect().adjusted(4, 4, -4, -4)), ui::textColor()),
-              3.0);
+    const QImage inside = shot.copy(shot.rect().adjusted(4, 4, -4, -4));
+    // The letter is in the palette's text colour: its strokes reach it, and nothing darker shows.
+    EXPECT_GT(support::countColor(inside, ui::textColor(), 8), 40);
+    EXPECT_EQ(support::countColor(inside, Qt::black, 40), 0);
+    EXPECT_GE(support::textContrast(inside, ui::textColor()), 3.0);
     QTest::mouseRelease(index, Qt::LeftButton, {}, point);
 }
 
