@@ -335,6 +335,20 @@ TEST_P(MineHeaderTest, TheChosenItemsCaptionReadsOnTheHeader) {
     }
 }
 
+// The name, grade and points and the profile button are white over the customer's picture.
+TEST_P(MineHeaderTest, TheWhiteTextsReadOnTheBackdrop) {
+    showMine();
+    ASSERT_TRUE(until([&] { return mine->nick_name->text() == "科维兰会员"; }));
+    settle();
+    for (QWidget* text :
+         {static_cast<QWidget*>(mine->nick_name), static_cast<QWidget*>(mine->vip_name_btn),
+          static_cast<QWidget*>(mine->intergaral_btn),
+          static_cast<QWidget*>(mine->checkInfoButton)}) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        EXPECT_GE(support::textContrast(support::grabShown(text), Qt::white), 3.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySize, MineHeaderTest, support::phoneScreens(), support::ScreenName());
 
 class ShortScreenMineTest : public AccountFixture {

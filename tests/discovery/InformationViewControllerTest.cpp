@@ -367,8 +367,8 @@ TEST_P(InformationScreenTest, ARowTappedLooksAsBeforeAfterComingBackFromItsPage)
     ASSERT_EQ(after.size(), before.size());
     for (const QPoint point : {QPoint(4, 4), QPoint(after.width() - 30, after.height() / 2)}) {
         SCOPED_TRACE(point.x());
-        EXPECT_TRUE(support::sameColor(support::colorAt(after, point),
-                                       support::colorAt(before, point), 2))
+        EXPECT_TRUE(
+            support::sameColor(support::colorAt(after, point), support::colorAt(before, point), 2))
             << support::colorAt(after, point).name().toStdString() << " was "
             << support::colorAt(before, point).name().toStdString();
     }
