@@ -266,7 +266,8 @@ protected:
 };
 
 // The letter under a finger on the index is drawn in the app's text colour, which reads on the
-// tip's light grey, whatever colours the desktop gives its own labels.
+// tip's light grey, whatever colours the desktop gives its own labels; the index's letters read
+// on the strip that marks the touch.
 TEST_P(CityIndexTipTest, TheLetterUnderTheFingerReadsOnTheTip) {
     present();
     QWidget* index = support::findByName(window.get(), "kitSectionIndex");
@@ -281,6 +282,8 @@ TEST_P(CityIndexTipTest, TheLetterUnderTheFingerReadsOnTheTip) {
     EXPECT_GT(support::countColor(inside, ui::textColor(), 8), 40);
     EXPECT_EQ(support::countColor(inside, Qt::black, 40), 0);
     EXPECT_GE(support::textContrast(inside, ui::textColor()), 3.0);
+    // The index's own letters, on the strip that marks the touch.
+    EXPECT_GE(support::textContrast(support::grabShown(index), ui::grayColor()), 3.0);
     QTest::mouseRelease(index, Qt::LeftButton, {}, point);
 }
 
