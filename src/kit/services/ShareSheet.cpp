@@ -119,7 +119,7 @@ void ShareSheet::choose(const QString& platform) {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(link);
     qInfo().noquote() << "share:" << platform << "link copied to the clipboard:" << link;
-    // Without WeChat nothing else would tell the customer that the tap did anything.
+    // Without WeChat nothing else would tell the user that the tap did anything.
     auto* toast = new AlertView(QString(), QStringLiteral("链接已复制"));
     toast->setObjectName(QStringLiteral("shareCopiedToast"));
     toast->setAttribute(Qt::WA_DeleteOnClose);
