@@ -99,7 +99,8 @@ void CityListViewController::viewDidLoad() {
     m_tableView->setDelegate(this);
     m_tableView->setSectionIndexColor(ui::grayColor());
     m_tableView->setSectionIndexBackgroundColor(Qt::transparent);
-    m_tableView->setSectionIndexTrackingBackgroundColor(ui::lightGrayColor());
+    // Lighter, not darker, under a finger: the grey letters read at 1.7:1 on light grey.
+    m_tableView->setSectionIndexTrackingBackgroundColor(Qt::white);
     ininHeaderView();
     m_tableView->setTableHeaderView(m_tableHeaderView);
     m_tableView->reloadData();

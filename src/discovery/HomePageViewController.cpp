@@ -241,6 +241,8 @@ void HomePageViewController::applyTabBarAppearance() {
     if (!tabs)
         return;
     tabs->setSelectedColor(ui::accentColor());
+    // The platform's lighter grey read at 2.8:1 on the bar.
+    tabs->setUnselectedColor(ui::grayColor());
     new SelectedTabFont(tabs);
     auto* shadow = new kit::Label(tabs->tabBar());
     shadow->setObjectName(QStringLiteral("tabBarShadowLine"));

@@ -47,6 +47,7 @@ void SearchViewController::viewDidLoad() {
     searchTF->setObjectName(QStringLiteral("searchTF"));
     searchTF->setFrame(false);
     searchTF->setGeometry(kFieldHeight / 2, 0, searchView->width() - kFieldHeight, kFieldHeight);
+    connect(searchTF, &QLineEdit::returnPressed, this, [this] { search_btn(); });
 
     searchButton = new QPushButton(QStringLiteral("搜索"), navigationView);
     searchButton->setObjectName(QStringLiteral("search_btn"));

@@ -36,7 +36,7 @@ void limitResponseSize(QNetworkReply* reply) {
         if (reply->property(kTooLarge).toBool())
             return;
         reply->setProperty(kTooLarge, true);
-        reply->abort();
+        NetworkAccess::abortIfRunning(reply);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -324,7 +324,7 @@ void HttpTransport::abortRequestsInFlight(QNetworkAccessManager* manager) {
         // The callbacks bound to it (bindToOwner) are cut first, so the abort reaches none of them;
         // the manager's own wiring stays, or the abort would not reach the connection.
         QObject::disconnect(reply, &QNetworkReply::finished, reply, nullptr);
-        reply->abort();
+        NetworkAccess::abortIfRunning(reply);
         reply->deleteLater();
     }
 }
@@ -365,7 +365,7 @@ void HttpTransport::bindToOwner(QNetworkReply* reply, QObject* owner,
                      [reply, settled, dropped = std::move(dropped)] {
                          if (std::exchange(*settled, true))
                              return;
-                         reply->abort();
+                         NetworkAccess::abortIfRunning(reply);
                          reply->deleteLater();
                          if (dropped)
                              dropped();

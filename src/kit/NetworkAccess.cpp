@@ -42,6 +42,11 @@ QList<QNetworkReply*> NetworkAccess::repliesInFlight() {
     return out;
 }
 
+void NetworkAccess::abortIfRunning(QNetworkReply* reply) {
+    if (reply && reply->isRunning() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
 void NetworkAccess::setFactory(Factory factory) {
     kit::factory() = std::move(factory);
 }

@@ -24,6 +24,9 @@ public:
     // The requests of every manager made here that still wait for their answer: what the tests
     // wait on to know the app has heard every answer, whichever part of it asked.
     static QList<QNetworkReply*> repliesInFlight();
+    // Stops a reply still on its way. One that has already failed is left alone: its error is
+    // set and its finished signal is on its way, and an abort then would report a second error.
+    static void abortIfRunning(QNetworkReply* reply);
 };
 
 } // namespace kit

@@ -32,6 +32,8 @@ PullRefreshControl::PullRefreshControl(ScrollView* scrollView, Kind kind,
     connect(scrollView, &ScrollView::aboutToBeDestroyed, this, [this] { m_scrollView = nullptr; });
     connect(scrollView, &ScrollView::didScroll, this, &PullRefreshControl::scrolled);
     connect(scrollView, &ScrollView::resized, this, &PullRefreshControl::place);
+    // A reload changes where the content ends without scrolling.
+    connect(scrollView, &ScrollView::contentSizeChanged, this, &PullRefreshControl::place);
     connect(scrollView, &ScrollView::didEndDragging, this, &PullRefreshControl::endedDragging);
     setState(State::Idle);
     place();

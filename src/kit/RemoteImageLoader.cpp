@@ -338,7 +338,7 @@ void RemoteImageLoader::drop(quint64 id) {
     m_downloads.erase(download);
     if (reply) {
         reply->disconnect(this);
-        reply->abort();
+        NetworkAccess::abortIfRunning(reply);
         reply->deleteLater();
     }
 }

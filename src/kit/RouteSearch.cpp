@@ -33,7 +33,7 @@ RouteSearch::~RouteSearch() {
     m_delegate = nullptr;
     for (QNetworkReply* reply : std::as_const(m_pending)) {
         reply->disconnect(this);
-        reply->abort();
+        NetworkAccess::abortIfRunning(reply);
         delete reply;
     }
 }

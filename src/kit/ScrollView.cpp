@@ -124,6 +124,7 @@ void ScrollView::setContentSize(QSizeF size) {
     placeIndicators();
     layoutSubviews();
     keepOffsetInside();
+    Q_EMIT contentSizeChanged();
 }
 
 // Content that shrank (or a view that grew) leaves no offset past the end: what is left of the

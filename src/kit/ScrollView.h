@@ -96,6 +96,7 @@ Q_SIGNALS:
     void didEndDragging(bool willDecelerate);
     void didEndDecelerating();
     void resized();
+    void contentSizeChanged();
     // Sent first thing in the destructor, while the scroll view is still whole.
     void aboutToBeDestroyed();
 

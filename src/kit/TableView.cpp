@@ -162,6 +162,9 @@ void TableView::reloadData() {
         return;
     }
     m_loaded = true;
+    // As on the phone, a reload forgets the chosen row: coming back to a list that reloads as
+    // it appears shows no row still chosen.
+    m_selected = {-1, -1};
     for (TableViewCell* cell : std::as_const(m_visible))
         enqueue(cell);
     m_visible.clear();

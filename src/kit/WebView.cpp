@@ -114,7 +114,7 @@ void WebView::stopLoading() {
         if (!image)
             continue;
         image->disconnect(this);
-        image->abort();
+        NetworkAccess::abortIfRunning(image);
         image->deleteLater();
     }
     if (!m_reply)
@@ -122,7 +122,7 @@ void WebView::stopLoading() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    NetworkAccess::abortIfRunning(reply);
     reply->deleteLater();
 }
 
@@ -178,7 +178,7 @@ void WebView::startLoad(const QUrl& url, double timeoutSeconds) {
             return;
         m_reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        NetworkAccess::abortIfRunning(reply);
         reply->deleteLater();
         fail(QStringLiteral("The request timed out."));
     });
@@ -261,7 +261,7 @@ void WebView::dropImageReply(QNetworkReply* reply) {
     if (!m_imageReplies.removeOne(reply))
         return;
     reply->disconnect(this);
-    reply->abort();
+    NetworkAccess::abortIfRunning(reply);
     reply->deleteLater();
 }
 

@@ -33,8 +33,10 @@ QColor accentColor() {
 QColor textColor() {
     return colorWithHexText(QStringLiteral("#5a5a5a"));
 }
+// The brand's "#afb9c1" made darker in the same hue: as light as it was, a time or a detail read
+// at 2:1 on white; this reads at 3:1 on the screen's background too.
 QColor secondaryTextColor() {
-    return colorWithHexText(QStringLiteral("#afb9c1"));
+    return colorWithHexText(QStringLiteral("#7d8790"));
 }
 QColor screenBackgroundColor() {
     return QColor(237, 238, 234);
@@ -63,8 +65,9 @@ QColor groupBackgroundColor() {
 QColor fieldTextColor() {
     return QColor(58, 58, 58);
 }
+// Darker than the 153 grey it was, which read at 2.4:1 on the screen's background.
 QColor placeholderTextColor() {
-    return QColor(153, 153, 153);
+    return QColor(128, 128, 128);
 }
 QColor industryGridColor() {
     return colorWithHexText(QStringLiteral("#cfdbe4"));
@@ -72,8 +75,9 @@ QColor industryGridColor() {
 QColor industryTileColor() {
     return QColor(231, 230, 221);
 }
+// The dots are no text: they keep the light grey.
 QColor pageIndicatorColor() {
-    return secondaryTextColor();
+    return colorWithHexText(QStringLiteral("#afb9c1"));
 }
 QColor mapTitleColor() {
     return colorWithHexText(QStringLiteral("#333333"));
@@ -91,6 +95,9 @@ QColor systemRedColor() {
     return QColor(255, 0, 0);
 }
 QColor resultCrossColor() {
+    return QColor(221, 39, 41);
+}
+QColor warningColor() {
     return QColor(221, 39, 41);
 }
 QColor indicatorStripColor() {
@@ -128,6 +135,7 @@ const QList<NamedColor>& paletteColors() {
         {QStringLiteral("systemOrange"), systemOrangeColor()},
         {QStringLiteral("systemRed"), systemRedColor()},
         {QStringLiteral("resultCross"), resultCrossColor()},
+        {QStringLiteral("warning"), warningColor()},
         {QStringLiteral("indicatorStrip"), indicatorStripColor()},
         {QStringLiteral("pressedTitle"), pressedTitleColor()},
         {QStringLiteral("pickerText"), pickerTextColor()},

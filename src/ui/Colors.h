@@ -26,7 +26,7 @@ QColor colorWithHexText(const QString& text);
 QColor whitegrayColor();        // 221, 221, 221
 QColor accentColor();           // 246, 105, 74
 QColor textColor();             // "#5a5a5a"
-QColor secondaryTextColor();    // "#afb9c1"
+QColor secondaryTextColor();    // "#7d8790": times, details, distances
 QColor screenBackgroundColor(); // 237, 238, 234
 QColor gradientStartColor();    // 244, 91, 80: the bars' gradient, left
 QColor gradientEndColor();      // 244, 165, 80: and right
@@ -36,16 +36,17 @@ QColor lightGrayColor();        // two thirds white
 QColor hairlineColor();         // 220, 220, 220: frames and lines
 QColor groupBackgroundColor();  // 240, 240, 240: the city list
 QColor fieldTextColor();        // 58, 58, 58: typed text
-QColor placeholderTextColor();  // 153, 153, 153: the list placeholder's text
+QColor placeholderTextColor();  // 128, 128, 128: the list placeholder's text
 QColor industryGridColor();     // "#cfdbe4"
 QColor industryTileColor();     // 231, 230, 221
-QColor pageIndicatorColor();    // the dots of pages not in view, on a light strip
+QColor pageIndicatorColor();    // "#afb9c1": the dots of pages not in view, on a light strip
 QColor mapTitleColor();         // "#333333"
 QColor mapSubtitleColor();      // "#8f8f8f"
 QColor overlayColor();          // translucent black behind notices and indicators
 QColor systemOrangeColor();     // 255, 128, 0: the disc under the result mark
 QColor systemRedColor();        // 255, 0, 0: the grade bar above the ladder's top, the terms
 QColor resultCrossColor();      // 221, 39, 41: the cross of a failed result mark
+QColor warningColor();          // 221, 39, 41: a state that went wrong (a failed withdrawal)
 QColor indicatorStripColor();   // black at half strength: the strip under a carousel's indicator
 QColor pressedTitleColor();     // white at 150: a white title pressed on the gradient bar
 QColor pickerTextColor();       // black: the rows of a picker's wheels

@@ -12,6 +12,9 @@
 #include "kit/UserDefaults.h"
 #include "kit/View.h"
 #include "kit/WebView.h"
+#include "support/Contrast.h"
+#include "support/PhoneScreens.h"
+#include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "wallet/menu/MyWalletView.h"
@@ -303,6 +306,50 @@ TEST_F(MineTest, LoggingOutElsewhereReturnsToTheHomeTab) {
     kit::NotificationCenter::defaultCenter().postNotificationName("ChangeNickNameSucces");
     EXPECT_EQ(mine->nick_name->text(), "新昵称");
 }
+
+class MineHeaderTest : public MineTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override {
+        kit::Window::setDefaultSize(GetParam());
+        MineTest::SetUp();
+    }
+    void TearDown() override {
+        MineTest::TearDown();
+        kit::Window::setDefaultSize(QSize(375, 667));
+    }
+};
+
+// The chosen item's caption is drawn in the accent colour over the header's orange: what lies
+// behind it must set it off, whichever item is chosen and wherever the backdrop is lightest.
+TEST_P(MineHeaderTest, TheChosenItemsCaptionReadsOnTheHeader) {
+    showMine();
+    settle();
+    for (int i = 0; i < mine->items.size(); ++i) {
+        HomeVerticalBtn* chosen = item(MineViewController::Item(i));
+        SCOPED_TRACE(chosen->textLabel->accessibleName().toStdString());
+        support::tap(chosen);
+        settle();
+        ASSERT_EQ(chosen->textColor(), ui::accentColor());
+        EXPECT_GE(support::textContrast(support::grabShown(chosen->textLabel), ui::accentColor()),
+                  3.0);
+    }
+}
+
+// The name, grade and points and the profile button are white over the customer's picture.
+TEST_P(MineHeaderTest, TheWhiteTextsReadOnTheBackdrop) {
+    showMine();
+    ASSERT_TRUE(until([&] { return mine->nick_name->text() == "科维兰会员"; }));
+    settle();
+    for (QWidget* text :
+         {static_cast<QWidget*>(mine->nick_name), static_cast<QWidget*>(mine->vip_name_btn),
+          static_cast<QWidget*>(mine->intergaral_btn),
+          static_cast<QWidget*>(mine->checkInfoButton)}) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        EXPECT_GE(support::textContrast(support::grabShown(text), Qt::white), 3.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, MineHeaderTest, support::phoneScreens(), support::ScreenName());
 
 class ShortScreenMineTest : public AccountFixture {
 protected:

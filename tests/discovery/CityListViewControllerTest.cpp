@@ -4,6 +4,7 @@
 #include "kit/Pinyin.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
+#include "support/Contrast.h"
 #include "support/Finger.h"
 #include "support/Harness.h"
 #include "support/PhoneScreens.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -44,6 +46,8 @@ protected:
         window.reset();
         ClockTest::TearDown();
     }
+    virtual QSize windowSize() const { return QSize(375, 667); }
+
     virtual QSize windowSize() const { return QSize(375, 667); }
 
     void present(CityListViewController* list, const QStringList& recents = {}) {
@@ -256,6 +260,37 @@ TEST_F(CityListViewControllerTest, IndexTipGoesOneSecondAfterTheLastTouch) {
     EXPECT_TRUE(screen->tipsView());
     EXPECT_NE(screen->tipsView(), tip);
 }
+
+class CityIndexTipTest : public CityListViewControllerTest,
+                         public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize windowSize() const override { return GetParam(); }
+};
+
+// The letter under a finger on the index is drawn in the app's text colour, which reads on the
+// tip's light grey, whatever colours the desktop gives its own labels; the index's letters read
+// on the strip that marks the touch.
+TEST_P(CityIndexTipTest, TheLetterUnderTheFingerReadsOnTheTip) {
+    present();
+    QWidget* index = support::findByName(window.get(), "kitSectionIndex");
+    ASSERT_TRUE(index);
+    const QPoint point(index->width() / 2, index->height() / 2);
+    QTest::mousePress(index, Qt::LeftButton, {}, point);
+    QWidget* tip = screen->tipsView();
+    ASSERT_TRUE(tip);
+    const QImage shot = support::grabShown(tip);
+    const QImage inside = shot.copy(shot.rect().adjusted(4, 4, -4, -4));
+    // The letter is in the palette's text colour: its strokes reach it, and nothing darker shows.
+    EXPECT_GT(support::countColor(inside, ui::textColor(), 8), 40);
+    EXPECT_EQ(support::countColor(inside, Qt::black, 40), 0);
+    EXPECT_GE(support::textContrast(inside, ui::textColor()), 3.0);
+    // The index's own letters, on the strip that marks the touch.
+    EXPECT_GE(support::textContrast(support::grabShown(index), ui::grayColor()), 3.0);
+    QTest::mouseRelease(index, Qt::LeftButton, {}, point);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, CityIndexTipTest, support::phoneScreens(),
+                         support::ScreenName());
 
 TEST_F(CityListViewControllerTest, TipLeavesWithTheScreen) {
     present();

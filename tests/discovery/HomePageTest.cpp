@@ -19,6 +19,7 @@
 #include "kit/UserDefaults.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
+#include "support/Contrast.h"
 #include "support/Finger.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
@@ -26,6 +27,7 @@
 #include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "support/RootWindow.h"
+#include "support/TextPixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
@@ -114,7 +116,9 @@ protected:
                 reply.status = 500;
                 return reply;
             }
-            const int count = r.form.value("mchCity") == "空城" ? 0 : 25;
+            const bool none =
+                r.form.value("mchCity") == "空城" || r.form.value("keyword") == "没有的";
+            const int count = none ? 0 : 25;
             reply.body = envelope(pageOf(QStringLiteral("搜") + r.form.value("mchCity") +
                                              r.form.value("trade") + r.form.value("keyword"),
                                          count, r.form.value("pageNo").toInt(), 20));
@@ -570,6 +574,90 @@ TEST_P(HomePlaceholderTest, AFailedReloadAndAnEmptyCityShowTheirTextAndButtonWho
 
 INSTANTIATE_TEST_SUITE_P(EverySize, HomePlaceholderTest, support::phoneScreens(),
                          support::ScreenName());
+
+class HomeTextsTest : public HomePageTest, public ::testing::WithParamInterface<QSize> {};
+
+// The titles of the tabs not chosen read on the bar.
+TEST_P(HomeTextsTest, TheTitlesOfTheOtherTabsReadOnTheBar) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    for (int i = 0; i < tabs->viewControllers().size(); ++i) {
+        if (i == tabs->selectedIndex())
+            continue;
+        QToolButton* button = tabs->tabButton(i);
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(support::textContrast(support::grabShown(button), ui::grayColor()), 3.0);
+    }
+}
+
+// A row's detail and distance, and what an empty list says, read on what they are drawn on.
+TEST_P(HomeTextsTest, TheRowsLighterTextsAndTheEmptyListsNoteRead) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::TableView* table = home->showTableView;
+    auto* banner = qobject_cast<HomeBannerTableViewCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(banner);
+    EXPECT_GE(
+        support::textContrast(support::grabShown(banner->mark_label), ui::secondaryTextColor()),
+        3.0);
+    table->scrollToRowAtIndexPath({0, 2}, kit::TableView::ScrollPosition::Middle, false);
+    advance(0.1);
+    auto* row = qobject_cast<HomeDetailTableViewCell*>(table->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(row);
+    EXPECT_GE(
+        support::textContrast(support::grabShown(row->kimter_label), ui::secondaryTextColor()),
+        3.0);
+
+    bannersInChongqing = 0;
+    home->didClickedWithCityName("空城");
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().isEmpty(); }));
+    advance(3);
+    NothingView* nothing = NoDataSouce::nothingView(table);
+    ASSERT_TRUE(nothing && nothing->isVisible());
+    EXPECT_GE(support::textContrast(support::grabShown(nothing->alertLabel()),
+                                    ui::placeholderTextColor()),
+              3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, HomeTextsTest, support::phoneScreens(), support::ScreenName());
+
+class HomeFooterTest : public HomePageTest, public ::testing::WithParamInterface<QSize> {};
+
+// After a search that finds nothing the list is only its banner row; "所有" fills it again
+// without a scroll, and the load-more bar must go down with the list's end, not stay over the
+// first merchant's name.
+TEST_P(HomeFooterTest, TheLoadMoreBarFollowsTheListsEndWhenItGrowsWithoutAScroll) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::NotificationCenter::defaultCenter().postNotificationName(
+        "SearchKeyWord", {{"keyword", QStringLiteral("没有的")}});
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().isEmpty(); }));
+    advance(3);
+    support::tap(home->all_sort);
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    kit::TableView* table = home->showTableView;
+    auto* footer = kit::PullRefreshControl::footer(table);
+    ASSERT_TRUE(footer);
+    EXPECT_GE(footer->view()->y(),
+              qRound(table->contentSize().height() - table->contentOffset().y()));
+    for (const kit::IndexPath& path : table->indexPathsForVisibleRows()) {
+        if (table->rectForRowAtIndexPath(path).bottom() - table->contentOffset().y() >
+            table->height())
+            continue;
+        QLabel* name = nullptr;
+        if (auto* row = qobject_cast<HomeDetailTableViewCell*>(table->cellForRowAtIndexPath(path)))
+            name = row->name_label;
+        else if (auto* best = qobject_cast<HomeHighqualityTableViewCell*>(
+                     table->cellForRowAtIndexPath(path)))
+            name = best->name_label;
+        if (!name)
+            continue;
+        SCOPED_TRACE(name->text().toStdString());
+        EXPECT_TRUE(support::showsWholeText(name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, HomeFooterTest, support::phoneScreens(), support::ScreenName());
 
 TEST_F(HomePageTest, AnEmptyCityWithoutBannersShowsTheNoDataPlaceholder) {
     open();

@@ -8,6 +8,7 @@
 #include "kit/Carousel.h"
 #include "kit/PageControl.h"
 #include "support/Finger.h"
+#include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
@@ -380,5 +381,39 @@ TEST_F(InformationTest, ComingBackRedrawsWithoutAsking) {
     EXPECT_EQ(peer->requestsTo(kBannerPath).size(), 2u);
     EXPECT_EQ(rows(), 3);
 }
+
+class InformationScreenTest : public InformationTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    QSize windowSize() const override { return GetParam(); }
+};
+
+// The list reloads when it appears again; the row that was tapped no longer looks chosen then.
+TEST_P(InformationScreenTest, ARowTappedLooksAsBeforeAfterComingBackFromItsPage) {
+    setPage(1, items(3));
+    open();
+    // The row lies whole in view on either screen.
+    QWidget* row = table()->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(row);
+    EXPECT_LE(row->mapTo(window.get(), QPoint(0, row->height())).y(), window->height());
+    const QImage before = support::grabShown(row);
+    support::tap(table()->cellForRowAtIndexPath({0, 1}));
+    advance(0.4);
+    ASSERT_NE(navigation->topViewController(), screen);
+    support::tap(support::findByName(navigation->topViewController(), "back_btn"));
+    advance(1);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    const QImage after = support::grabShown(table()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_EQ(after.size(), before.size());
+    for (const QPoint point : {QPoint(4, 4), QPoint(after.width() - 30, after.height() / 2)}) {
+        SCOPED_TRACE(point.x());
+        EXPECT_TRUE(
+            support::sameColor(support::colorAt(after, point), support::colorAt(before, point), 2))
+            << support::colorAt(after, point).name().toStdString() << " was "
+            << support::colorAt(before, point).name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, InformationScreenTest, support::phoneScreens(),
+                         support::ScreenName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -67,4 +68,29 @@ TEST_F(SearchViewControllerTest, BackGoesBackWithoutASearch) {
     advance(1);
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_TRUE(keywords.isEmpty());
+}
+
+TEST_F(SearchViewControllerTest, TheKeyboardsReturnSearchesAsTheButtonDoes) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(key));
+        keywords.clear();
+        if (!screen) {
+            screen = new SearchViewController;
+            navigation->pushViewController(screen, false);
+            clock->flush();
+        }
+        // Nothing typed: the same reminder as the button's, and the screen stays.
+        support::tap(screen->searchTF);
+        QTest::keyClick(screen->searchTF, key);
+        clock->flush();
+        EXPECT_TRUE(support::visibleTexts(window.get()).contains("请输入搜索内容"));
+        EXPECT_TRUE(keywords.isEmpty());
+        advance(1.6);
+        support::type(screen->searchTF, "火锅");
+        QTest::keyClick(screen->searchTF, key);
+        ASSERT_EQ(keywords.size(), 1);
+        EXPECT_EQ(keywords.at(0), QVariantMap({{"keyword", "火锅"}}));
+        advance(1);
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
 }

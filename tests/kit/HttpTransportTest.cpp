@@ -337,3 +337,65 @@ TEST_F(HttpTransportTest, RequestsInFlightAreAbortedWithoutAWord) {
     EXPECT_EQ(heard, 0);
     EXPECT_TRUE(HttpTransport::sharedManager()->findChildren<QNetworkReply*>().isEmpty());
 }
+
+namespace {
+
+QStringList g_log;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_log << message;
+}
+
+// What Qt writes to the log while the capture lives.
+class LogCapture {
+public:
+    LogCapture() {
+        g_log.clear();
+        m_previous = qInstallMessageHandler(keepLog);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return g_log; }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// A reply learns of its failure a moment before it finishes. Whatever stops it in that moment (its
+// owner going, the app stopping every request) must not abort it: the log would say that Qt was
+// told of a second error.
+TEST_F(HttpTransportTest, AReplyThatHasJustFailedIsNotAbortedAgain) {
+    enum class Stop { OwnerGoes, EveryRequestStops };
+    for (Stop stop : {Stop::OwnerGoes, Stop::EveryRequestStops}) {
+        SCOPED_TRACE(int(stop));
+        HttpTransport::sharedManager()->clearConnectionCache();
+        support::ClosingPeer closing;
+        closing.hangUpOn("/fails");
+        HttpTransport transport;
+        int heard = 0;
+        int dropped = 0;
+        auto any = [&](auto&&...) { ++heard; };
+        auto owner = std::make_unique<QObject>();
+        LogCapture log;
+        transport.GET(owner.get(), closing.url("fails"), {}, any, any, [&] { ++dropped; });
+        const auto replies = HttpTransport::sharedManager()->findChildren<QNetworkReply*>();
+        ASSERT_EQ(replies.size(), 1);
+        QNetworkReply* reply = replies.front();
+        bool failed = false;
+        QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&] {
+            failed = true;
+            if (stop == Stop::OwnerGoes)
+                owner.reset();
+            else
+                HttpTransport::abortRequestsInFlight();
+        });
+        ASSERT_TRUE(support::waitFor([&] { return failed; }));
+        support::waitForNetworkIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& line : log.lines())
+            EXPECT_FALSE(line.contains("must only be called once")) << line.toStdString();
+        EXPECT_EQ(heard, 0);
+        EXPECT_EQ(dropped, stop == Stop::OwnerGoes ? 1 : 0);
+        EXPECT_TRUE(HttpTransport::sharedManager()->findChildren<QNetworkReply*>().isEmpty());
+    }
+}

@@ -1,4 +1,5 @@
 #include "kit/services/ShareSheet.h"
+#include "kit/AlertView.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 #include "kit/services/ShareMessages.h"
@@ -96,6 +97,24 @@ TEST_F(ShareSheetTest, ChoosingATargetCopiesItsLinkAndReportsAFinishedShare) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.link);
         EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
         EXPECT_EQ(kit::ShareSheet::current(), nullptr);
+    }
+}
+
+TEST_F(ShareSheetTest, ChoosingAWechatTargetSaysShortlyThatTheLinkWasCopied) {
+    for (const QString& platform :
+         {kit::ShareSheet::kWechatSession, kit::ShareSheet::kWechatTimeline}) {
+        SCOPED_TRACE(platform.toStdString());
+        QPointer<kit::ShareSheet> sheet = present();
+        QTest::mouseClick(sheet->buttonForPlatform(platform), Qt::LeftButton);
+        clock->flush();
+        auto* toast = window->findChild<kit::AlertView*>();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(toast->isShowing());
+        EXPECT_EQ(toast->numberOfButtons(), 0);
+        EXPECT_TRUE(support::visibleTexts(window.get()).contains("链接已复制"));
+        advance(3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(support::visibleTexts(window.get()).contains("链接已复制"));
     }
 }
 

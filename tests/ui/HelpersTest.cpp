@@ -1,3 +1,4 @@
+#include "support/Contrast.h"
 #include "ui/Colors.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Images.h"
@@ -49,8 +50,32 @@ TEST(Palette, HasTheAppColours) {
     EXPECT_EQ(ui::whitegrayColor(), QColor(221, 221, 221));
     EXPECT_EQ(ui::accentColor(), QColor(246, 105, 74));
     EXPECT_EQ(ui::textColor(), QColor(90, 90, 90));
-    EXPECT_EQ(ui::secondaryTextColor(), QColor(175, 185, 193));
+    EXPECT_EQ(ui::secondaryTextColor(), QColor(125, 135, 144));
     EXPECT_EQ(ui::screenBackgroundColor(), QColor(237, 238, 234));
+}
+
+// Text that tells something reads at 3:1 at least on what the screens draw it on.
+TEST(Palette, TextColoursReadOnTheBackgroundsTheyAreDrawnOn) {
+    struct Case {
+        const char* name;
+        QColor text;
+        QColor background;
+    };
+    const QColor white(Qt::white);
+    for (const Case& c : {
+             Case{"secondary text on white", ui::secondaryTextColor(), white},
+             Case{"secondary text on the screen", ui::secondaryTextColor(),
+                  ui::screenBackgroundColor()},
+             Case{"secondary text on the city list", ui::secondaryTextColor(),
+                  ui::groupBackgroundColor()},
+             Case{"list placeholder on the screen", ui::placeholderTextColor(),
+                  ui::screenBackgroundColor()},
+             Case{"list placeholder on white", ui::placeholderTextColor(), white},
+             Case{"a failed state on white", ui::warningColor(), white},
+             Case{"grey on the city list", ui::grayColor(), ui::groupBackgroundColor()},
+         }) {
+        EXPECT_GE(support::contrastRatio(c.text, c.background), 3.0) << c.name;
+    }
 }
 
 QPixmap picture(int w, int h) {

@@ -1,5 +1,8 @@
 #include "kit/Window.h"
+#include "support/Contrast.h"
 #include "support/Harness.h"
+#include "support/PhoneScreens.h"
+#include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "wallet/records/MyWallectCollectionViewCell.h"
 
@@ -14,12 +17,15 @@ QJsonObject json(const char* text) {
 }
 
 struct Card {
-    kit::Window window{QSize(375, 667)};
+    kit::Window window;
     MyWallectCollectionViewCell* cell = nullptr;
-    Card() {
+    // A card as the records grid lays it out on the screen: two to a row.
+    explicit Card(QSize screen = QSize(375, 667))
+        : window(screen) {
         cell = static_cast<MyWallectCollectionViewCell*>(MyWallectCollectionViewCell::newCell()());
         cell->setParent(&window);
-        cell->setGeometry(0, 100, 186, 223);
+        const int width = (screen.width() - 2) / 2;
+        cell->setGeometry(0, 100, width, qRound(width * 1.2));
         window.show();
     }
     ~Card() { delete cell; }
@@ -85,7 +91,7 @@ TEST(RecordCardTest, WithdrawalStatesAndAnUnknownStateNeverKeepsTheLastOne) {
     const QList<Case> cases = {
         {"0", "待审核", ui::accentColor()},           {"1", "审核通过", ui::accentColor()},
         {"2", "提现中", ui::accentColor()},           {"3", "+50.00", ui::accentColor()},
-        {"4", "提现失败", QColor(237, 238, 234)},     {"4x", "提现失败", QColor(237, 238, 234)},
+        {"4", "提现失败", ui::warningColor()},        {"4x", "提现失败", ui::warningColor()},
         {"x", "待审核", ui::accentColor()},           {"9", "状态未知", ui::secondaryTextColor()},
         {"-1", "状态未知", ui::secondaryTextColor()},
     };
@@ -114,3 +120,22 @@ TEST(RecordCardTest, CardIsDrawnWithTheRecordColours) {
     EXPECT_TRUE(accent) << "no accent pixel in the status";
     EXPECT_EQ(shot.pixelColor(card.cell->mapTo(&card.window, QPoint(2, 2))), QColor(Qt::white));
 }
+
+class RecordCardScreenTest : public ::testing::TestWithParam<QSize> {};
+
+// A failed withdrawal, and one in a state the app does not know, read on the card's white.
+TEST_P(RecordCardScreenTest, AFailedOrUnknownWithdrawalStateReadsOnTheCard) {
+    Card card(GetParam());
+    for (const char* state : {"4", "9"}) {
+        SCOPED_TRACE(state);
+        auto record = TixianModel::modelWithDic(json(R"({"withdrawAmout":"50"})"));
+        record->state = QLatin1String(state);
+        card.cell->setTixianDataModel(record);
+        const double contrast =
+            support::textContrast(support::grabShown(card.cell->stauts_label), card.statusColor());
+        EXPECT_GE(contrast, 3.0) << card.cell->stauts_label->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, RecordCardScreenTest, support::phoneScreens(),
+                         support::ScreenName());

@@ -119,6 +119,10 @@ void MineViewController::viewDidLoad() {
     backView->setObjectName(QStringLiteral("backView"));
     backImageView = new HeaderImageView(HeaderImageView::Shape::Backdrop, backView);
     backImageView->setObjectName(QStringLiteral("backImageView"));
+    backdropVeil = new QWidget(backView);
+    backdropVeil->setObjectName(QStringLiteral("backdropVeil"));
+    backdropVeil->setAttribute(Qt::WA_StyledBackground);
+    backdropVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
     infoView = new QWidget(backView);
     infoView->setObjectName(QStringLiteral("infoView"));
     headerImageview = new HeaderImageView(HeaderImageView::Shape::Round, infoView);
@@ -166,6 +170,7 @@ void MineViewController::viewDidLoad() {
 
     // Stacking: the information and the items over the backdrop, the dimming under the items.
     backImageView->lower();
+    backdropVeil->stackUnder(infoView);
     infoView->raise();
     item_view->raise();
     blackalpaView->lower();
@@ -408,6 +413,7 @@ void MineViewController::layoutViews() {
     backImageView->setGeometry(backView->rect());
     const int infoHeight = headViewHeght - kItemStripHeight;
     infoView->setGeometry(0, 0, w, infoHeight);
+    backdropVeil->setGeometry(infoView->geometry());
     const int avatarTop = (infoHeight - kAvatarSide) / 2;
     headerImageview->setGeometry(20, avatarTop, kAvatarSide, kAvatarSide);
     const int textLeft = 20 + kAvatarSide + 14;

@@ -58,6 +58,8 @@ public:
 
     QWidget* backView = nullptr;
     HeaderImageView* backImageView = nullptr;
+    // Dims the backdrop behind the name, grade and points: a light picture would wash them out.
+    QWidget* backdropVeil = nullptr;
     QWidget* infoView = nullptr;
     HeaderImageView* headerImageview = nullptr;
     QLabel* nick_name = nullptr;

@@ -1,5 +1,6 @@
 #include "kit/services/ShareSheet.h"
 
+#include "kit/AlertView.h"
 #include "kit/Clock.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
@@ -18,6 +19,7 @@ namespace kit {
 
 namespace {
 constexpr int kPanelHeight = 120;
+constexpr double kCopiedToastSeconds = 1.5;
 QPointer<ShareSheet> g_current;
 } // namespace
 
@@ -117,6 +119,12 @@ void ShareSheet::choose(const QString& platform) {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(link);
     qInfo().noquote() << "share:" << platform << "link copied to the clipboard:" << link;
+    // Without WeChat nothing else would tell the user that the tap did anything.
+    auto* toast = new AlertView(QString(), QStringLiteral("链接已复制"));
+    toast->setObjectName(QStringLiteral("shareCopiedToast"));
+    toast->setAttribute(Qt::WA_DeleteOnClose);
+    toast->show();
+    after(kCopiedToastSeconds, toast, [toast] { toast->dismissWithClickedButtonIndex(0, true); });
 
     // WeChat answers after the app returns to the front, never inside the tap.
     post(controller, [controller, delegate, platform] {
