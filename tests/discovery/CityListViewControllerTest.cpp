@@ -48,8 +48,6 @@ protected:
     }
     virtual QSize windowSize() const { return QSize(375, 667); }
 
-    virtual QSize windowSize() const { return QSize(375, 667); }
-
     void present(CityListViewController* list, const QStringList& recents = {}) {
         list->delegate = &picks;
         list->arrayHotCity = {"成都", "重庆", "昆明", "德阳", "资阳"};
