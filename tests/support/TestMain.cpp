@@ -12,6 +12,13 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
+// The sanitizer runtime of this compiler misreads the dynamic TLS of a library loaded at run time
+// (a Qt plugin) and its leak check then dies in its own tracer; without that interception the
+// leak check still scans every thread's stacks and static TLS.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 // One QApplication per test program; every file the app writes goes to a throw-away folder.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
