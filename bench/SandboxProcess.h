@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Application.h"
+#include "kit/screens/Application.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -9,7 +9,7 @@
 //
 // "cold" starts with an empty picture cache every run, "warm" keeps the one of the run before.
 #include "SandboxProcess.h"
-#include "kit/Application.h"
+#include "kit/screens/Application.h"
 
 #include <QApplication>
 #include <QDir>

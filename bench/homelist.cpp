@@ -3,11 +3,11 @@
 // the table is reloaded and laid out. The "cells" counter is the number of row
 // widgets the table holds at the end; it must stay near one screenful however
 // long the list grows.
-#include "discovery/HomeBannerModel.h"
-#include "discovery/HomeDetailTableViewCell.h"
-#include "discovery/HomeHighqualityTableViewCell.h"
-#include "discovery/HomeMerchantList.h"
-#include "kit/TableView.h"
+#include "discovery/home/HomeBannerModel.h"
+#include "discovery/home/HomeDetailTableViewCell.h"
+#include "discovery/home/HomeHighqualityTableViewCell.h"
+#include "discovery/home/HomeMerchantList.h"
+#include "kit/lists/TableView.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 // Exact money against double over 1,000,000 additions (the "ratio" counter is money time over
 // double time; the target is 3 or less), and a wheel picker reloading 400 rows, drawn as titles
 // or as labels, each reload followed by drawing the frame it gives (target: under 1 ms).
-#include "kit/Money.h"
-#include "kit/PickerView.h"
+#include "kit/core/Money.h"
+#include "kit/lists/PickerView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,9 +2,9 @@
 // round trip on loopback compared with a bare QNetworkAccessManager request. Both sides put the
 // same bytes on the wire (the same signed form, the same headers) and get the same uncompressed
 // answer, which both read as JSON; BM_RoundTripRatio prints client / bare (target: at most 1.15).
-#include "kit/Application.h"
-#include "kit/HttpTransport.h"
-#include "kit/Window.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/Window.h"
 #include "net/HttpClient.h"
 
 #include <QApplication>

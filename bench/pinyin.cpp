@@ -1,7 +1,7 @@
 // The city list filters on every keystroke: the pinyin search over every city of the index, for
 // each prefix of "chengdu" as it is typed.
-#include "kit/Pinyin.h"
-#include "kit/PropertyList.h"
+#include "kit/text/Pinyin.h"
+#include "kit/data/PropertyList.h"
 
 #include <QVariantMap>
 

@@ -1,5 +1,5 @@
-#include "discovery/CommonUtility.h"
-#include "discovery/MANaviRoute.h"
+#include "discovery/map/CommonUtility.h"
+#include "discovery/map/MANaviRoute.h"
 
 #include <benchmark/benchmark.h>
 

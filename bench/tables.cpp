@@ -1,7 +1,7 @@
 // Cost of a long list: building a table and drawing one scrolled frame, for 100 and 10,000
 // rows. The "cells" counter is the number of cell widgets the table holds; it must not grow with
 // the number of rows.
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 
 #include <QApplication>
 #include <QImage>

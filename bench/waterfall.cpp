@@ -2,7 +2,7 @@
 // to bottom and back as a finger would. The "views" counter is the most cell views that existed
 // at once (shown or waiting for reuse); it must stay with the visible band, not grow with the
 // number of cells. "made" is how many cell views the data source ever had to create.
-#include "discovery/ZBWaterView.h"
+#include "discovery/photos/ZBWaterView.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 // ("user/userInfo/address/update", "user/userInfo/address/delete") or adding one
 // ("user/userInfo/address/add"), and the list again.
 #include "app/RootViewController.h"
-#include "kit/AlertView.h"
-#include "kit/TextField.h"
+#include "kit/screens/AlertView.h"
+#include "kit/text/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"

@@ -4,7 +4,7 @@
 #include "account/login/LoginSettings.h"
 #include "app/AppDelegate.h"
 #include "app/RootViewController.h"
-#include "kit/AlertView.h"
+#include "kit/screens/AlertView.h"
 #include "kit/services/PushService.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"

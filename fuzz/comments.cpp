@@ -1,7 +1,7 @@
 // The pages of a merchant's comments ("mch/comment"): the first page, a second one pulled up,
 // and a pull-down that starts again.
 #include "app/RootViewController.h"
-#include "discovery/BussessAllCommentViewController.h"
+#include "discovery/merchant/BussessAllCommentViewController.h"
 #include "support/Harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

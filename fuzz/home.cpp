@@ -3,9 +3,9 @@
 // "mch/search" for a keyword; second part); then, as the input chooses, a second page and a tap
 // on the last merchant, which opens its detail.
 #include "app/RootViewController.h"
-#include "discovery/HomePageViewController.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TabBarController.h"
+#include "discovery/home/HomePageViewController.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/screens/TabBarController.h"
 #include "support/Harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,10 +1,10 @@
 // The industries of the panel behind "更多" ("mch/trades"), then a tap on the last one, which
 // switches the home list to it.
 #include "app/RootViewController.h"
-#include "discovery/HomePageViewController.h"
-#include "discovery/MoreSortView.h"
-#include "kit/CollectionView.h"
-#include "kit/TabBarController.h"
+#include "discovery/home/HomePageViewController.h"
+#include "discovery/home/MoreSortView.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/screens/TabBarController.h"
 #include "support/Harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // link ("user/recomendInfo/get") shared.
 #include "account/invitations/MyInvitationViewController.h"
 #include "app/RootViewController.h"
-#include "kit/PullRefreshControl.h"
+#include "kit/lists/PullRefreshControl.h"
 #include "kit/services/ShareSheet.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"

@@ -3,8 +3,8 @@
 #include "account/grade/MyGradeViewController.h"
 #include "account/login/LoginViewController.h"
 #include "app/RootViewController.h"
-#include "kit/NavigationController.h"
-#include "kit/TextField.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/text/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 

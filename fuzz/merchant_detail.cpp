@@ -3,9 +3,9 @@
 // a driving route ("route/driving", third part) at the answer's position, or the list of all
 // comments.
 #include "app/RootViewController.h"
-#include "discovery/BussessCommentTableViewCell.h"
-#include "discovery/BussessDetailViewController.h"
-#include "discovery/BussessInfoTableViewCell.h"
+#include "discovery/merchant/BussessCommentTableViewCell.h"
+#include "discovery/merchant/BussessDetailViewController.h"
+#include "discovery/merchant/BussessInfoTableViewCell.h"
 #include "support/Harness.h"
 
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // input) and the pages of the news list ("user/information/get", second part); then, as the input
 // chooses, a second page and a tap on the last item, which opens its page.
 #include "app/RootViewController.h"
-#include "discovery/InformationViewController.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TabBarController.h"
+#include "discovery/news/InformationViewController.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/screens/TabBarController.h"
 #include "support/Harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,11 +1,11 @@
 // The customer's orders: the unpaid list ("user/order/get") with paying or cancelling its first
 // order ("user/order/confirm"), or the cancelled or completed list; first page, next page, reload.
 #include "app/RootViewController.h"
-#include "kit/AlertView.h"
-#include "kit/TextField.h"
+#include "kit/screens/AlertView.h"
+#include "kit/text/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"
 #include "wallet/orders/PayView.h"
 #include "wallet/orders/WaitPayViewController.h"

@@ -1,8 +1,8 @@
 // Property lists (the first part of an input), read as the city list reads its "citydict": the
 // groups under the index letters, each name a row, then a search (the second part).
 #include "app/RootViewController.h"
-#include "discovery/CityListViewController.h"
-#include "kit/PropertyList.h"
+#include "discovery/city/CityListViewController.h"
+#include "kit/data/PropertyList.h"
 #include "support/Harness.h"
 
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "account/profile/MyInfoEditViewController.h"
 #include "account/profile/ReviseNickNameViewController.h"
 #include "app/RootViewController.h"
-#include "kit/Application.h"
-#include "kit/TextField.h"
+#include "kit/screens/Application.h"
 #include "kit/services/PhotoPicker.h"
+#include "kit/text/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 

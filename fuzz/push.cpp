@@ -1,8 +1,8 @@
 // Push notification payloads, as the app gets them: at launch (the notification that started it)
 // and while it runs, for a logged-in user; an alert the notification brings is followed.
 #include "app/AppDelegate.h"
-#include "kit/AlertView.h"
-#include "kit/Window.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/Window.h"
 #include "kit/services/PushService.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"

@@ -1,7 +1,7 @@
 // The bundled region list ("city": provinces keyed "0", "1", ..., each a one-key dictionary from
 // its name to its cities, each city one from its name to its districts), read by the region
 // picker of the address and bank-card forms, then its wheels turned as a user turns them.
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/BundledList.h"
 #include "support/Harness.h"
 #include "wallet/region/PSCityPickerView.h"

@@ -2,8 +2,8 @@
 // server messages) and the failure bodies and transport errors of the rest, for a screen that
 // waits for the answer or has gone. The first part of an
 // input is the answer (see support/Harness.h); a second part "offline" takes the network away.
-#include "kit/ReachabilityMonitor.h"
-#include "kit/StatusOverlay.h"
+#include "kit/network/ReachabilityMonitor.h"
+#include "kit/screens/StatusOverlay.h"
 #include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"

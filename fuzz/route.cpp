@@ -1,7 +1,7 @@
 // The route service's answer ("route/driving"): the driving route from the configured position
 // to a merchant, drawn on the merchant's map.
 #include "app/RootViewController.h"
-#include "discovery/BussessMapViewController.h"
+#include "discovery/map/BussessMapViewController.h"
 #include "support/Harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // ("user/comment/add"), or the customer's own comments ("user/comment/userComments/get");
 // first page, next page, reload.
 #include "app/RootViewController.h"
-#include "kit/TextView.h"
+#include "kit/text/TextView.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 #include "ui/PagedRecordList.h"

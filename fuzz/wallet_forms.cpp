@@ -1,12 +1,12 @@
 // The answers of the wallet's forms: binding a card ("user/withdraw/bindBankcard/add"), or asking
 // for a withdrawal code ("user/withdraw/sendVerifyCode") and withdrawing ("user/withdraw/add").
 #include "app/RootViewController.h"
-#include "kit/CardNumberField.h"
-#include "kit/TextField.h"
+#include "kit/text/CardNumberField.h"
+#include "kit/text/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 #include "ui/SmsCountdownButton.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 #include "wallet/withdrawal/WithDrawalResultView.h"
 #include "wallet/withdrawal/WithDrawalViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 
 #include <QByteArray>
 #include <QList>

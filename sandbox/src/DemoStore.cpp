@@ -1,7 +1,7 @@
 #include "DemoStore.h"
 
 #include "SqliteDb.h"
-#include "kit/OwnerOnlyFiles.h"
+#include "kit/data/OwnerOnlyFiles.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

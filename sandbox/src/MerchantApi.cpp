@@ -2,7 +2,7 @@
 
 #include "ApiReply.h"
 #include "DemoStore.h"
-#include "kit/Coordinate.h"
+#include "kit/map/Coordinate.h"
 
 #include <QJsonArray>
 

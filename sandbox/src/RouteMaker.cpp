@@ -1,7 +1,7 @@
 #include "RouteMaker.h"
 
 #include "MerchantApi.h"
-#include "kit/Coordinate.h"
+#include "kit/map/Coordinate.h"
 
 #include <QJsonArray>
 #include <QStringList>

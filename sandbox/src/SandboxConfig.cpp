@@ -1,6 +1,6 @@
 #include "SandboxConfig.h"
 
-#include "kit/InputFile.h"
+#include "kit/data/InputFile.h"
 
 namespace sandbox {
 

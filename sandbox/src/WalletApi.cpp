@@ -4,7 +4,7 @@
 #include "ApiReply.h"
 #include "DemoStore.h"
 
-#include "kit/Money.h"
+#include "kit/core/Money.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
-#include "kit/Application.h"
-#include "kit/NotificationCenter.h"
-#include "kit/OwnerOnlyFiles.h"
-#include "kit/Window.h"
+#include "kit/core/NotificationCenter.h"
+#include "kit/data/OwnerOnlyFiles.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/Window.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/services/DataStore.h"
 #include "kit/services/MapServices.h"

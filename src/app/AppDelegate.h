@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 
 #include <memory>
 

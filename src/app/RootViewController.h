@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/AlertView.h"
-#include "kit/NavigationController.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/NavigationController.h"
 
 #include <QString>
 #include <QStringList>

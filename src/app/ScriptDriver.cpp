@@ -2,10 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/ScreenshotFile.h"
-#include "kit/Clock.h"
-#include "kit/InputFile.h"
-#include "kit/NavigationController.h"
-#include "kit/NetworkAccess.h"
+#include "kit/core/Clock.h"
+#include "kit/data/InputFile.h"
+#include "kit/network/NetworkAccess.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
 

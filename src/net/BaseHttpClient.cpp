@@ -1,12 +1,12 @@
 #include "net/BaseHttpClient.h"
 
-#include "kit/AlertView.h"
-#include "kit/Application.h"
-#include "kit/OwnerOnlyFiles.h"
-#include "kit/ReachabilityMonitor.h"
-#include "kit/Window.h"
-#include "net/HttpClientAlertViewHelper.h"
-#include "net/JAlertViewHelper.h"
+#include "kit/data/OwnerOnlyFiles.h"
+#include "kit/network/ReachabilityMonitor.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/HttpClientAlertViewHelper.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/Window.h"
 #include "session/QVBUserInfo.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/HttpTransport.h"
+#include "kit/network/HttpTransport.h"
 #include "net/HttpCallbacks.h"
 #include "net/RequestTemplate.h"
 

@@ -1,6 +1,6 @@
 #include "net/HttpClient.h"
 
-#include "kit/Application.h"
+#include "kit/screens/Application.h"
 #include "net/TextDigest.h"
 
 #include <QDateTime>

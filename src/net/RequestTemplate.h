@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/HttpTransport.h"
-#include "kit/StatusOverlay.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/screens/StatusOverlay.h"
 #include "net/HttpCallbacks.h"
 #include "session/QVBUserInfo.h"
 

@@ -1,6 +1,6 @@
 #include "net/TextDigest.h"
 
-#include "kit/Application.h"
+#include "kit/screens/Application.h"
 
 #include <QCryptographicHash>
 

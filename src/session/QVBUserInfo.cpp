@@ -1,7 +1,7 @@
 #include "session/QVBUserInfo.h"
 
-#include "session/GradientLayer.h"
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
+#include "kit/drawing/GradientLayer.h"
 
 #include <limits>
 

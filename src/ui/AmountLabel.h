@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ShrinkToFitLabel.h"
+#include "kit/text/ShrinkToFitLabel.h"
 
 // A one-line label that shows an amount (or any number that must be read whole): however many
 // digits it has, every one shows, the font shrinking as far as the label's width needs.

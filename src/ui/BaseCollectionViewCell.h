@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/CollectionView.h"
-#include "kit/CollectionViewCell.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/CollectionViewCell.h"
 
 // The base of the app's grid cards. newCellOf<Card>() is the factory a grid registers under the
 // card's indentify before it dequeues cards.

@@ -1,7 +1,7 @@
 #include "ui/BaseHtmlViewController.h"
 
-#include "kit/StatusOverlay.h"
-#include "net/JAlertViewHelper.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/StatusOverlay.h"
 #include "ui/BaseNavigationBar.h"
 
 BaseHtmlViewController::BaseHtmlViewController(QWidget* parent)

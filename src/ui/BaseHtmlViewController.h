@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/WebView.h"
+#include "kit/network/WebView.h"
 #include "ui/BaseViewController.h"
 
 // An in-app web page: the address and the bar's title are set before it is pushed.

@@ -1,8 +1,8 @@
 #include "ui/BaseNavigationBar.h"
 
-#include "kit/Label.h"
-#include "kit/NavigationController.h"
-#include "kit/ViewController.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/ViewController.h"
+#include "kit/text/Label.h"
 #include "ui/Colors.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/TableViewCell.h"
+#include "kit/lists/TableViewCell.h"
 
 // The base of the app's table rows. A row class builds its widgets in its constructor (taking the
 // reuse identifier), and is made by newCellOf<Row>() so that awakeFromNib runs once it is whole.

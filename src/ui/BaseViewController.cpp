@@ -1,6 +1,6 @@
 #include "ui/BaseViewController.h"
 
-#include "kit/StatusOverlay.h"
+#include "kit/screens/StatusOverlay.h"
 
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"

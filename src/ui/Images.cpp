@@ -1,6 +1,6 @@
 #include "ui/Images.h"
 
-#include "kit/PictureDecoder.h"
+#include "kit/network/PictureDecoder.h"
 
 #include <QFile>
 #include <QPixmapCache>

@@ -1,6 +1,6 @@
 #include "ui/ListScreen.h"
 
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"

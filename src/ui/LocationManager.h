@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/LocationService.h"
+#include "kit/map/LocationService.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "ui/NoDataSouce.h"
 
-#include "kit/Label.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/ScrollView.h"
-#include "kit/TableView.h"
-#include "kit/View.h"
-#include "kit/Window.h"
+#include "kit/drawing/View.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/Window.h"
+#include "kit/text/Label.h"
 #include "ui/Images.h"
 #include "ui/NothingView.h"
 

@@ -1,6 +1,6 @@
 #include "ui/NothingView.h"
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 #include "ui/Images.h"
 #include "ui/WrappingLabel.h"
 

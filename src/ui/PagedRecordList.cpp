@@ -1,8 +1,8 @@
 #include "ui/PagedRecordList.h"
 
-#include "kit/CollectionView.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TableView.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TableView.h"
 #include "net/HttpClient.h"
 #include "ui/NoDataSouce.h"
 

@@ -1,7 +1,7 @@
 #include "ui/ProgressHudHelpers.h"
 
-#include "kit/ProgressHud.h"
-#include "kit/Window.h"
+#include "kit/screens/ProgressHud.h"
+#include "kit/screens/Window.h"
 
 #include <optional>
 

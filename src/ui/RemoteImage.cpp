@@ -2,7 +2,7 @@
 
 #include "ui/ImageHelpers.h"
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 #include <QCoreApplication>
 #include <QLabel>

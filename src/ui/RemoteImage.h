@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/RemoteImageLoader.h"
+#include "kit/network/RemoteImageLoader.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 
 // A picture label whose picture is cut to rounded corners, antialiased: a merchant's round
 // picture is one whose corner radius is half its height. It paints itself, so it can take

@@ -1,7 +1,7 @@
 #include "ui/ScreenHooks.h"
 
-#include "kit/NavigationController.h"
-#include "kit/ViewController.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/ViewController.h"
 
 #include <QPointer>
 

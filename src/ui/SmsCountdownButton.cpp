@@ -1,6 +1,6 @@
 #include "ui/SmsCountdownButton.h"
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 namespace {
 QString countingTitle(int seconds) {

@@ -1,7 +1,7 @@
 #include "ui/ViewHelpers.h"
 
-#include "kit/ViewController.h"
-#include "session/GradientLayer.h"
+#include "kit/drawing/GradientLayer.h"
+#include "kit/screens/ViewController.h"
 #include "ui/Colors.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
 #include "wallet/WalletScreen.h"
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 
 namespace wallet {
 

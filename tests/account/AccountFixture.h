@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/Application.h"
-#include "kit/NavigationController.h"
-#include "kit/StatusOverlay.h"
-#include "kit/Window.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"

@@ -4,7 +4,7 @@
 #include "account/grade/GradeView.h"
 #include "account/grade/MyGradeViewController.h"
 #include "ui/Colors.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 
 #include <QLabel>
 

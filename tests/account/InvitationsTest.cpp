@@ -9,7 +9,7 @@
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/PagedRecordList.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/records/MyWallectCollectionViewCell.h"
 
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "account/messages/MyMessageListViewController.h"
 #include "account/messages/MyMessageView.h"
 #include "account/mine/MineViewController.h"
-#include "discovery/HomeVerticalBtn.h"
-#include "kit/CollectionView.h"
-#include "kit/TabBarController.h"
-#include "kit/TableView.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/TabBarController.h"
 #include "support/ListPlaceholder.h"
 #include "support/PhoneScreens.h"
+#include "ui/HomeVerticalBtn.h"
 
 namespace {
 

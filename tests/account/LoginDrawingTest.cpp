@@ -2,7 +2,7 @@
 
 #include "account/login/FieldBox.h"
 #include "account/login/RegisterViewController.h"
-#include "kit/TextField.h"
+#include "kit/text/TextField.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/SmsCountdownButton.h"

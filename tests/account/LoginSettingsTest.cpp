@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 
-#include "kit/CredentialStore.h"
-#include "kit/TextField.h"
+#include "kit/data/CredentialStore.h"
+#include "kit/text/TextField.h"
 
 #include <QPushButton>
 

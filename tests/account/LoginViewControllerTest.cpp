@@ -3,8 +3,8 @@
 #include "account/login/FieldBox.h"
 #include "account/login/ForgetPasswordViewController.h"
 #include "account/login/RegisterViewController.h"
-#include "kit/TextField.h"
 #include "kit/services/AnalyticsService.h"
+#include "kit/text/TextField.h"
 
 #include <QPushButton>
 

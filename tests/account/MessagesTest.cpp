@@ -5,12 +5,12 @@
 #include "account/messages/MyMessageListViewController.h"
 #include "account/messages/MyMessageTableViewCell.h"
 #include "account/messages/MyMessageView.h"
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "support/CellTable.h"
 #include "support/TextPixels.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 
 #include <QLabel>
 #include <QPushButton>

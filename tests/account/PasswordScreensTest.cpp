@@ -2,9 +2,9 @@
 
 #include "account/login/EditPasswordViewController.h"
 #include "account/login/ForgetPasswordViewController.h"
-#include "kit/AlertView.h"
-#include "kit/TextChange.h"
-#include "kit/TextField.h"
+#include "kit/screens/AlertView.h"
+#include "kit/text/TextChange.h"
+#include "kit/text/TextField.h"
 #include "ui/BaseNavigationBar.h"
 
 #include <QPushButton>

@@ -8,14 +8,14 @@
 #include "account/profile/MyInfoEditViewController.h"
 #include "account/profile/NickNameText.h"
 #include "account/profile/ReviseNickNameViewController.h"
-#include "kit/ActionSheet.h"
-#include "kit/NotificationCenter.h"
-#include "kit/TextField.h"
-#include "kit/UserDefaults.h"
+#include "kit/core/NotificationCenter.h"
+#include "kit/data/UserDefaults.h"
+#include "kit/screens/ActionSheet.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/services/PhotoPicker.h"
-#include "wallet/menu/CountBadgeLabel.h"
-#include "wallet/menu/MyWalletTableViewCell.h"
+#include "kit/text/TextField.h"
+#include "ui/CountBadgeLabel.h"
+#include "ui/MyWalletTableViewCell.h"
 
 #include <QLabel>
 #include <QRegularExpression>

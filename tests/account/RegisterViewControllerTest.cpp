@@ -2,9 +2,9 @@
 
 #include "account/login/ForgetPasswordViewController.h"
 #include "account/login/RegisterViewController.h"
-#include "kit/TextChange.h"
-#include "kit/TextField.h"
 #include "kit/services/AnalyticsService.h"
+#include "kit/text/TextChange.h"
+#include "kit/text/TextField.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"

@@ -1,8 +1,8 @@
-#include "discovery/AutoScroller.h"
-#include "discovery/HomeImageSwitchIndicatorView.h"
-#include "kit/Carousel.h"
-#include "kit/Clock.h"
-#include "kit/PageControl.h"
+#include "discovery/banners/AutoScroller.h"
+#include "discovery/banners/HomeImageSwitchIndicatorView.h"
+#include "kit/core/Clock.h"
+#include "kit/lists/Carousel.h"
+#include "kit/lists/PageControl.h"
 
 #include "support/Harness.h"
 

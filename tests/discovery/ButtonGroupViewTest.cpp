@@ -1,4 +1,4 @@
-#include "discovery/ButtonGroupView.h"
+#include "discovery/city/ButtonGroupView.h"
 #include "support/Harness.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/Application.h"
-#include "kit/HttpTransport.h"
-#include "kit/NavigationController.h"
-#include "kit/Window.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/ScreenProbe.h"

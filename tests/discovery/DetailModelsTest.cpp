@@ -1,6 +1,6 @@
-#include "discovery/BussessComment.h"
-#include "discovery/BussessDetailModel.h"
-#include "discovery/HomeBannerModel.h"
+#include "discovery/home/HomeBannerModel.h"
+#include "discovery/merchant/BussessComment.h"
+#include "discovery/merchant/BussessDetailModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

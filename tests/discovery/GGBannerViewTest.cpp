@@ -1,9 +1,9 @@
-#include "discovery/GGBannerView.h"
+#include "discovery/banners/GGBannerView.h"
 
-#include "kit/Clock.h"
-#include "kit/CollectionViewFlowLayout.h"
-#include "kit/PageControl.h"
-#include "kit/Window.h"
+#include "kit/core/Clock.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
+#include "kit/lists/PageControl.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 #include <QLabel>

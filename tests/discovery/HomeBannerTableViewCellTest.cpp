@@ -1,10 +1,10 @@
-#include "discovery/HomeBannerTableViewCell.h"
-#include "discovery/AutoScroller.h"
-#include "discovery/BussessDetailViewController.h"
-#include "kit/NavigationController.h"
-#include "kit/PageControl.h"
-#include "kit/View.h"
-#include "kit/Window.h"
+#include "discovery/home/HomeBannerTableViewCell.h"
+#include "discovery/banners/AutoScroller.h"
+#include "discovery/merchant/BussessDetailViewController.h"
+#include "kit/drawing/View.h"
+#include "kit/lists/PageControl.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "discovery/HomeMerchantList.h"
-#include "discovery/HomePageCities.h"
+#include "discovery/home/HomeMerchantList.h"
+#include "discovery/home/HomePageCities.h"
 #include "session/QVBUserInfo.h"
 
 #include <gtest/gtest.h>

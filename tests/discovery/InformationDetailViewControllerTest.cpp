@@ -1,6 +1,6 @@
 #include "InformationFixture.h"
 
-#include "discovery/InformationDetailViewController.h"
+#include "discovery/news/InformationDetailViewController.h"
 #include "kit/services/ShareMessages.h"
 #include "kit/services/ShareService.h"
 #include "ui/BaseNavigationBar.h"

@@ -1,9 +1,9 @@
 #include "DetailFixture.h"
 #include "InformationFixture.h"
 
-#include "discovery/BussessAllCommentViewController.h"
-#include "kit/TabBarController.h"
-#include "kit/TableView.h"
+#include "discovery/merchant/BussessAllCommentViewController.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/TabBarController.h"
 #include "support/ListPlaceholder.h"
 #include "support/PhoneScreens.h"
 

@@ -1,7 +1,7 @@
-#include "discovery/SearchViewController.h"
-#include "kit/NavigationController.h"
-#include "kit/NotificationCenter.h"
-#include "kit/Window.h"
+#include "discovery/home/SearchViewController.h"
+#include "kit/core/NotificationCenter.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "discovery/SelectAreaView.h"
-#include "discovery/AreaTableViewCell.h"
+#include "discovery/home/SelectAreaView.h"
+#include "discovery/home/AreaTableViewCell.h"
 #include "support/Harness.h"
 
 #include <QLabel>

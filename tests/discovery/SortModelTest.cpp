@@ -1,4 +1,4 @@
-#include "discovery/SortModel.h"
+#include "discovery/home/SortModel.h"
 
 #include <QJsonDocument>
 

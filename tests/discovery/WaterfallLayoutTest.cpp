@@ -1,6 +1,6 @@
-#include "discovery/WaterfallLayout.h"
+#include "discovery/photos/WaterfallLayout.h"
 
-#include "kit/CollectionView.h"
+#include "kit/lists/CollectionView.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

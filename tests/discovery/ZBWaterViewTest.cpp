@@ -1,6 +1,6 @@
-#include "discovery/ZBWaterView.h"
+#include "discovery/photos/ZBWaterView.h"
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/Finger.h"
 #include "support/Harness.h"
 

@@ -1,20 +1,20 @@
 // The home tab comes with its own change; until then this program has nothing to drive here.
-#if __has_include("discovery/HomePageViewController.h")
+#if __has_include("discovery/home/HomePageViewController.h")
 
 #include "EndToEndFixture.h"
 
 #include "DemoStore.h"
 
-#include "discovery/BussessDetailViewController.h"
-#include "discovery/CityListViewController.h"
-#include "discovery/HomePageViewController.h"
-#include "discovery/InformationViewController.h"
-#include "discovery/MoreSortView.h"
-#include "discovery/SearchViewController.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TabBarController.h"
-#include "kit/TableView.h"
-#include "kit/UserDefaults.h"
+#include "discovery/city/CityListViewController.h"
+#include "discovery/home/HomePageViewController.h"
+#include "discovery/home/MoreSortView.h"
+#include "discovery/home/SearchViewController.h"
+#include "discovery/merchant/BussessDetailViewController.h"
+#include "discovery/news/InformationViewController.h"
+#include "kit/data/UserDefaults.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/TabBarController.h"
 #include "session/QVBUserInfo.h"
 
 #include <QJsonArray>

@@ -7,9 +7,9 @@
 #include "account/login/LoginSettings.h"
 #include "account/login/LoginViewController.h"
 #include "account/login/RegisterViewController.h"
-#include "kit/TabBarController.h"
-#include "kit/TextField.h"
-#include "kit/UserDefaults.h"
+#include "kit/data/UserDefaults.h"
+#include "kit/screens/TabBarController.h"
+#include "kit/text/TextField.h"
 #include "session/QVBUserInfo.h"
 #include "ui/SmsCountdownButton.h"
 

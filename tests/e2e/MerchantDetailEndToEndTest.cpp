@@ -2,13 +2,13 @@
 
 #include "DemoStore.h"
 
-#include "discovery/BussessAllCommentViewController.h"
-#include "discovery/BussessDetailViewController.h"
-#include "discovery/BussessMapViewController.h"
-#include "discovery/HomeBannerModel.h"
-#include "discovery/MANaviRoute.h"
-#include "kit/MapView.h"
-#include "kit/TableView.h"
+#include "discovery/home/HomeBannerModel.h"
+#include "discovery/map/BussessMapViewController.h"
+#include "discovery/map/MANaviRoute.h"
+#include "discovery/merchant/BussessAllCommentViewController.h"
+#include "discovery/merchant/BussessDetailViewController.h"
+#include "kit/lists/TableView.h"
+#include "kit/map/MapView.h"
 
 #include <QJsonArray>
 

@@ -2,11 +2,11 @@
 
 #include "DemoStore.h"
 
-#include "discovery/InformationDetailViewController.h"
-#include "discovery/InformationViewController.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TableView.h"
-#include "kit/WebView.h"
+#include "discovery/news/InformationDetailViewController.h"
+#include "discovery/news/InformationViewController.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TableView.h"
+#include "kit/network/WebView.h"
 
 #include <QJsonArray>
 

@@ -1,5 +1,5 @@
-#include "kit/ActionSheet.h"
-#include "kit/Window.h"
+#include "kit/screens/ActionSheet.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 #include <QCoreApplication>

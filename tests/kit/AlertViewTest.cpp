@@ -1,6 +1,6 @@
-#include "kit/AlertView.h"
+#include "kit/screens/AlertView.h"
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "kit/Carousel.h"
+#include "kit/lists/Carousel.h"
 
 #include "support/Harness.h"
 

@@ -1,7 +1,7 @@
 #include "kit/services/CloudUploadClient.h"
 
-#include "kit/Application.h"
-#include "kit/HttpTransport.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/screens/Application.h"
 #include "support/Harness.h"
 #include "support/SilentPeer.h"
 

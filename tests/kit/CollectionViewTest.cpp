@@ -1,5 +1,5 @@
-#include "kit/CollectionView.h"
-#include "kit/CollectionViewFlowLayout.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
 #include "support/Harness.h"
 
 #include <QTest>

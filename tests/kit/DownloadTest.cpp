@@ -1,4 +1,4 @@
-#include "kit/HttpTransport.h"
+#include "kit/network/HttpTransport.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 

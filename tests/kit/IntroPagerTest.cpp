@@ -1,5 +1,5 @@
-#include "kit/IntroPager.h"
-#include "kit/PageControl.h"
+#include "kit/lists/IntroPager.h"
+#include "kit/lists/PageControl.h"
 
 #include "support/Harness.h"
 #include "support/Pixels.h"

@@ -1,5 +1,5 @@
-#include "kit/MapMath.h"
-#include "kit/MapPolyline.h"
+#include "kit/map/MapMath.h"
+#include "kit/map/MapPolyline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "kit/MapView.h"
-#include "kit/MapAnnotationView.h"
-#include "kit/MapPointAnnotation.h"
-#include "kit/MapPolyline.h"
-#include "kit/MapPolylineRenderer.h"
+#include "kit/map/MapView.h"
+#include "kit/map/MapAnnotationView.h"
+#include "kit/map/MapPointAnnotation.h"
+#include "kit/map/MapPolyline.h"
+#include "kit/map/MapPolylineRenderer.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "kit/Money.h"
+#include "kit/core/Money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "kit/PageControl.h"
+#include "kit/lists/PageControl.h"
 
 #include "support/Harness.h"
 

@@ -1,8 +1,8 @@
-#include "kit/PhotoBrowser.h"
-#include "kit/Carousel.h"
-#include "kit/HttpTransport.h"
-#include "kit/RemoteImageLoader.h"
-#include "kit/Window.h"
+#include "kit/screens/PhotoBrowser.h"
+#include "kit/lists/Carousel.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/network/RemoteImageLoader.h"
+#include "kit/screens/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 

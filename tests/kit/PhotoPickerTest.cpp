@@ -1,6 +1,6 @@
 #include "kit/services/PhotoPicker.h"
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 
 #include "support/FileOpenWatch.h"
 #include "support/Harness.h"

@@ -1,6 +1,6 @@
-#include "kit/PickerView.h"
-#include "kit/TextField.h"
-#include "kit/Window.h"
+#include "kit/lists/PickerView.h"
+#include "kit/screens/Window.h"
+#include "kit/text/TextField.h"
 
 #include "support/Harness.h"
 

@@ -1,5 +1,5 @@
-#include "kit/Pinyin.h"
-#include "kit/PropertyList.h"
+#include "kit/text/Pinyin.h"
+#include "kit/data/PropertyList.h"
 
 #include <QVariantMap>
 

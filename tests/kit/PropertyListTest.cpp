@@ -1,4 +1,4 @@
-#include "kit/PropertyList.h"
+#include "kit/data/PropertyList.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "kit/PullRefreshControl.h"
-#include "kit/TableView.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TableView.h"
 #include "support/Harness.h"
 
 #include <QMouseEvent>

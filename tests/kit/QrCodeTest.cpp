@@ -1,4 +1,4 @@
-#include "kit/QrCode.h"
+#include "kit/drawing/QrCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/ReachabilityMonitor.h"
+#include "kit/network/ReachabilityMonitor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "kit/RemoteImageLoader.h"
+#include "kit/network/RemoteImageLoader.h"
 
-#include "kit/NetworkAccess.h"
+#include "kit/network/NetworkAccess.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"

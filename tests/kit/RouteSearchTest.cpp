@@ -1,5 +1,5 @@
-#include "kit/RouteSearch.h"
-#include "kit/Application.h"
+#include "kit/map/RouteSearch.h"
+#include "kit/screens/Application.h"
 #include "kit/services/MapServices.h"
 
 #include "support/ApiPeer.h"

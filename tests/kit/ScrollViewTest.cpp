@@ -1,4 +1,4 @@
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
 #include "support/Harness.h"
 
 #include <QBackingStore>

@@ -1,7 +1,7 @@
 #include "kit/services/ShareSheet.h"
-#include "kit/AlertView.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
 #include "kit/services/ShareMessages.h"
 #include "support/Harness.h"
 

@@ -1,4 +1,4 @@
-#include "kit/ShrinkToFitLabel.h"
+#include "kit/text/ShrinkToFitLabel.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "kit/StatusOverlay.h"
+#include "kit/screens/StatusOverlay.h"
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 class StatusOverlayTest : public support::ClockTest {

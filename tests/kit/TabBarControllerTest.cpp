@@ -1,6 +1,6 @@
-#include "kit/TabBarController.h"
-#include "kit/NavigationController.h"
-#include "kit/Window.h"
+#include "kit/screens/TabBarController.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 #include "support/ScreenProbe.h"
 

@@ -1,4 +1,4 @@
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "support/Harness.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "kit/TextField.h"
-#include "kit/CardNumberField.h"
-#include "kit/TextView.h"
+#include "kit/text/TextField.h"
+#include "kit/text/CardNumberField.h"
+#include "kit/text/TextView.h"
 
 #include "support/Harness.h"
 

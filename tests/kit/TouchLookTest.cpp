@@ -1,7 +1,7 @@
-#include "kit/TabBarController.h"
-#include "kit/TextField.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/screens/TabBarController.h"
+#include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
+#include "kit/text/TextField.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"
 

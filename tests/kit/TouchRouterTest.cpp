@@ -1,7 +1,7 @@
-#include "kit/Carousel.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TableView.h"
-#include "kit/Window.h"
+#include "kit/lists/Carousel.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/Window.h"
 #include "support/Finger.h"
 #include "support/Harness.h"
 

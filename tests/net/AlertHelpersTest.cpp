@@ -1,8 +1,8 @@
 #include "NetFixture.h"
 
-#include "kit/AlertView.h"
-#include "net/HttpClientAlertViewHelper.h"
-#include "net/JAlertViewHelper.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/HttpClientAlertViewHelper.h"
+#include "kit/screens/JAlertViewHelper.h"
 
 using Status = kit::ReachabilityMonitor::Status;
 

@@ -1,6 +1,6 @@
 #include "NetFixture.h"
 
-#include "kit/StatusOverlay.h"
+#include "kit/screens/StatusOverlay.h"
 #include "session/QVBUserInfo.h"
 #include "support/ClosingPeer.h"
 #include "support/HeldAnswer.h"

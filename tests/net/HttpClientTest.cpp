@@ -1,7 +1,7 @@
 #include "NetFixture.h"
 
-#include "kit/AlertView.h"
-#include "kit/StatusOverlay.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/StatusOverlay.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "support/HeldAnswer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/Application.h"
-#include "kit/HttpTransport.h"
-#include "kit/ReachabilityMonitor.h"
-#include "kit/Window.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/network/ReachabilityMonitor.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/Window.h"
 #include "net/HttpClient.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"

@@ -1,5 +1,5 @@
 #include "session/QVBUserInfo.h"
-#include "session/GradientLayer.h"
+#include "kit/drawing/GradientLayer.h"
 
 #include <QImage>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "support/ApiPeer.h"
 
-#include "kit/HttpTransport.h"
+#include "kit/network/HttpTransport.h"
 #include "support/ServerSettings.h"
 
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "support/CardForm.h"
 
-#include "kit/CardNumberField.h"
-#include "kit/Clock.h"
-#include "kit/TextField.h"
+#include "kit/core/Clock.h"
+#include "kit/text/CardNumberField.h"
+#include "kit/text/TextField.h"
 #include "support/Harness.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 

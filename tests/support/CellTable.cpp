@@ -1,6 +1,6 @@
 #include "support/CellTable.h"
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 namespace support {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/TableView.h"
-#include "kit/Window.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/Window.h"
 
 #include <QList>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "support/Harness.h"
 
-#include "kit/NetworkAccess.h"
+#include "kit/network/NetworkAccess.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/NetworkAccess.h"
+#include "kit/network/NetworkAccess.h"
 #include "support/ApiPeer.h"
 
 #include <QNetworkReply>

@@ -1,7 +1,7 @@
 #include "support/ListPlaceholder.h"
 
-#include "kit/Clock.h"
-#include "kit/ScrollView.h"
+#include "kit/core/Clock.h"
+#include "kit/lists/ScrollView.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"

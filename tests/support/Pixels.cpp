@@ -1,6 +1,6 @@
 #include "support/Pixels.h"
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "support/RootWindow.h"
 
-#include "kit/StatusOverlay.h"
-#include "kit/UserDefaults.h"
+#include "kit/data/UserDefaults.h"
+#include "kit/screens/StatusOverlay.h"
 
 namespace support {
 

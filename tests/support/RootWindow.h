@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/RootViewController.h"
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 

@@ -1,7 +1,7 @@
 #include "support/ServerSettings.h"
 
-#include "kit/Application.h"
-#include "kit/ReachabilityMonitor.h"
+#include "kit/network/ReachabilityMonitor.h"
+#include "kit/screens/Application.h"
 
 #include <utility>
 

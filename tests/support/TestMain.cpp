@@ -1,4 +1,4 @@
-#include "kit/Application.h"
+#include "kit/screens/Application.h"
 #include "ui/StyleSheet.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "support/TextPixels.h"
 
-#include "kit/ShrinkToFitLabel.h"
+#include "kit/text/ShrinkToFitLabel.h"
 #include "support/Pixels.h"
 #include "ui/WrappingLabel.h"
 

@@ -30,7 +30,7 @@ TEST(BaseTableViewCellTest, IdentifierIsTheClassNameAndBackgroundIsClear) {
 
 } // namespace
 
-#include "kit/CollectionViewFlowLayout.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
 #include "ui/BaseCollectionViewCell.h"
 
 namespace {

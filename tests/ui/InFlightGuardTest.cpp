@@ -1,6 +1,6 @@
 #include "ui/InFlightGuard.h"
 
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "net/HttpClient.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"

@@ -1,9 +1,9 @@
-#include "session/QVBUserInfo.h"
 #include "ui/LocationManager.h"
+#include "session/QVBUserInfo.h"
 
 #include "support/Harness.h"
 
-#include "kit/Application.h"
+#include "kit/screens/Application.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 #include "ui/NoDataSouce.h"
-#include "kit/TableView.h"
-#include "kit/View.h"
-#include "kit/Window.h"
+#include "kit/drawing/View.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 #include "ui/NothingView.h"
 

@@ -1,9 +1,9 @@
 #include "ui/PagedRecordList.h"
 
-#include "kit/Application.h"
-#include "kit/PullRefreshControl.h"
-#include "kit/TableView.h"
-#include "kit/Window.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/Window.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"

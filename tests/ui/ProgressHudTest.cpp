@@ -1,8 +1,8 @@
 #include "ui/ProgressHudHelpers.h"
 
-#include "kit/ProgressHud.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/screens/ProgressHud.h"
+#include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"
 

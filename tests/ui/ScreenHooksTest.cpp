@@ -1,8 +1,8 @@
 #include "ui/ScreenHooks.h"
 
-#include "kit/NavigationController.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 
 #include <QPointer>

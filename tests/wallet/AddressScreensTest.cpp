@@ -1,8 +1,8 @@
 #include "OrdersFixture.h"
 #include "support/HeldAnswer.h"
 
-#include "kit/TextField.h"
-#include "wallet/WalletButton.h"
+#include "kit/text/TextField.h"
+#include "ui/WalletButton.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"
 #include "wallet/addresses/ShippingALTableViewCell.h"

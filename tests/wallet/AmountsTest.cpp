@@ -1,7 +1,7 @@
 #include "WalletFixture.h"
 
-#include "kit/CollectionView.h"
-#include "kit/TextField.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/text/TextField.h"
 #include "support/PhoneScreens.h"
 #include "support/TextPixels.h"
 #include "wallet/menu/MyWalletView.h"

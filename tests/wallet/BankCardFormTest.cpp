@@ -1,12 +1,12 @@
 #include "WalletFixture.h"
 
-#include "kit/CardNumberField.h"
-#include "kit/PickerView.h"
-#include "kit/PropertyList.h"
-#include "kit/TextField.h"
+#include "kit/data/PropertyList.h"
+#include "kit/lists/PickerView.h"
+#include "kit/text/CardNumberField.h"
+#include "kit/text/TextField.h"
 #include "support/CardForm.h"
 #include "support/HeldAnswer.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/bankcard/BankPickView.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 

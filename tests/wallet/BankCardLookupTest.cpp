@@ -1,4 +1,4 @@
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/Harness.h"
 #include "wallet/bankcard/BankShareManager.h"
 #include "wallet/bankcard/EBTFormatterTextFieldWithSpace.h"

@@ -2,15 +2,15 @@
 
 #include "ui/BaseNavigationBar.h"
 
-#include "kit/TextView.h"
+#include "kit/text/TextView.h"
 #include "support/CellTable.h"
 #include "support/HeldAnswer.h"
 #include "support/TextPixels.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
+#include "ui/RoundedBox.h"
 #include "ui/TextHelpers.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/MyCommentView.h"
 #include "wallet/comments/WaitCommentTableViewCell.h"

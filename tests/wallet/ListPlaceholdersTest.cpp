@@ -1,6 +1,6 @@
 #include "WalletFixture.h"
 
-#include "kit/CollectionView.h"
+#include "kit/lists/CollectionView.h"
 #include "support/ListPlaceholder.h"
 #include "support/PhoneScreens.h"
 #include "wallet/comments/WaitCommentViewController.h"

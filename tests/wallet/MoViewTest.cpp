@@ -1,6 +1,6 @@
 #include "wallet/result/MoView.h"
 
-#include "kit/ShapeLayer.h"
+#include "kit/drawing/ShapeLayer.h"
 #include "ui/Colors.h"
 #include "wallet/result/MoCurveLayer.h"
 

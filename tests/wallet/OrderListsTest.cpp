@@ -2,14 +2,14 @@
 
 #include "ui/BaseNavigationBar.h"
 
-#include "kit/PullRefreshControl.h"
+#include "kit/lists/PullRefreshControl.h"
 #include "support/HeldAnswer.h"
 #include "support/Pixels.h"
 #include "ui/Colors.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 #include "ui/PagedRecordList.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
 #include "wallet/orders/MyOrderView.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"

@@ -1,6 +1,6 @@
 #include "wallet/orders/OrderModel.h"
 #include "ui/Colors.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
 #include "wallet/orders/OrderStateLabel.h"
 #include "wallet/orders/WaitPayTableViewCell.h"

@@ -2,11 +2,11 @@
 
 #include "support/HeldAnswer.h"
 
-#include "kit/AlertView.h"
-#include "kit/NavigationController.h"
-#include "kit/StatusOverlay.h"
-#include "kit/TableView.h"
-#include "kit/Window.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "session/QVBUserInfo.h"
 #include "support/ApiPeer.h"
 #include "support/Harness.h"

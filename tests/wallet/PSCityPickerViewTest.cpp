@@ -1,7 +1,7 @@
 #include "wallet/region/PSCityPickerView.h"
 
-#include "kit/TextField.h"
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
+#include "kit/text/TextField.h"
 
 #include "support/Harness.h"
 

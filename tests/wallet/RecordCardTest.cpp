@@ -1,4 +1,4 @@
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "support/Contrast.h"
 #include "support/Harness.h"
 #include "support/PhoneScreens.h"

@@ -1,8 +1,8 @@
 #include "OrdersFixture.h"
 
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
 #include "support/Finger.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/WaitCommentTableViewCell.h"
 #include "wallet/comments/WaitCommentViewController.h"

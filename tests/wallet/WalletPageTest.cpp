@@ -1,10 +1,10 @@
 #include "WalletFixture.h"
 
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "ui/Colors.h"
+#include "ui/CountBadgeLabel.h"
+#include "ui/MyWalletTableViewCell.h"
 #include "ui/ScreenHooks.h"
-#include "wallet/menu/CountBadgeLabel.h"
-#include "wallet/menu/MyWalletTableViewCell.h"
 #include "wallet/menu/MyWalletView.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 

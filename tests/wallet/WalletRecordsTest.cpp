@@ -1,6 +1,6 @@
 #include "WalletFixture.h"
 
-#include "kit/CollectionView.h"
+#include "kit/lists/CollectionView.h"
 #include "support/Pixels.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/BaseNavigationBar.h"

@@ -1,9 +1,9 @@
 #include "WalletFixture.h"
 
 #include "ui/Colors.h"
+#include "ui/RoundedBox.h"
 #include "ui/TextHelpers.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 #include "wallet/withdrawal/MyWithDrawalView.h"
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"

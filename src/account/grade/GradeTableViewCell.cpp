@@ -1,13 +1,13 @@
 #include "account/grade/GradeTableViewCell.h"
 
 #include "account/grade/GradeView.h"
-#include "kit/Label.h"
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
+#include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 
 #include <QLabel>
 #include <QVariantAnimation>

@@ -1,9 +1,9 @@
 #include "account/grade/GradeView.h"
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "ui/BaseViewController.h"
 
 // The member grade: the user's points within the present band and the ladder of grades, from

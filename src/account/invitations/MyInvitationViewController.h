@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/invitations/RecommendMerchantModel.h"
-#include "kit/CollectionView.h"
-#include "kit/TableView.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/TableView.h"
 #include "kit/services/ShareSheet.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"

@@ -1,6 +1,6 @@
 #include "account/invitations/RecommendMerchantModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void RecommendMerchantModel::readFromDic(const QJsonObject& dic) {
     mchCode = stringOrDefault(dic, QStringLiteral("mchCode"), QString());

@@ -1,7 +1,7 @@
 #include "account/login/FieldBox.h"
 
-#include "kit/Label.h"
-#include "kit/TextField.h"
+#include "kit/text/Label.h"
+#include "kit/text/TextField.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
 

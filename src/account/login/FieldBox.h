@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 
 class QLabel;
 

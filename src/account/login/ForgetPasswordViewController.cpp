@@ -2,8 +2,8 @@
 
 #include "account/login/LoginSettings.h"
 #include "account/login/ScreenState.h"
-#include "kit/NavigationController.h"
-#include "kit/StatusOverlay.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/StatusOverlay.h"
 #include "net/HttpClient.h"
 #include "ui/InFlightGuard.h"
 

@@ -1,7 +1,7 @@
 #include "account/login/LoginSettings.h"
 
-#include "kit/CredentialStore.h"
-#include "kit/UserDefaults.h"
+#include "kit/data/CredentialStore.h"
+#include "kit/data/UserDefaults.h"
 #include "net/TextDigest.h"
 
 namespace {

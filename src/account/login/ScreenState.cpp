@@ -1,7 +1,7 @@
 #include "account/login/ScreenState.h"
 
-#include "kit/NavigationController.h"
-#include "kit/Window.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 
 namespace login {
 

@@ -2,9 +2,9 @@
 
 #include "account/login/FieldBox.h"
 #include "account/login/ScreenState.h"
-#include "kit/TextField.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/text/TextField.h"
 #include "net/HttpClient.h"
-#include "net/JAlertViewHelper.h"
 #include "net/TextDigest.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"

@@ -1,6 +1,6 @@
 #include "account/messages/MessafeModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void MessafeModel::readFromDic(const QJsonObject& dic) {
     messageid = stringOrDefault(dic, QStringLiteral("id"), QString());

@@ -1,7 +1,7 @@
 #include "account/messages/MessageTable.h"
 
 #include "account/messages/MyMessageTableViewCell.h"
-#include "kit/Window.h"
+#include "kit/screens/Window.h"
 #include "ui/ListScreen.h"
 
 namespace {

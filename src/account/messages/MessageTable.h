@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/messages/MessafeModel.h"
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "ui/PagedRecordList.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "account/messages/MyMessageListViewController.h"
 
 #include "account/messages/MessageTable.h"
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/ListScreen.h"
 

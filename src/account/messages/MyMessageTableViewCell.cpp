@@ -1,10 +1,10 @@
 #include "account/messages/MyMessageTableViewCell.h"
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 #include "ui/ElidedLabel.h"
+#include "ui/RoundedBox.h"
 #include "ui/TextHelpers.h"
 #include "ui/WrappingLabel.h"
-#include "wallet/RoundedBox.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/messages/MessafeModel.h"
-#include "kit/TableViewCell.h"
+#include "kit/lists/TableViewCell.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "account/messages/MyMessageView.h"
 
 #include "account/messages/MessageTable.h"
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 
 MyMessageView::MyMessageView(QWidget* parent)
     : QWidget(parent) {

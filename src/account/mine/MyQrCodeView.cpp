@@ -2,8 +2,8 @@
 
 #include "account/login/LoginSettings.h"
 #include "account/mine/ScaleEffect.h"
-#include "kit/Label.h"
-#include "kit/QrCode.h"
+#include "kit/drawing/QrCode.h"
+#include "kit/text/Label.h"
 
 #include <QEvent>
 #include <QLabel>

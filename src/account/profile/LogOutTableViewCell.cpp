@@ -1,8 +1,8 @@
 #include "account/profile/LogOutTableViewCell.h"
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 #include "ui/Images.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/ActionSheet.h"
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/ActionSheet.h"
 #include "ui/BaseViewController.h"
-#include "wallet/menu/MyWalletViewModel.h"
+#include "ui/MyWalletViewModel.h"
 
 #include <QImage>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "kit/services/AnalyticsService.h"
 
-#include "kit/Application.h"
-#include "kit/OwnerOnlyFiles.h"
+#include "kit/data/OwnerOnlyFiles.h"
+#include "kit/screens/Application.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "kit/services/CloudUploadClient.h"
 
-#include "kit/Application.h"
-#include "kit/Clock.h"
-#include "kit/HttpTransport.h"
+#include "kit/core/Clock.h"
+#include "kit/network/HttpTransport.h"
+#include "kit/screens/Application.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>

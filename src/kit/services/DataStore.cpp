@@ -1,6 +1,6 @@
 #include "kit/services/DataStore.h"
 
-#include "kit/OwnerOnlyFiles.h"
+#include "kit/data/OwnerOnlyFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "kit/services/PhotoPicker.h"
 
-#include "kit/Clock.h"
-#include "kit/Label.h"
+#include "kit/core/Clock.h"
+#include "kit/text/Label.h"
 
 #include <QDateTime>
 #include <QDir>

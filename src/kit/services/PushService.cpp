@@ -1,8 +1,8 @@
 #include "kit/services/PushService.h"
 
-#include "kit/Application.h"
-#include "kit/Clock.h"
-#include "kit/OwnerOnlyFiles.h"
+#include "kit/core/Clock.h"
+#include "kit/data/OwnerOnlyFiles.h"
+#include "kit/screens/Application.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

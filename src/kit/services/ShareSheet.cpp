@@ -1,9 +1,9 @@
 #include "kit/services/ShareSheet.h"
 
-#include "kit/AlertView.h"
-#include "kit/Clock.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/core/Clock.h"
+#include "kit/screens/AlertView.h"
+#include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
 #include "kit/services/ShareMessages.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "wallet/addresses/AddShippingATableViewCell.h"
 
 #include "ui/Colors.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/RoundedBox.h"
+#include "ui/WalletButton.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/TableViewCell.h"
+#include "kit/lists/TableViewCell.h"
 
 #include <functional>
 

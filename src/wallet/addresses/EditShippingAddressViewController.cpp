@@ -1,16 +1,16 @@
 #include "wallet/addresses/EditShippingAddressViewController.h"
 
-#include "kit/Label.h"
-#include "kit/NavigationController.h"
-#include "kit/TextField.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/text/Label.h"
+#include "kit/text/TextField.h"
 #include "net/HttpClient.h"
-#include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
 #include "ui/InFlightGuard.h"
+#include "ui/RoundedBox.h"
 #include "ui/Verify.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 
 #include <QEvent>
 #include <QLabel>

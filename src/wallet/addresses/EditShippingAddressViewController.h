@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/AlertView.h"
+#include "kit/screens/AlertView.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
 #include "wallet/addresses/ShippingAddressModel.h"

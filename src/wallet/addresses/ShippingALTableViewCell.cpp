@@ -2,8 +2,8 @@
 
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
+#include "ui/RoundedBox.h"
 #include "ui/WrappingLabel.h"
-#include "wallet/RoundedBox.h"
 
 #include <QIcon>
 #include <QLabel>

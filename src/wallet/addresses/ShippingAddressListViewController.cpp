@@ -1,8 +1,8 @@
 #include "wallet/addresses/ShippingAddressListViewController.h"
 
-#include "kit/NavigationController.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/NavigationController.h"
 #include "net/HttpClient.h"
-#include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/InFlightGuard.h"

@@ -1,6 +1,6 @@
 #include "wallet/addresses/ShippingAddressModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 #include <QStringList>
 

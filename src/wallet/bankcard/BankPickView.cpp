@@ -1,6 +1,6 @@
 #include "wallet/bankcard/BankPickView.h"
 
-#include "kit/ShrinkToFitLabel.h"
+#include "kit/text/ShrinkToFitLabel.h"
 #include "wallet/bankcard/BankPickViewDelegate.h"
 #include "wallet/region/PSCityPickerView.h"
 

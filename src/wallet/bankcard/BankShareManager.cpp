@@ -1,6 +1,6 @@
 #include "wallet/bankcard/BankShareManager.h"
 
-#include "kit/PropertyList.h"
+#include "kit/data/PropertyList.h"
 
 BankShareManager::BankShareManager() {
     realocalPlist();

@@ -1,6 +1,6 @@
 #include "wallet/bankcard/EBTFormatterTextFieldWithSpace.h"
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/CardNumberField.h"
+#include "kit/text/CardNumberField.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "wallet/comments/CommentRecordModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void CommentRecordModel::readFromDic(const QJsonObject& dic) {
     const QString empty;

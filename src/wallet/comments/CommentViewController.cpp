@@ -1,10 +1,10 @@
 #include "wallet/comments/CommentViewController.h"
 
-#include "kit/Label.h"
-#include "kit/NavigationController.h"
-#include "kit/TextView.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/text/Label.h"
+#include "kit/text/TextView.h"
 #include "net/HttpClient.h"
-#include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
@@ -12,9 +12,9 @@
 #include "ui/Images.h"
 #include "ui/InFlightGuard.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedBox.h"
 #include "ui/RoundedImageLabel.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "wallet/comments/MyCommentView.h"
 
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
 #include "ui/Colors.h"
+#include "ui/MyWalletTableViewCell.h"
 #include "ui/ViewHelpers.h"
 #include "wallet/comments/WaitCommentViewController.h"
 #include "wallet/comments/YetCommentViewController.h"
-#include "wallet/menu/MyWalletTableViewCell.h"
 
 #include <QPainter>
 

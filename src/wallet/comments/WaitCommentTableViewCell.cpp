@@ -1,13 +1,13 @@
 #include "wallet/comments/WaitCommentTableViewCell.h"
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedBox.h"
 #include "ui/RoundedImageLabel.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "wallet/comments/WaitCommentViewController.h"
 
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/ListScreen.h"
 #include "wallet/WalletScreen.h"

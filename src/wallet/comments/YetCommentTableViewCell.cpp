@@ -1,13 +1,13 @@
 #include "wallet/comments/YetCommentTableViewCell.h"
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
+#include "ui/RoundedBox.h"
 #include "ui/RoundedImageLabel.h"
 #include "ui/TextHelpers.h"
 #include "ui/WrappingLabel.h"
-#include "wallet/RoundedBox.h"
 
 #include <QLabel>
 

@@ -1,14 +1,14 @@
 #include "wallet/menu/MyWalletView.h"
 
-#include "kit/Label.h"
-#include "kit/Money.h"
-#include "kit/NavigationController.h"
+#include "kit/core/Money.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/Colors.h"
+#include "ui/MyWalletTableViewCell.h"
 #include "ui/ScreenHooks.h"
 #include "ui/ViewHelpers.h"
-#include "wallet/menu/MyWalletTableViewCell.h"
 #include "wallet/records/MyWalletDetailViewController.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/TableView.h"
-#include "wallet/menu/MyWalletViewModel.h"
+#include "kit/lists/TableView.h"
+#include "ui/MyWalletViewModel.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "wallet/orders/CancelOrderTableViewCell.h"
 
 #include "ui/Colors.h"
-#include "wallet/RoundedBox.h"
+#include "ui/RoundedBox.h"
 #include "wallet/orders/OrderRowParts.h"
 #include "wallet/orders/OrderStateLabel.h"
 

@@ -1,10 +1,10 @@
 #include "wallet/orders/MyOrderView.h"
 
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
+#include "ui/MyWalletTableViewCell.h"
 #include "ui/ViewHelpers.h"
-#include "wallet/menu/MyWalletTableViewCell.h"
 #include "wallet/orders/MyOrderYetCancelViewController.h"
 #include "wallet/orders/WaitPayViewController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "ui/BaseViewController.h"
 #include "wallet/orders/OrderModel.h"
 

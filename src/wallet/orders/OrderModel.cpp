@@ -1,7 +1,7 @@
 #include "wallet/orders/OrderModel.h"
 
-#include "kit/Money.h"
-#include "session/JsonRead.h"
+#include "kit/core/Money.h"
+#include "kit/data/JsonRead.h"
 #include "session/QVBUserInfo.h"
 
 std::shared_ptr<OrderModel> OrderModel::modelWithDic(const QJsonObject& dic) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Label.h"
+#include "kit/text/Label.h"
 
 #include <QColor>
 

@@ -1,8 +1,8 @@
 #include "wallet/orders/WaitPayTableViewCell.h"
 
 #include "ui/Colors.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/RoundedBox.h"
+#include "ui/WalletButton.h"
 #include "wallet/orders/OrderRowParts.h"
 
 #include <QLabel>

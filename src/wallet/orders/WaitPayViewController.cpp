@@ -1,9 +1,9 @@
 #include "wallet/orders/WaitPayViewController.h"
 
-#include "kit/NavigationController.h"
-#include "kit/PullRefreshControl.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/NavigationController.h"
 #include "net/HttpClient.h"
-#include "net/JAlertViewHelper.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/InFlightGuard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/AlertView.h"
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/AlertView.h"
 #include "ui/BaseViewController.h"
 #include "wallet/orders/OrderModel.h"
 #include "wallet/orders/PayViewDelegate.h"

@@ -1,6 +1,6 @@
 #include "wallet/records/InnitationModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void InnitationModel::readFromDic(const QJsonObject& dic) {
     tranTime = stringOrDefault(dic, QStringLiteral("tranTime"), QString());

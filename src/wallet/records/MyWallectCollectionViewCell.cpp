@@ -1,7 +1,7 @@
 #include "wallet/records/MyWallectCollectionViewCell.h"
 
-#include "kit/Label.h"
-#include "kit/Money.h"
+#include "kit/core/Money.h"
+#include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/ElidedLabel.h"

@@ -1,8 +1,8 @@
 #include "wallet/records/MyWalletDetailViewController.h"
 
-#include "kit/Application.h"
-#include "kit/CollectionViewFlowLayout.h"
-#include "kit/NavigationController.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
+#include "kit/screens/Application.h"
+#include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/CollectionView.h"
+#include "kit/lists/CollectionView.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
 

@@ -1,6 +1,6 @@
 #include "wallet/records/RuzAzirModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void RuzAzirModel::readFromDic(const QJsonObject& dic) {
     ruzazirId = stringOrDefault(dic, QStringLiteral("id"), QString());

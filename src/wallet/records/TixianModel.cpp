@@ -1,6 +1,6 @@
 #include "wallet/records/TixianModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void TixianModel::readFromDic(const QJsonObject& dic) {
     tixianId = stringOrDefault(dic, QStringLiteral("id"), QString());

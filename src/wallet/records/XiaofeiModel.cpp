@@ -1,6 +1,6 @@
 #include "wallet/records/XiaofeiModel.h"
 
-#include "session/JsonRead.h"
+#include "kit/data/JsonRead.h"
 
 void XiaofeiModel::readFromDic(const QJsonObject& dic) {
     orderId = stringOrDefault(dic, QStringLiteral("orderId"), QString());

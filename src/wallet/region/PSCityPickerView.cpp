@@ -1,7 +1,7 @@
 #include "wallet/region/PSCityPickerView.h"
 
-#include "kit/PropertyList.h"
-#include "kit/ShrinkToFitLabel.h"
+#include "kit/data/PropertyList.h"
+#include "kit/text/ShrinkToFitLabel.h"
 #include "ui/Colors.h"
 
 #include <algorithm>

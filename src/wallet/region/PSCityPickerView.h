@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/PickerView.h"
+#include "kit/lists/PickerView.h"
 
 #include <QStringList>
 #include <QVariantMap>

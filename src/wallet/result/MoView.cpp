@@ -1,7 +1,7 @@
 #include "wallet/result/MoView.h"
 
-#include "kit/Clock.h"
-#include "kit/ShapeLayer.h"
+#include "kit/core/Clock.h"
+#include "kit/drawing/ShapeLayer.h"
 #include "ui/Colors.h"
 #include "wallet/result/MoCurveLayer.h"
 

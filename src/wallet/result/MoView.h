@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ShapeLayer.h"
+#include "kit/drawing/ShapeLayer.h"
 
 #include <QColor>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
-#include "kit/Label.h"
-#include "kit/NavigationController.h"
-#include "kit/ViewController.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/ViewController.h"
+#include "kit/text/Label.h"
 #include "ui/Colors.h"
+#include "ui/RoundedBox.h"
 #include "ui/ViewHelpers.h"
-#include "wallet/RoundedBox.h"
-#include "wallet/WalletButton.h"
+#include "ui/WalletButton.h"
 #include "wallet/WalletScreen.h"
 #include "wallet/result/MoView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Money.h"
+#include "kit/core/Money.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
 

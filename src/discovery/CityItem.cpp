@@ -1,8 +1,0 @@
-#include "discovery/CityItem.h"
-
-CityItem::CityItem(const QVariant& titleName)
-    : titleName(titleName.toString()) {}
-
-std::shared_ptr<CityItem> CityItem::initWithTitleName(const QVariant& titleName) {
-    return std::make_shared<CityItem>(titleName);
-}

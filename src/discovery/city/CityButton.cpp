@@ -1,0 +1,47 @@
+#include "discovery/city/CityButton.h"
+
+#include "kit/drawing/View.h"
+#include "kit/text/Label.h"
+#include "ui/Colors.h"
+
+#include <QLabel>
+#include <QPainter>
+
+CityButton::CityButton(QWidget* parent)
+    : QAbstractButton(parent) {
+    m_container = new QWidget(this);
+    // Touches must reach the button itself, not the label's holder.
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleName = new kit::Label(m_container);
+    m_titleName->setAlignment(Qt::AlignCenter);
+    m_titleName->setObjectName(QStringLiteral("cityButtonTitle"));
+    m_titleName->setWordWrap(false);
+}
+
+CityButton::~CityButton() = default;
+
+void CityButton::setCityItem(std::shared_ptr<CityItem> item) {
+    if (!item)
+        return;
+    m_cityItem = std::move(item);
+    m_titleName->setText(m_cityItem->titleName);
+    setText(kit::plainButtonTitle(m_cityItem->titleName));
+}
+
+void CityButton::setIndex(int index) {
+    m_index = index;
+    kit::setTag(this, index);
+}
+
+void CityButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(ui::hairlineColor());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CityButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    m_container->setGeometry(rect());
+    m_titleName->setGeometry(m_container->rect());
+}

@@ -1,0 +1,663 @@
+#include "discovery/home/HomePageViewController.h"
+
+#include "discovery/city/CityListViewController.h"
+#include "discovery/home/HomeDetailTableViewCell.h"
+#include "discovery/home/HomeHighqualityTableViewCell.h"
+#include "discovery/home/HomeMerchantListOpener.h"
+#include "discovery/home/HomePageCities.h"
+#include "discovery/home/MoreSortView.h"
+#include "discovery/home/SearchViewController.h"
+#include "kit/core/NotificationCenter.h"
+#include "kit/data/UserDefaults.h"
+#include "kit/drawing/GradientLayer.h"
+#include "kit/lists/IntroPager.h"
+#include "kit/lists/PullRefreshControl.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
+#include "kit/text/Label.h"
+#include "net/HttpClient.h"
+#include "session/QVBUserInfo.h"
+#include "ui/BaseTableViewCell.h"
+#include "ui/Colors.h"
+#include "ui/HomeVerticalBtn.h"
+#include "ui/ImageHelpers.h"
+#include "ui/Images.h"
+#include "ui/LocationManager.h"
+#include "ui/NoDataSouce.h"
+#include "ui/ScreenHooks.h"
+
+#include <QEvent>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+const QString kIsFirstLaunch = QStringLiteral("isFirstLaunch");
+const QString kCommonlyUsedCity = QStringLiteral("CommonlyUsedCity");
+const QString kSearchKeyWord = QStringLiteral("SearchKeyWord");
+// The bundled pictures of the navigation bar's buttons and of the empty list.
+const QString kSearchIcon = QStringLiteral("icon_search_white");
+const QString kLocateIcon = QStringLiteral("icon_locate_white");
+const QString kEmptyListPicture = QStringLiteral("pic_2");
+
+QJsonArray listOf(const QJsonValue& response) {
+    return response.toObject()
+        .value(QStringLiteral("data"))
+        .toObject()
+        .value(QStringLiteral("data"))
+        .toArray();
+}
+
+int screenWidth() {
+    const kit::Window* window = kit::Window::keyWindow();
+    return window ? window->width() : kit::Window::defaultSize().width();
+}
+
+int screenHeight() {
+    const kit::Window* window = kit::Window::keyWindow();
+    return window ? window->height() : kit::Window::defaultSize().height();
+}
+
+// The selected tab's title in bold 15: the tab bar repaints its buttons through their palettes
+// whenever the selection moves, so the fonts follow each palette change.
+class SelectedTabFont : public QObject {
+public:
+    explicit SelectedTabFont(kit::TabBarController* tabs)
+        : QObject(tabs)
+        , m_tabs(tabs) {
+        for (int i = 0; QToolButton* button = tabs->tabButton(i); ++i)
+            button->installEventFilter(this);
+        refresh();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange && !m_refreshing)
+            refresh();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void refresh() {
+        m_refreshing = true;
+        for (int i = 0; QToolButton* button = m_tabs->tabButton(i); ++i) {
+            QFont font = button->font();
+            const bool selected = i == m_tabs->selectedIndex();
+            font.setBold(selected);
+            if (selected)
+                font.setPixelSize(15);
+            else
+                font = QFont();
+            button->setFont(font);
+        }
+        m_refreshing = false;
+    }
+    kit::TabBarController* m_tabs;
+    bool m_refreshing = false;
+};
+
+} // namespace
+
+HomePageViewController::HomePageViewController(QWidget* parent)
+    : BaseViewController(parent) {
+    setObjectName(QStringLiteral("HomePageViewController"));
+    setTitle(QStringLiteral("首页"));
+}
+
+HomePageViewController::~HomePageViewController() {
+    if (kit::TabBarController* tabs = tabBarController(); tabs && tabs->delegate() == this)
+        tabs->setDelegate(nullptr);
+    if (m_moresortView && m_moresortView->delegate == this)
+        m_moresortView->delegate = nullptr;
+    if (m_introductionView)
+        delete m_introductionView.data();
+    if (m_moresortView)
+        delete m_moresortView.data();
+}
+
+void HomePageViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    naviBar()->setTitle(QStringLiteral("首页"));
+
+    selectSortView = new QWidget(this);
+    selectSortView->setObjectName(QStringLiteral("selectSortView"));
+    const int w = screenWidth();
+    const QRect item(0, 0, w / 5, kSortStripHeight);
+    all_sort = new HomeVerticalBtn(item, selectSortView);
+    hotel_sort = new HomeVerticalBtn(item, selectSortView);
+    food_sort = new HomeVerticalBtn(item, selectSortView);
+    digital_sort = new HomeVerticalBtn(item, selectSortView);
+    more_sort = new HomeVerticalBtn(item, selectSortView);
+    connect(all_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::sort_btn);
+    connect(hotel_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::hotel_btn);
+    connect(food_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::food_btn);
+    connect(digital_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::digital_btn);
+    connect(more_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::more_btn);
+
+    showTableView = new kit::TableView(kit::TableView::Style::Plain, this);
+    showTableView->setObjectName(QStringLiteral("showTableView"));
+    showTableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
+    selectSortView->show();
+    showTableView->show();
+    layoutParts();
+
+    setjianpianColor();
+    m_locationCity = QStringLiteral("成都");
+    const QList<HomeVerticalBtn*> items = {all_sort, hotel_sort, food_sort, digital_sort,
+                                           more_sort};
+    const QList<FunctionItem> looks = functionItems();
+    for (int i = 0; i < items.size(); ++i)
+        functionItem(items.at(i), looks.at(i).image, looks.at(i).title);
+    naviBar()->setHiddenDetailBtn(false);
+    naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(kSearchIcon)));
+    applyTabBarAppearance();
+    // The list fills its own background with the screen's colour: an opaque list scrolls the
+    // pixels already drawn instead of repainting everything in view each frame.
+    showTableView->setAutoFillBackground(false);
+    showTableView->setBackgroundColor(ui::screenBackgroundColor());
+    naviBar()->setBackTitle(QStringLiteral("正在定位..."));
+    m_list.setCurrentCity(HomeMerchantList::defaultCity());
+    naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(kLocateIcon)));
+    naviBar()->setDelegate(this);
+    if (kit::TabBarController* tabs = tabBarController())
+        tabs->setDelegate(this);
+    kit::NotificationCenter::defaultCenter().addObserver(
+        this, kSearchKeyWord, [this](const kit::Notification& note) {
+            searchKeyWord(note.userInfo.value(QStringLiteral("keyword")).toString());
+        });
+    // Nothing loads and nothing is located behind the first launch's guide.
+    if (kit::UserDefaults::standardUserDefaults().objectForKey(kIsFirstLaunch).isValid())
+        initRequest();
+    else
+        showGuide();
+}
+
+void HomePageViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (showTableView && showTableView->dataSource())
+        showTableView->reloadData();
+}
+
+void HomePageViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    layoutParts();
+}
+
+void HomePageViewController::layoutParts() {
+    if (!selectSortView)
+        return;
+    const int top = BaseNavigationBar::kHeight;
+    selectSortView->setGeometry(0, top, width(), kSortStripHeight);
+    const int itemWidth = width() / 5;
+    int x = 0;
+    for (HomeVerticalBtn* item : {all_sort, hotel_sort, food_sort, digital_sort, more_sort}) {
+        item->move(x, 0);
+        x += itemWidth;
+    }
+    if (m_sortGradient)
+        m_sortGradient->setGeometry(0, 0, screenWidth(), kSortStripHeight);
+    showTableView->setGeometry(0, top + kSortStripHeight, width(),
+                               std::max(0, height() - top - kSortStripHeight));
+}
+
+void HomePageViewController::setjianpianColor() {
+    m_sortGradient =
+        new GradientLayer(ui::gradientStartColor(), ui::gradientEndColor(), selectSortView);
+    m_sortGradient->setGeometry(0, 0, screenWidth(), kSortStripHeight);
+    m_sortGradient->lower();
+    m_sortGradient->show();
+}
+
+QList<HomePageViewController::FunctionItem> HomePageViewController::functionItems() {
+    return {{QStringLiteral("icon_industry_all_white"), QStringLiteral("所有")},
+            {QStringLiteral("icon_industry_hotel_white"), QStringLiteral("酒店住宿")},
+            {QStringLiteral("icon_industry_food_white"), QStringLiteral("美食餐饮")},
+            {QStringLiteral("icon_industry_Digital_white"), QStringLiteral("通讯数码")},
+            {QStringLiteral("icon_industry_more_white"), QStringLiteral("更多")}};
+}
+
+QStringList HomePageViewController::picturesShownFirst() {
+    QStringList names;
+    for (const FunctionItem& item : functionItems())
+        names << item.image;
+    // The navigation bar's buttons, the pictures rows and banners show until theirs arrive, and
+    // the empty list's picture.
+    return names << kSearchIcon << kLocateIcon << QStringLiteral("loading_error")
+                 << QStringLiteral("banner_loading_error") << kEmptyListPicture;
+}
+
+void HomePageViewController::functionItem(HomeVerticalBtn* item, const QString& imageName,
+                                          const QString& title) {
+    item->imageView->setPixmap(ui::imageNamed(imageName));
+    item->textLabel->setText(title);
+}
+
+void HomePageViewController::applyTabBarAppearance() {
+    kit::TabBarController* tabs = tabBarController();
+    if (!tabs)
+        return;
+    tabs->setSelectedColor(ui::accentColor());
+    // The platform's lighter grey read at 2.8:1 on the bar.
+    tabs->setUnselectedColor(ui::grayColor());
+    new SelectedTabFont(tabs);
+    auto* shadow = new kit::Label(tabs->tabBar());
+    shadow->setObjectName(QStringLiteral("tabBarShadowLine"));
+    shadow->setPixmap(ui::imageWithColor(ui::accentColor(), QRectF(0, 0, screenWidth(), 1)));
+    shadow->setGeometry(0, 0, screenWidth(), 1);
+    shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shadow->show();
+    shadow->raise();
+}
+
+// ---- First launch ----
+
+void HomePageViewController::showGuide() {
+    QList<kit::IntroPager::Page> pages;
+    for (int i = 1; i <= 4; ++i) {
+        const QPixmap picture = ui::imageNamed(QStringLiteral("guide_image%1").arg(i));
+        pages.append({picture, picture});
+    }
+    QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController())
+                                           : static_cast<QWidget*>(this);
+    auto* pager = new kit::IntroPager(pages, host);
+    pager->setGeometry(host->rect());
+    pager->setPageControlHidden(true);
+    const int w = screenWidth();
+    const int h = screenHeight();
+    const int buttonWidth = int(w * 0.6);
+    const int buttonHeight = 150;
+    pager->setEnterButtonFrame(
+        QRect((w - buttonWidth) / 2, h - 30 - buttonHeight, buttonWidth, buttonHeight));
+    pager->setDidEnterCallback([this] { guideEntered(); });
+    pager->show();
+    pager->raise();
+    m_introductionView = pager;
+}
+
+void HomePageViewController::guideEntered() {
+    m_introductionView = nullptr;
+    initRequest();
+    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("1"), kIsFirstLaunch);
+    defaults.synchronize();
+}
+
+// ---- Locating ----
+
+bool HomePageViewController::myContainsString(const QString& text, const QString& part) {
+    return text.contains(part);
+}
+
+void HomePageViewController::loadDataUseLocation() {
+    LocationManager* location = LocationManager::sharedLocationManager();
+    QPointer<HomePageViewController> self(this);
+    location->setFinishLocation([self](const QString& city, const QString&) {
+        if (self)
+            self->located(city);
+    });
+    location->startLocationWithGDManager();
+}
+
+void HomePageViewController::located(const QString& city) {
+    if (city.isEmpty()) {
+        // A city the user chose stays; only a list still on the default city falls back.
+        if (m_cityChosen)
+            return;
+        m_list.setCurrentCity(QStringLiteral("成都"));
+        naviBar()->setBackTitle(QStringLiteral("成都"));
+        return;
+    }
+    QString name = city;
+    if (myContainsString(name, QStringLiteral("市")))
+        name = HomePageCities::locatedCityName(name);
+    m_locationCity = name;
+    // A fix that comes after the user chose a city must not take the list away from it.
+    if (m_cityChosen)
+        return;
+    naviBar()->setBackTitle(name);
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Located, name));
+}
+
+// ---- City list ----
+
+void HomePageViewController::backBtnClick() {
+    auto* cityList = new CityListViewController;
+    cityList->delegate = this;
+    cityList->arrayHotCity = HomePageCities::hotCities();
+    cityList->arrayHistoricalCity =
+        kit::UserDefaults::standardUserDefaults().objectForKey(kCommonlyUsedCity).toStringList();
+    cityList->arrayLocatingCity = QStringList{m_locationCity};
+    presentViewController(cityList, true);
+}
+
+void HomePageViewController::didClickedWithCityName(const QString& cityName) {
+    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
+    const QVariant stored = defaults.objectForKey(kCommonlyUsedCity);
+    std::optional<QStringList> recent;
+    if (stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList)
+        recent = stored.toStringList();
+    defaults.setObject(HomePageCities::commonlyUsedCityAfterChoosing(recent, cityName),
+                       kCommonlyUsedCity);
+    defaults.synchronize();
+
+    m_cityChosen = true;
+    naviBar()->setBackTitle(cityName);
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::City, cityName));
+}
+
+void HomePageViewController::detailBtnClick() {
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(new SearchViewController, true);
+}
+
+// ---- Industries and keyword ----
+
+MoreSortView* HomePageViewController::moresortView() {
+    if (!m_moresortView) {
+        m_moresortView = new MoreSortView(QRect(0, 0, screenWidth(), screenHeight()));
+        m_moresortView->delegate = this;
+    }
+    return m_moresortView;
+}
+
+SelectAreaView* HomePageViewController::areaView() {
+    if (!m_areaView) {
+        const int w = screenWidth();
+        m_areaView = new SelectAreaView(QRect(-w, 0, w, screenHeight()), this);
+    }
+    return m_areaView;
+}
+
+void HomePageViewController::more_btn() {
+    QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController())
+                                           : static_cast<QWidget*>(this);
+    moresortView()->showInView(host);
+}
+
+void HomePageViewController::sort_btn() {
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::All));
+}
+
+void HomePageViewController::hotel_btn() {
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Hotel));
+}
+
+void HomePageViewController::food_btn() {
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Food));
+}
+
+void HomePageViewController::digital_btn() {
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Digital));
+}
+
+void HomePageViewController::selectSortWithSortName(const QString& sortName, const QString&) {
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Industry, sortName));
+}
+
+void HomePageViewController::searchKeyWord(const QString& keyword) {
+    switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Keyword, keyword));
+}
+
+// ---- Login gate ----
+
+bool HomePageViewController::shouldSelectViewController(kit::TabBarController*,
+                                                        kit::ViewController* viewController) {
+    // Exactly the Mine screen, not a screen derived from it.
+    const bool mine = viewController && QByteArrayView(viewController->metaObject()->className()) ==
+                                            QByteArrayView("MineViewController");
+    if (mine && !QVBUserInfo::shareUserInfos()->currentLogined()) {
+        loginController();
+        return false;
+    }
+    return true;
+}
+
+void HomePageViewController::loginController() {
+    ScreenHooks::presentLoginController(this);
+}
+
+// ---- The list ----
+
+void HomePageViewController::initRequest() {
+    loadDataUseLocation();
+    showTableView->setDataSource(this);
+    showTableView->setDelegate(this);
+    QPointer<HomePageViewController> self(this);
+    NoDataSouce::addNoDatasouceWithCallback(
+        showTableView,
+        [self] {
+            if (self)
+                self->beginPullDown();
+        },
+        QStringLiteral("暂时没有数据"), kEmptyListPicture, true);
+    bannerRequrest(m_list.currentCity());
+    installPair(HomeMerchantList::Source::Default);
+    beginPullDown();
+}
+
+void HomePageViewController::installPair(HomeMerchantList::Source source) {
+    m_list.setSource(source);
+    kit::PullRefreshControl::removeHeader(showTableView);
+    kit::PullRefreshControl::removeFooter(showTableView);
+    kit::PullRefreshControl::addHeader(showTableView, [this] { reloadFromFirstPage(); });
+    kit::PullRefreshControl::addFooter(showTableView, [this] { loadNextPage(); });
+}
+
+void HomePageViewController::switchList(const HomeMerchantList::Switch& change) {
+    m_list.apply(change);
+    if (change.title)
+        naviBar()->setTitle(*change.title);
+    if (change.removesPanel && m_moresortView)
+        m_moresortView->removeFromSuperview();
+    if (!showTableView->dataSource())
+        return; // the guide is still up: nothing loads behind it
+    if (change.source)
+        installPair(*change.source);
+    switch (change.then) {
+    case HomeMerchantList::Then::LoadAtOnce:
+        reloadFromFirstPage();
+        break;
+    case HomeMerchantList::Then::BeginPullDown:
+        beginPullDown();
+        break;
+    case HomeMerchantList::Then::BannerThenPullDown:
+        bannerRequrest(m_list.currentCity());
+        beginPullDown();
+        break;
+    }
+}
+
+void HomePageViewController::beginPullDown() {
+    kit::PullRefreshControl* header = kit::PullRefreshControl::header(showTableView);
+    // A header already refreshing would not run its callback again; the newer reload must go.
+    if (!header || header->isRefreshing())
+        reloadFromFirstPage();
+    else
+        header->beginRefreshing();
+}
+
+void HomePageViewController::reloadFromFirstPage() {
+    const HomeMerchantList::Ticket ticket = m_list.beginReload();
+    pageRequest(m_list.source(), ticket);
+    bannerRequrest(m_list.currentCity());
+}
+
+void HomePageViewController::loadNextPage() {
+    pageRequest(m_list.source(), m_list.beginNextPage());
+}
+
+void HomePageViewController::endHeaderRefreshing() {
+    kit::PullRefreshControl* header = kit::PullRefreshControl::header(showTableView);
+    if (!header || !header->isRefreshing())
+        return;
+    header->endRefreshing();
+}
+
+void HomePageViewController::endRefreshing() {
+    endHeaderRefreshing();
+    if (auto* footer = kit::PullRefreshControl::footer(showTableView))
+        footer->endRefreshing();
+}
+
+void HomePageViewController::bannerRequrest(const QString& city) {
+    Q_UNUSED(city); // the list's own city is the one asked for
+    const HomeMerchantList::Ticket ticket = m_list.bannerTicket();
+    HttpClient::GET(
+        this, HomeMerchantList::bannerPath(), m_list.bannerParameters(),
+        [this, ticket](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!m_list.isCurrentBanner(ticket))
+                return;
+            if (!HttpClient::isSuccessResponse(response))
+                return;
+            m_bannerArray->clear();
+            for (const QJsonValue& item : listOf(response))
+                if (item.isObject())
+                    m_bannerArray->append(HomeBannerModel::modelWithDic(item.toObject()));
+            ++m_bannerVersion;
+            NoDataSouce::setBannerRowHeight(
+                showTableView,
+                HomeMerchantList::bannerRowHeight(m_bannerArray->size(), screenWidth()));
+            // Banners that come after the page must not leave the page's placeholder stale.
+            if (m_listShown)
+                NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
+                                                                *m_bannerArray);
+            showTableView->reloadData();
+        },
+        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) {
+            if (!m_list.isCurrentBanner(ticket))
+                return;
+            endRefreshing();
+        });
+}
+
+void HomePageViewController::pageRequest(HomeMerchantList::Source source,
+                                         const HomeMerchantList::Ticket& ticket) {
+    HttpClient::GET(
+        this, HomeMerchantList::path(source),
+        m_list.pageParameters(source, ticket.page,
+                              QVBUserInfo::shareUserInfos()->locationCoordinate()),
+        [this, source, ticket](const kit::HttpOperation&, const QJsonValue& response) {
+            pageAnswered(source, ticket, response);
+        },
+        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) { pageFailed(ticket); });
+}
+
+void HomePageViewController::pageAnswered(HomeMerchantList::Source source,
+                                          const HomeMerchantList::Ticket& ticket,
+                                          const QJsonValue& response) {
+    if (!m_list.isCurrent(ticket)) {
+        // A newer reload or another mode owns the list now; only a pull-up still waiting on
+        // this answer is let go.
+        if (!ticket.reload)
+            if (auto* footer = kit::PullRefreshControl::footer(showTableView))
+                footer->endRefreshing();
+        return;
+    }
+    if (!HttpClient::isSuccessResponse(response)) {
+        endRefreshing();
+        return;
+    }
+    if (ticket.reload) {
+        m_dataSouceArray.clear();
+        endHeaderRefreshing();
+    }
+    if (auto* footer = kit::PullRefreshControl::footer(showTableView))
+        footer->endRefreshing();
+    const QJsonArray items = listOf(response);
+    qsizetype added = 0;
+    for (const QJsonValue& item : items) {
+        if (!item.isObject())
+            continue;
+        std::shared_ptr<HomeBannerModel> merchant = HomeBannerModel::modelWithDic(item.toObject());
+        if (source == HomeMerchantList::Source::Search)
+            merchant->isSearchResult = true;
+        m_dataSouceArray.append(std::move(merchant));
+        ++added;
+    }
+    m_list.pageAnswered(added);
+    // A pull-up that brings nothing leaves the rows as they are: reloading the table would only
+    // lay out and draw every visible row again.
+    if (!ticket.reload && added == 0 && m_listShown)
+        return;
+    m_listShown = true;
+    NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
+                                                    *m_bannerArray);
+    showTableView->reloadData();
+}
+
+void HomePageViewController::pageFailed(const HomeMerchantList::Ticket& ticket) {
+    if (!m_list.isCurrent(ticket)) {
+        if (!ticket.reload)
+            if (auto* footer = kit::PullRefreshControl::footer(showTableView))
+                footer->endRefreshing();
+        return;
+    }
+    endRefreshing();
+    m_listShown = false;
+    NoDataSouce::showRereshBtnwithALerString(showTableView, QStringLiteral("网络连接不好"));
+}
+
+int HomePageViewController::numberOfRowsInSection(kit::TableView*, int) {
+    return int(m_dataSouceArray.size()) + 1;
+}
+
+qreal HomePageViewController::heightForRowAtIndexPath(kit::TableView*,
+                                                      const kit::IndexPath& indexPath) {
+    if (indexPath.row == 0)
+        return HomeMerchantList::bannerRowHeight(m_bannerArray->size(), screenWidth());
+    return HomeMerchantList::kMerchantRowHeight;
+}
+
+kit::TableViewCell* HomePageViewController::cellForRowAtIndexPath(kit::TableView* tableView,
+                                                                  const kit::IndexPath& indexPath) {
+    if (indexPath.row == 0) {
+        auto* cell = qobject_cast<HomeBannerTableViewCell*>(
+            tableView->dequeueReusableCellWithIdentifier(HomeBannerTableViewCell::indentify()));
+        if (!cell)
+            cell = HomeBannerTableViewCell::newCell();
+        if (!cell->array() || cell->array()->isEmpty()) {
+            cell->setArray(m_bannerArray);
+            m_bannerVersionShown = m_bannerVersion;
+        }
+        if (m_bannerVersionShown != m_bannerVersion) {
+            cell->bannersDidChange();
+            m_bannerVersionShown = m_bannerVersion;
+        }
+        // The table shows every row it lays out; without banners the row's content goes.
+        cell->contentView()->setHidden(m_bannerArray->isEmpty());
+        return cell;
+    }
+    const int at = indexPath.row - 1;
+    if (at < 0 || at >= m_dataSouceArray.size())
+        return new kit::TableViewCell;
+    const std::shared_ptr<HomeBannerModel>& merchant = m_dataSouceArray.at(at);
+    if (HomeMerchantList::usesHighQualityRow(m_dataSouceArray.size(), merchant->highQuality,
+                                             merchant->isSearchResult)) {
+        auto* cell = qobject_cast<HomeHighqualityTableViewCell*>(
+            tableView->dequeueReusableCellWithIdentifier(
+                BaseTableViewCell::indentifyOf<HomeHighqualityTableViewCell>()));
+        if (!cell)
+            cell = BaseTableViewCell::newCellOf<HomeHighqualityTableViewCell>();
+        cell->setDataModel(merchant);
+        return cell;
+    }
+    auto* cell =
+        qobject_cast<HomeDetailTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(
+            BaseTableViewCell::indentifyOf<HomeDetailTableViewCell>()));
+    if (!cell)
+        cell = BaseTableViewCell::newCellOf<HomeDetailTableViewCell>();
+    cell->setDataModel(merchant);
+    return cell;
+}
+
+void HomePageViewController::didSelectRowAtIndexPath(kit::TableView*,
+                                                     const kit::IndexPath& indexPath) {
+    const int at = indexPath.row - 1;
+    if (at < 0 || at >= m_dataSouceArray.size())
+        return;
+    HomeMerchantListOpener::openMerchantDetail(this, m_dataSouceArray.at(at));
+}

@@ -1,0 +1,289 @@
+#include "kit/lists/TouchRouter.h"
+
+#include "kit/lists/Carousel.h"
+#include "kit/lists/ScrollView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
+
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+const char* const kKeepsDrags = "kitKeepsDrags";
+
+// Below this an offset counts as resting at its edge.
+constexpr qreal kEdgeTolerance = 0.5;
+
+class Router : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_cancelling)
+            // The let-go that cancels a button goes no further than the button.
+            return watched != m_cancelling && event->type() == QEvent::MouseButtonRelease;
+        if (m_sending)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // Only a press not yet handed on can still end on something else.
+            if (m_phase == Phase::Pressed && watched->isWidgetType())
+                m_appeared.insert(watched);
+            return false;
+        case QEvent::MouseButtonPress:
+            return watched->isWidgetType() &&
+                   pressed(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            return watched->isWidgetType() &&
+                   moved(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return watched->isWidgetType() &&
+                   released(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    enum class Phase { Idle, Pressed, Forwarding, Left };
+
+    bool pressed(QWidget* widget, QMouseEvent* event) {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        // One press goes up from the widget under the finger until one takes it: the last to
+        // see it is the one that took it.
+        if (m_pressChain && m_phase == Phase::Pressed && m_accepter &&
+            widget->isAncestorOf(m_accepter) && event->timestamp() == m_pressTimestamp &&
+            event->globalPosition() == m_pressGlobal) {
+            m_accepter = widget;
+            return false;
+        }
+        reset();
+        m_phase = Phase::Pressed;
+        m_pressChain = true;
+        m_pressed = widget;
+        m_accepter = widget;
+        m_pressGlobal = event->globalPosition();
+        m_pressTimestamp = event->timestamp();
+        return false;
+    }
+
+    bool moved(QWidget* widget, QMouseEvent* event) {
+        m_pressChain = false;
+        if (!(event->buttons() & Qt::LeftButton))
+            return false;
+        switch (m_phase) {
+        case Phase::Idle:
+        case Phase::Left:
+            return false;
+        case Phase::Forwarding:
+            forward(QEvent::MouseMove, event);
+            return true;
+        case Phase::Pressed:
+            break;
+        }
+        if (appearedSincePress(widget))
+            return true;
+        const QPointF delta = event->globalPosition() - m_pressGlobal;
+        if (std::hypot(delta.x(), delta.y()) < kTouchSlop)
+            return false;
+        QWidget* taker = takerFor(delta);
+        if (!taker) {
+            m_phase = Phase::Left;
+            return false;
+        }
+        handOver(taker);
+        forward(QEvent::MouseMove, event);
+        return true;
+    }
+
+    bool released(QWidget* widget, QMouseEvent* event) {
+        m_pressChain = false;
+        if (event->button() != Qt::LeftButton)
+            return false;
+        const Phase phase = m_phase;
+        if (phase == Phase::Forwarding) {
+            forward(QEvent::MouseButtonRelease, event);
+            reset();
+            return true;
+        }
+        const bool late = phase == Phase::Pressed && appearedSincePress(widget);
+        reset();
+        return late;
+    }
+
+    void reset() {
+        m_phase = Phase::Idle;
+        m_pressChain = false;
+        m_pressed = nullptr;
+        m_accepter = nullptr;
+        m_taker = nullptr;
+        m_appeared.clear();
+    }
+
+    // Input that reaches a widget other than the pressed one (the pressed one went away) and
+    // that appeared only after the press began.
+    bool appearedSincePress(QWidget* widget) const {
+        if (m_appeared.isEmpty() ||
+            (m_pressed && (widget == m_pressed || widget->isAncestorOf(m_pressed))))
+            return false;
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            if (m_appeared.contains(w))
+                return true;
+            if (w->isWindow())
+                break;
+        }
+        return false;
+    }
+
+    static bool keepsDrags(const QWidget* widget) { return widget->property(kKeepsDrags).toBool(); }
+
+    // Whether the scroll view's content can still move the way the finger moved.
+    static bool canMove(const ScrollView* view, bool vertical, qreal toward) {
+        const QPointF offset = view->contentOffset();
+        const QPointF min = view->minimumContentOffset();
+        const QPointF max = view->maximumContentOffset();
+        const qreal at = vertical ? offset.y() : offset.x();
+        // A finger moving down or right brings the content's start into view.
+        if (toward > 0)
+            return at > (vertical ? min.y() : min.x()) + kEdgeTolerance;
+        return at < (vertical ? max.y() : max.x()) - kEdgeTolerance;
+    }
+
+    static bool bouncesAlong(const ScrollView* view, bool vertical) {
+        if (!view->bounces())
+            return false;
+        const QPointF min = view->minimumContentOffset();
+        const QPointF max = view->maximumContentOffset();
+        return vertical ? view->alwaysBounceVertical() || max.y() > min.y() : max.x() > min.x();
+    }
+
+    QWidget* takerFor(QPointF delta) const {
+        if (!m_pressed)
+            return nullptr;
+        QList<QWidget*> movers;
+        for (QWidget* w = m_pressed; w && !w->isWindow(); w = w->parentWidget()) {
+            if (keepsDrags(w))
+                break;
+            if (qobject_cast<ScrollView*>(w) || qobject_cast<Carousel*>(w))
+                movers.append(w);
+        }
+        const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+        const qreal toward = vertical ? delta.y() : delta.x();
+        for (QWidget* mover : std::as_const(movers)) {
+            if (auto* carousel = qobject_cast<Carousel*>(mover)) {
+                if (!vertical && carousel->numberOfItems() > 0)
+                    return carousel;
+                continue;
+            }
+            auto* view = static_cast<ScrollView*>(mover);
+            if (view->isScrollEnabled() && canMove(view, vertical, toward))
+                return view;
+        }
+        // At the edge everywhere: the outermost that bounces takes the pull.
+        for (auto it = movers.crbegin(); it != movers.crend(); ++it) {
+            auto* view = qobject_cast<ScrollView*>(*it);
+            if (view && view->isScrollEnabled() && bouncesAlong(view, vertical))
+                return view;
+        }
+        return nullptr;
+    }
+
+    // Where the taker hears the mouse: a scroll view through its viewport.
+    static QWidget* targetOf(QWidget* taker) {
+        if (auto* view = qobject_cast<ScrollView*>(taker))
+            return view->viewport();
+        return taker;
+    }
+
+    void handOver(QWidget* taker) {
+        m_phase = Phase::Forwarding;
+        m_taker = taker;
+        QWidget* accepter = m_accepter;
+        if (accepter == taker || accepter == targetOf(taker))
+            return;
+        cancel(accepter);
+        if (m_taker)
+            send(QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton, Qt::LeftButton);
+    }
+
+    void cancel(QWidget* widget) {
+        if (!widget)
+            return;
+        if (auto* view = qobject_cast<ScrollView*>(widget->parentWidget());
+            view && view->viewport() == widget)
+            widget = view;
+        if (auto* view = qobject_cast<ScrollView*>(widget)) {
+            view->cancelTouch();
+        } else if (auto* carousel = qobject_cast<Carousel*>(widget)) {
+            carousel->cancelTouch();
+        } else if (qobject_cast<QAbstractButton*>(widget)) {
+            // Let go far outside it: up again, not clicked.
+            const QPointF away(-1e6, -1e6);
+            QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            m_cancelling = widget;
+            QCoreApplication::sendEvent(widget, &release);
+            m_cancelling = nullptr;
+        }
+        // Anything else simply hears no more of this press.
+    }
+
+    void forward(QEvent::Type type, const QMouseEvent* event) {
+        send(type, event->globalPosition(), event->button(), event->buttons());
+        if (!m_taker)
+            reset();
+    }
+
+    void send(QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QWidget* target = m_taker ? targetOf(m_taker) : nullptr;
+        if (!target)
+            return;
+        const QPointF local = target->mapFromGlobal(global);
+        const QPointF inWindow = target->window()->mapFromGlobal(global);
+        QMouseEvent event(type, local, inWindow, global, button, buttons, Qt::NoModifier);
+        m_sending = true;
+        QCoreApplication::sendEvent(target, &event);
+        m_sending = false;
+    }
+
+    Phase m_phase = Phase::Idle;
+    bool m_sending = false;
+    const QObject* m_cancelling = nullptr;
+    // The last mouse event was a press, which may still be going up its chain.
+    bool m_pressChain = false;
+    QPointer<QWidget> m_pressed;
+    QPointer<QWidget> m_accepter;
+    QPointer<QWidget> m_taker;
+    QPointF m_pressGlobal;
+    quint64 m_pressTimestamp = 0;
+    // Compared, never followed: what was shown while the finger was down.
+    QSet<const QObject*> m_appeared;
+};
+
+} // namespace
+
+namespace TouchRouter {
+
+void install() {
+    static QPointer<Router> installed;
+    if (installed || !qApp)
+        return;
+    installed = new Router(qApp);
+    qApp->installEventFilter(installed);
+}
+
+void setKeepsDrags(QWidget* widget, bool on) {
+    widget->setProperty(kKeepsDrags, on);
+}
+
+} // namespace TouchRouter
+
+} // namespace kit
