@@ -33,7 +33,7 @@ QString placeholderOf(QWidget* widget) {
 
 } // namespace
 
-QList<WidgetFinder::ShownText> WidgetFinder::shownTexts(QWidget* widget) {
+QList<WidgetFinder::ShownText> WidgetFinder::shownTexts(QWidget* widget, Rules rules) {
     QList<ShownText> out;
     const auto add = [&out, widget](const QString& text) {
         if (!text.isEmpty())
@@ -49,12 +49,13 @@ QList<WidgetFinder::ShownText> WidgetFinder::shownTexts(QWidget* widget) {
         add(button->text());
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // An empty field shows its placeholder instead.
-        add(edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+        add(edit->text().isEmpty() && rules.placeholders ? edit->placeholderText() : edit->text());
     } else if (auto* textEdit = qobject_cast<QTextEdit*>(widget)) {
-        add(textEdit->toPlainText().isEmpty() ? textEdit->placeholderText()
-                                              : textEdit->toPlainText());
+        add(textEdit->toPlainText().isEmpty() && rules.placeholders ? textEdit->placeholderText()
+                                                                    : textEdit->toPlainText());
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        add(plain->toPlainText().isEmpty() ? plain->placeholderText() : plain->toPlainText());
+        add(plain->toPlainText().isEmpty() && rules.placeholders ? plain->placeholderText()
+                                                                 : plain->toPlainText());
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         add(combo->currentText());
     } else {
@@ -69,7 +70,7 @@ QList<WidgetFinder::ShownText> WidgetFinder::shownTexts(QWidget* widget) {
     return out;
 }
 
-QList<WidgetFinder::Layered> WidgetFinder::visibleWidgets(QWidget* root) {
+QList<WidgetFinder::Layered> WidgetFinder::visibleWidgets(QWidget* root, Rules rules) {
     QList<Layered> out;
     if (!root)
         return out;
@@ -82,24 +83,25 @@ QList<WidgetFinder::Layered> WidgetFinder::visibleWidgets(QWidget* root) {
         widgets += top->findChildren<QWidget*>();
         for (QWidget* widget : widgets)
             // Hidden pages and rows scrolled out of their view are not seen.
-            if (!widget->isWindow() && widget->isVisible() && !widget->visibleRegion().isEmpty())
+            if (!widget->isWindow() && widget->isVisible() &&
+                (!rules.inViewOnly || !widget->visibleRegion().isEmpty()))
                 out.append({widget, layer});
     }
     return out;
 }
 
-QStringList WidgetFinder::visibleTexts(QWidget* root) {
+QStringList WidgetFinder::visibleTexts(QWidget* root, Rules rules) {
     QStringList out;
-    for (const Layered& item : visibleWidgets(root))
-        for (const ShownText& shown : shownTexts(item.widget))
+    for (const Layered& item : visibleWidgets(root, rules))
+        for (const ShownText& shown : shownTexts(item.widget, rules))
             out.append(shown.text);
     return out;
 }
 
-WidgetFinder::Found WidgetFinder::find(QWidget* root, const Matcher& matches) {
+WidgetFinder::Found WidgetFinder::find(QWidget* root, const Matcher& matches, Rules rules) {
     Found found;
     int foundLayer = -1;
-    for (const Layered& item : visibleWidgets(root)) {
+    for (const Layered& item : visibleWidgets(root, rules)) {
         if (item.layer <= foundLayer)
             continue;
         QRect rect = item.widget->rect();
@@ -123,22 +125,26 @@ WidgetFinder::Found WidgetFinder::findByTextOrName(QWidget* root, const QString&
     });
 }
 
-WidgetFinder::Found WidgetFinder::findByText(QWidget* root, const QString& text) {
-    return find(root, [&text](QWidget* widget, QRect* rect) {
-        for (const ShownText& shown : shownTexts(widget)) {
-            if (shown.text == text) {
-                *rect = shown.rect;
-                return true;
+WidgetFinder::Found WidgetFinder::findByText(QWidget* root, const QString& text, Rules rules) {
+    return find(
+        root,
+        [&text, rules](QWidget* widget, QRect* rect) {
+            for (const ShownText& shown : shownTexts(widget, rules)) {
+                if (shown.text == text) {
+                    *rect = shown.rect;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        rules);
 }
 
-WidgetFinder::Found WidgetFinder::findByName(QWidget* root, const QString& objectName) {
-    return find(root, [&objectName](QWidget* widget, QRect*) {
-        return widget->objectName() == objectName;
-    });
+WidgetFinder::Found WidgetFinder::findByName(QWidget* root, const QString& objectName,
+                                             Rules rules) {
+    return find(
+        root, [&objectName](QWidget* widget, QRect*) { return widget->objectName() == objectName; },
+        rules);
 }
 
 WidgetFinder::Found WidgetFinder::findTextField(QWidget* root, const QString& key) {

@@ -11,6 +11,14 @@ class QWidget;
 
 namespace kit {
 
+// What counts as shown. A finger reaches only what is in view, and reads an empty field's
+// placeholder; the tests' harness also reads rows scrolled out of their view, and leaves out
+// placeholders, as its checks of a screen's own texts expect.
+struct WidgetFinderRules {
+    bool inViewOnly = true;
+    bool placeholders = true;
+};
+
 // Finds widgets as a user sees them: only what shows (hidden pages and rows scrolled out of their
 // view do not), and where two widgets match, the one stacked on top. The script driver and the
 // tests find what they tap and read through it, so both go by the same rules.
@@ -35,20 +43,22 @@ public:
     };
     // Whether a widget matches; it may narrow rect to the part that does (a tab of a tab bar).
     using Matcher = std::function<bool(QWidget* widget, QRect* rect)>;
+    using Rules = WidgetFinderRules;
+    static constexpr Rules kHarnessRules{false, false};
 
     // The texts of a widget: a label's (as plain text), a button's, a field's (its placeholder
     // while empty), each visible tab of a tab bar, a combo box's current one, the "text" property
     // of a widget that paints its own, and its accessible name.
-    static QList<ShownText> shownTexts(QWidget* widget);
+    static QList<ShownText> shownTexts(QWidget* widget, Rules rules = {});
     // The visible widgets under root in tree order, each with its layer.
-    static QList<Layered> visibleWidgets(QWidget* root);
+    static QList<Layered> visibleWidgets(QWidget* root, Rules rules = {});
     // Every text a user can read under root now, topmost layers last.
-    static QStringList visibleTexts(QWidget* root);
+    static QStringList visibleTexts(QWidget* root, Rules rules = {});
 
-    static Found find(QWidget* root, const Matcher& matches);
+    static Found find(QWidget* root, const Matcher& matches, Rules rules = {});
     static Found findByTextOrName(QWidget* root, const QString& key);
-    static Found findByText(QWidget* root, const QString& text);
-    static Found findByName(QWidget* root, const QString& objectName);
+    static Found findByText(QWidget* root, const QString& text, Rules rules = {});
+    static Found findByName(QWidget* root, const QString& objectName, Rules rules = {});
     // A text field whose object name, placeholder or text is the key.
     static Found findTextField(QWidget* root, const QString& key);
 
