@@ -66,10 +66,8 @@ RootTabBar::RootTabBar(kit::TabBarController* tabs)
     tabs->setDelegate(this);
 }
 
-RootTabBar::~RootTabBar() {
-    if (m_tabs->delegate() == this)
-        m_tabs->setDelegate(nullptr);
-}
+// A child of the tab bar: it goes as the bar is torn down, when the bar asks nothing more.
+RootTabBar::~RootTabBar() = default;
 
 void RootTabBar::applyAppearance() {
     if (std::exchange(m_styled, true))
