@@ -6,6 +6,7 @@
 #include "account/messages/MyMessageListViewController.h"
 #include "account/mine/MineViewController.h"
 #include "app/AppDelegate.h"
+#include "app/RootTabBar.h"
 #include "discovery/home/HomePageViewController.h"
 #include "discovery/news/InformationViewController.h"
 #include "kit/core/NotificationCenter.h"
@@ -69,6 +70,7 @@ RootViewController::RootViewController(QWidget* parent)
         m_tabBar->setTabItem(i, items.at(i).title, QIcon(ui::imageNamed(items.at(i).image)),
                              QIcon(ui::imageNamed(selectedImage(items.at(i)))));
     m_tabBar->setSelectedIndex(0);
+    m_tabBarLook = new RootTabBar(m_tabBar);
 }
 
 QStringList RootViewController::picturesShownFirst() {
@@ -82,6 +84,7 @@ RootViewController::~RootViewController() = default;
 
 void RootViewController::viewDidLoad() {
     kit::NavigationController::viewDidLoad();
+    m_tabBarLook->applyAppearance();
     kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
     center.addObserver(this, AppDelegate::kRudadIzareruReriru,
                        [this](const kit::Notification& notification) { ruzazir(notification); });

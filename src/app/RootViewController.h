@@ -8,16 +8,17 @@
 #include <QVariantMap>
 
 class InFlightGuard;
+class RootTabBar;
 
 namespace kit {
 class TabBarController;
 struct Notification;
 } // namespace kit
 
-// The window's root: the navigation stack that every pushed screen goes onto, whose first screen
-// is the tab bar. It logs the customer in by itself once the push device token arrives, turns
-// push notifications into alerts that open the page they name, and answers the request layer's
-// session-expired alert.
+// The window's root: the navigation stack that every pushed screen goes onto, whose first screen is
+// the tab bar, with the bar's look and its login gate of the Mine tab. It logs the customer in by
+// itself once the push device token arrives, turns push notifications into alerts that open the
+// page they name, and answers the request layer's session-expired alert.
 class RootViewController : public kit::NavigationController, public kit::AlertViewDelegate {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ public:
     ~RootViewController() override;
 
     kit::TabBarController* mainTabBarController() const { return m_tabBar; }
+    RootTabBar* tabBarLook() const { return m_tabBarLook; }
 
     // The bundled pictures of the tab bar and of the screen it opens on.
     static QStringList picturesShownFirst();
@@ -58,6 +60,7 @@ private:
     void openTurnPage();
 
     kit::TabBarController* m_tabBar = nullptr;
+    RootTabBar* m_tabBarLook = nullptr;
     InFlightGuard* m_autoLoginGuard = nullptr;
     QString m_turnType;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QEvent>
+#include "app/ScriptInput.h"
+#include "app/ScriptParser.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -19,65 +21,6 @@ class ManualClock;
 
 namespace app {
 
-// One step of a script: a line such as `tap Sign in`.
-//
-// A script is plain text, one step a line. Blank lines and lines whose first non-blank character
-// is '#' are skipped; a '#' anywhere else is part of the text. The steps:
-//
-//   tap TEXT-OR-NAME          presses and releases at the centre of what is seen of the first
-//                             visible widget whose text (label, button, line edit, tab of a tab
-//                             bar, "text" property) or object name equals the argument; widgets
-//                             nearer the top of the window (alerts, modal screens) win over those
-//                             beneath; fails when something else covers that point
-//   tap-at X Y                presses and releases at window coordinates
-//   type FIELD: TEXT          focuses the field found as for tap, or by its placeholder text, and
-//                             types TEXT (everything after the first ':', less one space)
-//   wait SECONDS              lets the app run that long
-//   wait-for TEXT [SECONDS]   waits until TEXT is visible, at most SECONDS (10 by default); a
-//                             trailing number is always taken as the limit
-//   expect TEXT               fails unless TEXT is visible now (part of a visible text suffices)
-//   screenshot FILE           saves a PNG of the window; a relative FILE goes below the tour
-//                             folder (or the current folder)
-//   push FILE-OR-JSON         hands a notification payload (a JSON object, inline or in a file
-//                             relative to the script's folder) to the app as received
-//   drag X1 Y1 X2 Y2          presses, moves and releases (swipes, pulls)
-//
-// Taps and drags go in as the window system's input does, after what the main loop would have
-// run before it (posted layouts, deletions), and activate the window first as a press does: a
-// tapped text field takes the focus, a pressed widget keeps the moves and the release.
-//   back                      taps the visible back button (object name "back_btn"); fails when
-//                             there is none
-//   photo FILE                chooses the picture FILE (relative to the script's folder) in the
-//                             photo picker on screen, or in the next one that opens
-struct ScriptStep {
-    enum class Kind {
-        Tap,
-        TapAt,
-        Type,
-        Wait,
-        WaitFor,
-        Expect,
-        Screenshot,
-        Push,
-        Drag,
-        Back,
-        Photo
-    };
-
-    Kind kind = Kind::Wait;
-    int line = 0;
-    QString text;       // what to find or expect, the file, or the payload
-    QString typed;      // the text of a `type` step
-    double seconds = 0; // `wait`, and the limit of `wait-for`
-    QPoint from;        // `tap-at` and the start of `drag`
-    QPoint to;          // the end of `drag`
-};
-
-struct ScriptParseError {
-    int line = 0;
-    QString message;
-};
-
 // Runs a script against the window of the running app. Steps run one after the other; between
 // them the app keeps running its own event loop, so network answers and timers arrive as they
 // would for a user.
@@ -88,7 +31,7 @@ public:
     // advances the manual clock when one is installed).
     using Waiter = std::function<void(double seconds)>;
 
-    static constexpr double kDefaultWaitForSeconds = 10.0;
+    static constexpr double kDefaultWaitForSeconds = ScriptStep::kDefaultWaitForSeconds;
 
     ScriptDriver(QWidget* window, AppDelegate* delegate, QObject* parent = nullptr);
     ~ScriptDriver() override;
@@ -130,11 +73,6 @@ private:
     bool screenshot(const QString& file, QString* missing);
     bool push(const QString& argument, QString* missing);
     bool photo(const QString& file, QString* missing);
-    bool tapAt(QPoint windowPos, QString* missing);
-    bool drag(QPoint from, QPoint to, QString* missing);
-    void pointer(QEvent::Type type, QPoint windowPos);
-    void readyForInput();
-    bool activateWindow();
     bool isShowing(const QString& text) const;
     void wait(double seconds);
     void waitForSlides();
@@ -147,9 +85,7 @@ private:
     Waiter m_waiter;
     QString m_failure;
     QStringList m_screenshots;
-    // The pointer as the window system reports it: the buttons held and the event time.
-    Qt::MouseButtons m_buttons;
-    ulong m_timestamp = 0;
+    ScriptInput m_input;
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "account/login/LoginViewController.h"
 #include "account/mine/MineViewController.h"
+#include "app/RootTabBar.h"
 #include "app/RootViewController.h"
 #include "discovery/home/HomePageViewController.h"
 #include "discovery/news/InformationViewController.h"
@@ -60,9 +61,8 @@ TEST_F(RootTabsTest, HomeNewsAndMineWithTheHomeTabFirst) {
         EXPECT_EQ(tabs->tabButton(i)->text(), titles.at(i));
         EXPECT_FALSE(tabs->tabButton(i)->icon().isNull());
     }
-    // The home screen made the tab bar its own: accent title, bold selected tab, accent line.
-    EXPECT_EQ(tabs->delegate(), static_cast<kit::TabBarControllerDelegate*>(
-                                    qobject_cast<HomePageViewController*>(screens.at(0))));
+    // The root gives the tab bar its look: accent title, bold selected tab, accent line.
+    EXPECT_EQ(tabs->delegate(), static_cast<kit::TabBarControllerDelegate*>(root->tabBarLook()));
     EXPECT_EQ(tabs->tabButton(0)->palette().color(QPalette::ButtonText), ui::accentColor());
     EXPECT_TRUE(tabs->tabButton(0)->font().bold());
     EXPECT_EQ(tabs->tabButton(0)->font().pixelSize(), 15);

@@ -1,14 +1,12 @@
 #include "support/Harness.h"
 
 #include "kit/network/NetworkAccess.h"
+#include "kit/screens/WidgetFinder.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputMethodEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QNetworkReply>
 #include <QTest>
 #include <QThreadPool>
@@ -77,46 +75,23 @@ bool waitForNetworkIdle(const QStringList& exceptPaths, int limitMs) {
 
 QList<QWidget*> visibleWidgets(QWidget* root) {
     QList<QWidget*> out;
-    if (!root)
-        return out;
-    for (QWidget* w : root->findChildren<QWidget*>())
-        if (w->isVisibleTo(root->window()) && w->isVisible())
-            out.append(w);
+    for (const kit::WidgetFinder::Layered& item :
+         kit::WidgetFinder::visibleWidgets(root, kit::WidgetFinder::kHarnessRules))
+        if (item.widget != root)
+            out.append(item.widget);
     return out;
 }
 
 QWidget* findByName(QWidget* root, const QString& objectName) {
-    for (QWidget* w : visibleWidgets(root))
-        if (w->objectName() == objectName)
-            return w;
-    return nullptr;
-}
-
-static QString textOf(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    return {};
+    return kit::WidgetFinder::findByName(root, objectName, kit::WidgetFinder::kHarnessRules).widget;
 }
 
 QWidget* findByText(QWidget* root, const QString& text) {
-    for (QWidget* w : visibleWidgets(root))
-        if (textOf(w) == text)
-            return w;
-    return nullptr;
+    return kit::WidgetFinder::findByText(root, text, kit::WidgetFinder::kHarnessRules).widget;
 }
 
 QStringList visibleTexts(QWidget* root) {
-    QStringList out;
-    for (QWidget* w : visibleWidgets(root)) {
-        const QString t = textOf(w);
-        if (!t.isEmpty())
-            out.append(t);
-    }
-    return out;
+    return kit::WidgetFinder::visibleTexts(root, kit::WidgetFinder::kHarnessRules);
 }
 
 void tap(QWidget* widget) {

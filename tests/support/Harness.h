@@ -29,11 +29,12 @@ bool waitForNetworkIdle(const QStringList& exceptPaths = {}, int limitMs = 20000
 // exceptPaths.
 QStringList requestsInFlight(const QStringList& exceptPaths = {});
 
-// Widgets as a user sees them: visible ones only.
+// Widgets as a user sees them, found as the script driver finds them (kit::WidgetFinder): visible
+// ones only, the topmost of two that match; rows scrolled out of view count, placeholders do not.
 QWidget* findByName(QWidget* root, const QString& objectName);
 QWidget* findByText(QWidget* root, const QString& text);
 QList<QWidget*> visibleWidgets(QWidget* root);
-// Texts of every visible label, button and line edit under root, in tree order.
+// Every text a user can read under root, in tree order, topmost layers last.
 QStringList visibleTexts(QWidget* root);
 void tap(QWidget* widget);
 void type(QWidget* lineEdit, const QString& text);

@@ -14,24 +14,20 @@
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/Window.h"
-#include "kit/text/Label.h"
 #include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseTableViewCell.h"
 #include "ui/Colors.h"
 #include "ui/HomeVerticalBtn.h"
-#include "ui/ImageHelpers.h"
 #include "ui/Images.h"
 #include "ui/LocationManager.h"
 #include "ui/NoDataSouce.h"
 #include "ui/ScreenHooks.h"
 
-#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -62,44 +58,6 @@ int screenHeight() {
     return window ? window->height() : kit::Window::defaultSize().height();
 }
 
-// The selected tab's title in bold 15: the tab bar repaints its buttons through their palettes
-// whenever the selection moves, so the fonts follow each palette change.
-class SelectedTabFont : public QObject {
-public:
-    explicit SelectedTabFont(kit::TabBarController* tabs)
-        : QObject(tabs)
-        , m_tabs(tabs) {
-        for (int i = 0; QToolButton* button = tabs->tabButton(i); ++i)
-            button->installEventFilter(this);
-        refresh();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::PaletteChange && !m_refreshing)
-            refresh();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void refresh() {
-        m_refreshing = true;
-        for (int i = 0; QToolButton* button = m_tabs->tabButton(i); ++i) {
-            QFont font = button->font();
-            const bool selected = i == m_tabs->selectedIndex();
-            font.setBold(selected);
-            if (selected)
-                font.setPixelSize(15);
-            else
-                font = QFont();
-            button->setFont(font);
-        }
-        m_refreshing = false;
-    }
-    kit::TabBarController* m_tabs;
-    bool m_refreshing = false;
-};
-
 } // namespace
 
 HomePageViewController::HomePageViewController(QWidget* parent)
@@ -109,8 +67,6 @@ HomePageViewController::HomePageViewController(QWidget* parent)
 }
 
 HomePageViewController::~HomePageViewController() {
-    if (kit::TabBarController* tabs = tabBarController(); tabs && tabs->delegate() == this)
-        tabs->setDelegate(nullptr);
     if (m_moresortView && m_moresortView->delegate == this)
         m_moresortView->delegate = nullptr;
     if (m_introductionView)
@@ -154,7 +110,6 @@ void HomePageViewController::viewDidLoad() {
         functionItem(items.at(i), looks.at(i).image, looks.at(i).title);
     naviBar()->setHiddenDetailBtn(false);
     naviBar()->detail_btn->setIcon(QIcon(ui::imageNamed(kSearchIcon)));
-    applyTabBarAppearance();
     // The list fills its own background with the screen's colour: an opaque list scrolls the
     // pixels already drawn instead of repainting everything in view each frame.
     showTableView->setAutoFillBackground(false);
@@ -163,8 +118,6 @@ void HomePageViewController::viewDidLoad() {
     m_list.setCurrentCity(HomeMerchantList::defaultCity());
     naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(kLocateIcon)));
     naviBar()->setDelegate(this);
-    if (kit::TabBarController* tabs = tabBarController())
-        tabs->setDelegate(this);
     kit::NotificationCenter::defaultCenter().addObserver(
         this, kSearchKeyWord, [this](const kit::Notification& note) {
             searchKeyWord(note.userInfo.value(QStringLiteral("keyword")).toString());
@@ -234,23 +187,6 @@ void HomePageViewController::functionItem(HomeVerticalBtn* item, const QString& 
                                           const QString& title) {
     item->imageView->setPixmap(ui::imageNamed(imageName));
     item->textLabel->setText(title);
-}
-
-void HomePageViewController::applyTabBarAppearance() {
-    kit::TabBarController* tabs = tabBarController();
-    if (!tabs)
-        return;
-    tabs->setSelectedColor(ui::accentColor());
-    // The platform's lighter grey read at 2.8:1 on the bar.
-    tabs->setUnselectedColor(ui::grayColor());
-    new SelectedTabFont(tabs);
-    auto* shadow = new kit::Label(tabs->tabBar());
-    shadow->setObjectName(QStringLiteral("tabBarShadowLine"));
-    shadow->setPixmap(ui::imageWithColor(ui::accentColor(), QRectF(0, 0, screenWidth(), 1)));
-    shadow->setGeometry(0, 0, screenWidth(), 1);
-    shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    shadow->show();
-    shadow->raise();
 }
 
 // ---- First launch ----
@@ -402,19 +338,7 @@ void HomePageViewController::searchKeyWord(const QString& keyword) {
     switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::Keyword, keyword));
 }
 
-// ---- Login gate ----
-
-bool HomePageViewController::shouldSelectViewController(kit::TabBarController*,
-                                                        kit::ViewController* viewController) {
-    // Exactly the Mine screen, not a screen derived from it.
-    const bool mine = viewController && QByteArrayView(viewController->metaObject()->className()) ==
-                                            QByteArrayView("MineViewController");
-    if (mine && !QVBUserInfo::shareUserInfos()->currentLogined()) {
-        loginController();
-        return false;
-    }
-    return true;
-}
+// ---- Login ----
 
 void HomePageViewController::loginController() {
     ScreenHooks::presentLoginController(this);

@@ -9,7 +9,6 @@
 #include "discovery/home/SortDelegate.h"
 #include "kit/lists/IntroPager.h"
 #include "kit/lists/TableView.h"
-#include "kit/screens/TabBarController.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
 
@@ -21,11 +20,9 @@
 class HomeVerticalBtn;
 
 // The home tab: quick industry items under the bar and the table of recommended merchants and the
-// merchants of the current city; the first-launch guide, locating the city, choosing a city, and
-// the gate that keeps a logged-out user out of the Mine tab.
+// merchants of the current city; the first-launch guide, locating the city, choosing a city.
 class HomePageViewController : public BaseViewController,
                                public BasenavigationDelegate,
-                               public kit::TabBarControllerDelegate,
                                public SortDelegate,
                                public CityListViewDelegate,
                                public kit::TableViewDataSource,
@@ -78,15 +75,13 @@ public:
     void more_btn();
     void searchKeyWord(const QString& keyword);
 
-    // The login gate; the login screen comes with the account screens.
+    // Opens the login screen over this one, for the root's gate of the Mine tab; the login screen
+    // comes with the account screens.
     void loginController();
 
     // BasenavigationDelegate
     void backBtnClick() override;
     void detailBtnClick() override;
-    // kit::TabBarControllerDelegate
-    bool shouldSelectViewController(kit::TabBarController* tabBarController,
-                                    kit::ViewController* viewController) override;
     // SortDelegate
     void selectSortWithSortName(const QString& sortName, const QString& sortId) override;
     // CityListViewDelegate
@@ -112,7 +107,6 @@ private:
     static QList<FunctionItem> functionItems();
     void showGuide();
     void guideEntered();
-    void applyTabBarAppearance();
     void layoutParts();
     void switchList(const HomeMerchantList::Switch& change);
     void installPair(HomeMerchantList::Source source);

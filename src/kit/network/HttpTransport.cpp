@@ -1,6 +1,8 @@
 #include "kit/network/HttpTransport.h"
 
 #include "kit/core/Clock.h"
+#include "kit/network/FormEncoding.h"
+#include "kit/network/HttpErrors.h"
 #include "kit/network/NetworkAccess.h"
 
 #include <QCoreApplication>
@@ -12,7 +14,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -27,15 +28,13 @@ namespace {
 
 double g_defaultTimeout = 30.0;
 qint64 g_maximumResponseSize = qint64(16) * 1024 * 1024;
-constexpr char kTooLarge[] = "kitResponseTooLarge";
-const QString kTooLargeDescription = QStringLiteral("The response exceeds the maximum size.");
 
 // Aborts the reply once its answer is known to be, or grows, longer than the limit.
 void limitResponseSize(QNetworkReply* reply) {
     const auto refuse = [reply] {
-        if (reply->property(kTooLarge).toBool())
+        if (reply->property(kResponseTooLargeProperty).toBool())
             return;
-        reply->setProperty(kTooLarge, true);
+        reply->setProperty(kResponseTooLargeProperty, true);
         NetworkAccess::abortIfRunning(reply);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
@@ -48,13 +47,6 @@ void limitResponseSize(QNetworkReply* reply) {
                          if (received > g_maximumResponseSize)
                              refuse();
                      });
-}
-
-// A name inside a quoted header value: no quote, backslash or line break may end it early.
-QByteArray quotedHeaderValue(const QString& text) {
-    QByteArray value = text.toUtf8();
-    value.replace('"', "").replace('\\', "").replace('\r', "").replace('\n', "");
-    return value;
 }
 
 // A request body that Qt may read once only. Told to keep no copy of its own
@@ -95,101 +87,6 @@ private:
     bool m_read = false;
 };
 
-const QString kTimedOut = QStringLiteral("The request timed out.");
-const QString kCannotConnect = QStringLiteral("Could not connect to the server.");
-const QString kConnectionLost = QStringLiteral("The network connection was lost.");
-
-QString reasonText(int status) {
-    switch (status) {
-    case 400:
-        return QStringLiteral("bad request");
-    case 401:
-        return QStringLiteral("unauthorized");
-    case 402:
-        return QStringLiteral("payment required");
-    case 403:
-        return QStringLiteral("forbidden");
-    case 404:
-        return QStringLiteral("not found");
-    case 405:
-        return QStringLiteral("method not allowed");
-    case 406:
-        return QStringLiteral("unacceptable");
-    case 408:
-        return QStringLiteral("request timed out");
-    case 409:
-        return QStringLiteral("conflict");
-    case 410:
-        return QStringLiteral("no longer exists");
-    case 413:
-        return QStringLiteral("request too large");
-    case 415:
-        return QStringLiteral("unsupported media type");
-    case 429:
-        return QStringLiteral("too many requests");
-    case 500:
-        return QStringLiteral("internal server error");
-    case 501:
-        return QStringLiteral("unimplemented");
-    case 502:
-        return QStringLiteral("bad gateway");
-    case 503:
-        return QStringLiteral("service unavailable");
-    case 504:
-        return QStringLiteral("gateway timed out");
-    case 505:
-        return QStringLiteral("HTTP version not supported");
-    default:
-        break;
-    }
-    if (status >= 500 && status < 600)
-        return QStringLiteral("server error");
-    if (status >= 400)
-        return QStringLiteral("client error");
-    if (status >= 300)
-        return QStringLiteral("redirected");
-    if (status >= 100 && status < 200)
-        return QStringLiteral("informational");
-    return QStringLiteral("unknown");
-}
-
-HttpError makeError(int code, const QString& description, const QByteArray& body, int status) {
-    HttpError error;
-    error.domain = HttpTransport::ErrorDomain;
-    error.code = code;
-    error.userInfo.insert(HttpError::DescriptionKey, description);
-    error.body = body;
-    error.statusCode = status;
-    return error;
-}
-
-// Connection-level failures come first: a dropped answer may already carry a status line.
-HttpError errorFor(QNetworkReply::NetworkError networkError, const QString& errorString,
-                   const QByteArray& body, int status) {
-    switch (networkError) {
-    case QNetworkReply::TimeoutError:
-    // The transfer timeout aborts a reply; an owner that goes aborts one too, but then nothing
-    // reports it.
-    case QNetworkReply::OperationCanceledError:
-        return makeError(HttpError::TimedOut, kTimedOut, body, status);
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-        return makeError(HttpError::CannotConnectToHost, kCannotConnect, body, status);
-    case QNetworkReply::RemoteHostClosedError:
-    // A request that is not repeatable, whose connection closed before the answer began.
-    case QNetworkReply::ContentReSendError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return makeError(HttpError::NetworkConnectionLost, kConnectionLost, body, status);
-    default:
-        break;
-    }
-    if (status != 0 && (status < 200 || status > 299))
-        return makeError(HttpError::BadServerResponse, HttpTransport::statusDescription(status),
-                         body, status);
-    return makeError(HttpError::Unknown, errorString, body, status);
-}
-
 // Read from the system once: a request layer that builds a transport per request must not ask
 // the OS and the screen again each time.
 const QMap<QString, QString>& defaultHeaders() {
@@ -201,12 +98,6 @@ const QMap<QString, QString>& defaultHeaders() {
 }
 
 } // namespace
-
-HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) const {
-    HttpError copy = *this;
-    copy.userInfo.insert(key, value);
-    return copy;
-}
 
 HttpTransport::HttpTransport()
     : m_headers(defaultHeaders())
@@ -237,53 +128,6 @@ qint64 HttpTransport::maximumResponseSize() {
 
 void HttpTransport::setMaximumResponseSize(qint64 bytes) {
     g_maximumResponseSize = bytes;
-}
-
-QString HttpTransport::textForm(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        // Whole numbers travel without a fraction, as the number 10 travels as "10".
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    default:
-        return value.toString();
-    }
-}
-
-QByteArray HttpTransport::percentEscape(const QString& text) {
-    // Unreserved characters stay; of the query's own delimiters only "/" and "?" survive.
-    return QUrl::toPercentEncoding(text, QByteArrayLiteral("/?"));
-}
-
-QByteArray HttpTransport::queryString(const QVariantMap& parameters) {
-    QByteArray out;
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-        if (!out.isEmpty())
-            out += '&';
-        out += percentEscape(it.key());
-        out += '=';
-        out += percentEscape(textForm(it.value()));
-    }
-    return out;
-}
-
-QString HttpTransport::statusDescription(int statusCode) {
-    return QStringLiteral("Request failed: %1 (%2)").arg(reasonText(statusCode)).arg(statusCode);
-}
-
-std::optional<HttpError> HttpTransport::errorOf(QNetworkReply* reply, const QByteArray& body) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->property(kTooLarge).toBool())
-        return makeError(HttpError::ResponseTooLarge, kTooLargeDescription, {}, status);
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
-        return std::nullopt;
-    return errorFor(reply->error(), reply->errorString(), body, status);
 }
 
 QString HttpTransport::defaultAcceptLanguage() {
@@ -420,7 +264,7 @@ void HttpTransport::settle(QNetworkReply* reply, QObject* owner, const QByteArra
             operation.url = reply->request().url();
             operation.statusCode =
                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->isOpen() && !reply->property(kTooLarge).toBool())
+            if (reply->isOpen() && !reply->property(kResponseTooLargeProperty).toBool())
                 operation.responseData = reply->readAll();
             if (const std::optional<HttpError> error = errorOf(reply, operation.responseData)) {
                 if (failure)
@@ -447,25 +291,7 @@ void HttpTransport::failLater(QObject* owner, const QByteArray& method, const QU
 void HttpTransport::POSTMultipart(QObject* owner, const QString& url, const QVariantMap& parameters,
                                   const QList<FilePart>& files, Success success, Failure failure,
                                   Dropped dropped) const {
-    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QByteArrayLiteral("form-data; name=\"") + quotedHeaderValue(it.key()) + '"');
-        part.setBody(textForm(it.value()).toUtf8());
-        multiPart->append(part);
-    }
-    for (const FilePart& file : files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QByteArrayLiteral("form-data; name=\"") +
-                           quotedHeaderValue(QString::fromUtf8(file.name)) +
-                           QByteArrayLiteral("\"; filename=\"") + quotedHeaderValue(file.fileName) +
-                           '"');
-        part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-        part.setBody(file.data);
-        multiPart->append(part);
-    }
+    QHttpMultiPart* multiPart = multipartForm(parameters, files);
     QNetworkReply* reply = sharedManager()->post(request(QUrl(url)), multiPart);
     multiPart->setParent(reply);
     settle(reply, owner, "POST", std::move(success), std::move(failure), std::move(dropped));
@@ -489,8 +315,8 @@ void HttpTransport::uploadFile(QObject* owner, const QString& url, const QString
     auto file = std::make_unique<QFile>(path);
     if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly)) {
         failLater(owner, "POST", QUrl(url),
-                  makeError(HttpError::FileDoesNotExist, QStringLiteral("The file does not exist."),
-                            {}, 0),
+                  makeHttpError(HttpError::FileDoesNotExist,
+                                QStringLiteral("The file does not exist."), {}, 0),
                   std::move(failure));
         return;
     }
@@ -503,61 +329,6 @@ void HttpTransport::uploadFile(QObject* owner, const QString& url, const QString
     if (progress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
     settle(reply, owner, "POST", std::move(success), std::move(failure), std::move(dropped));
-}
-
-void HttpTransport::download(QObject* owner, const QString& url, const QString& path,
-                             Progress progress, Saved success, Failure failure,
-                             Dropped dropped) const {
-    auto file = std::make_shared<QSaveFile>(path);
-    if (path.isEmpty() || !file->open(QIODevice::WriteOnly)) {
-        failLater(owner, "GET", QUrl(url),
-                  makeError(HttpError::CannotWriteToFile,
-                            QStringLiteral("The file could not be written."), {}, 0),
-                  std::move(failure));
-        return;
-    }
-    QNetworkReply* reply = sharedManager()->get(request(QUrl(url, QUrl::StrictMode)));
-    // Only a successful answer's bytes go into the file; a failure's body stays for its error.
-    auto written = std::make_shared<bool>(true);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, written] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status < 200 || status > 299 || reply->property(kTooLarge).toBool())
-            return;
-        // A write may take only part of the bytes (a full disk) without reporting an error.
-        const QByteArray bytes = reply->readAll();
-        if (file->write(bytes) != bytes.size())
-            *written = false;
-    });
-    if (progress)
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
-    settle(
-        reply, owner, "GET",
-        [file, written, path, success, failure](const HttpOperation& operation,
-                                                const QByteArray& rest) {
-            if (!rest.isEmpty() && file->write(rest) != rest.size())
-                *written = false;
-            if (!*written || !file->commit()) {
-                if (failure)
-                    failure(operation, makeError(HttpError::CannotWriteToFile,
-                                                 QStringLiteral("The file could not be written."),
-                                                 {}, operation.statusCode));
-                return;
-            }
-            if (success)
-                success(operation, path);
-        },
-        [file, failure](const HttpOperation& operation, const HttpError& error) {
-            file->cancelWriting();
-            file->commit();
-            if (failure)
-                failure(operation, error);
-        },
-        [file, dropped] {
-            file->cancelWriting();
-            file->commit();
-            if (dropped)
-                dropped();
-        });
 }
 
 } // namespace kit

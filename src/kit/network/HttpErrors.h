@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/network/HttpTransport.h"
+
+namespace kit {
+
+// Set on a reply refused for its size: it then reports ResponseTooLarge and keeps no body.
+inline constexpr char kResponseTooLargeProperty[] = "kitResponseTooLarge";
+
+// An error of the transport's domain.
+HttpError makeHttpError(int code, const QString& description, const QByteArray& body, int status);
+
+} // namespace kit
