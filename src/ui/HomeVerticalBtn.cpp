@@ -49,9 +49,7 @@ private:
 };
 
 qreal itemWidth() {
-    const kit::Window* window = kit::Window::keyWindow();
-    const int screenWidth = window ? window->width() : kit::Window::defaultSize().width();
-    return screenWidth / 5.0;
+    return kit::Window::screenSize().width() / 5.0;
 }
 
 void setTextColour(QLabel* label, const QColor& color) {

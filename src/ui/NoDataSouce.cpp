@@ -18,12 +18,6 @@ namespace NoDataSouce {
 
 namespace {
 
-QSize screenSize() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 QWidget* childWithTag(kit::ScrollView* scrollView, int wanted) {
     for (QObject* child : scrollView->contentView()->children()) {
         auto* view = qobject_cast<QWidget*>(child);
@@ -158,7 +152,7 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
         return;
     }
     removeNote(scrollView);
-    const QSize screen = screenSize();
+    const QSize screen = kit::Window::screenSize();
     const qreal width = screen.width();
     // Below the banner row as the list lays it out; without word from the list, the home list's.
     const qreal bannerBottom =

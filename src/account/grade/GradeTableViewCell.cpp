@@ -32,12 +32,6 @@ constexpr int kPointerTop = 38;
 constexpr qreal kPanelRadius = 8;
 constexpr qreal kTrackRadius = 3;
 
-qreal screenWidth() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& name, int pixelSize, bool bold = false) {
     auto* label = new kit::Label(parent);
     label->setObjectName(name);
@@ -213,7 +207,7 @@ void GradeTableViewCell::awakeFromNib() {
     viewLayer(show_gonglue_view);
     grade_view->setCornerRadius(kTrackRadius);
 
-    const qreal screen = screenWidth();
+    const qreal screen = kit::Window::screenSize().width();
     resize(int(screen), kRowHeight);
     layoutPanels();
 

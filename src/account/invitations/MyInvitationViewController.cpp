@@ -37,12 +37,6 @@ namespace {
 const char* const kProductionBundle = "com.qvb.palumorevco";
 constexpr int kHeadTop = BaseNavigationBar::kHeight;
 
-QSize screenSize() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 QVariantMap tokenOnly() {
     return {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
 }
@@ -115,7 +109,8 @@ void MyInvitationViewController::viewDidLoad() {
 
     m_inviteBar = new QWidget(this);
     m_inviteBar->setObjectName(QStringLiteral("inviteBar"));
-    QVBUserInfo::setjianpianColorwithView(m_inviteBar, screenSize().width(), kInviteBarHeight);
+    QVBUserInfo::setjianpianColorwithView(m_inviteBar, kit::Window::screenSize().width(),
+                                          kInviteBarHeight);
     invitationButton = new WalletButton(QStringLiteral("立即邀请"), m_inviteBar);
     invitationButton->setObjectName(QStringLiteral("invitationBtn"));
     invitationButton->setCornerRadius(8);
@@ -354,7 +349,7 @@ MyInvitationViewController::cellForItemAtIndexPath(kit::CollectionView* view,
 QSizeF MyInvitationViewController::sizeForItemAtIndexPath(kit::CollectionView* view,
                                                           kit::CollectionViewLayout*,
                                                           const kit::IndexPath&) {
-    return cardSize(view->width(), screenSize().width());
+    return cardSize(view->width(), kit::Window::screenSize().width());
 }
 
 int MyInvitationViewController::numberOfRowsInSection(kit::TableView*, int) {

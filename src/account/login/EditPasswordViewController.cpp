@@ -6,6 +6,7 @@
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
 #include "net/TextDigest.h"
@@ -79,7 +80,7 @@ void EditPasswordViewController::setViewLayer(RoundedBox* view) {
 void EditPasswordViewController::layoutViews() {
     if (!sure_view)
         return;
-    const int w = width() > 0 ? width() : login::screenSize().width();
+    const int w = width() > 0 ? width() : kit::Window::screenSize().width();
     int y = BaseNavigationBar::kHeight + 20;
     for (FieldBox* box : {oldPassword_view, password_view, surePassword_view}) {
         box->setGeometry(kMargin, y, w - 2 * kMargin, kBoxHeight);

@@ -8,6 +8,7 @@
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
@@ -134,7 +135,7 @@ void LoginViewController::viewDidLoad() {
 }
 
 void LoginViewController::setLoginConrest() {
-    const double h = login::screenSize().height();
+    const double h = kit::Window::screenSize().height();
     logHeight = h * 126 / 667 - 20;
     usertop = h * 58 / 667;
     passwordTop = h * 20 / 667;
@@ -148,7 +149,7 @@ void LoginViewController::setLoginConrest() {
 void LoginViewController::layoutViews() {
     if (!login_view)
         return;
-    const double w = login::screenSize().width();
+    const double w = kit::Window::screenSize().width();
     const double radius = (w - 80) / 12;
     const double boxWidth = w - 2 * kMargin;
     const double boxHeight = radius * 2;

@@ -3,6 +3,7 @@
 #include "account/login/FieldBox.h"
 #include "account/login/ScreenState.h"
 #include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
 #include "net/TextDigest.h"
@@ -86,7 +87,7 @@ void SmsCodeFormViewController::viewDidLoad() {
 void SmsCodeFormViewController::layoutViews() {
     if (!login_view)
         return;
-    const double w = login::screenSize().width();
+    const double w = kit::Window::screenSize().width();
     const double radius = (w - 80) / 12;
     const int boxWidth = qRound(w - 2 * kMargin);
     const int boxHeight = qRound(radius * 2);

@@ -42,12 +42,6 @@ const QString kNickNameChanged = QStringLiteral("ChangeNickNameSucces");
 constexpr int kAvatarSide = 72;
 constexpr int kCheckInfoWidth = 84;
 
-QSize screenSize() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 // A badge count as the server sends it: its leading whole number, 0 for text without one,
 // kept far from the limits so that two of them add up safely.
 qint64 countOf(const QString& text) {
@@ -146,7 +140,7 @@ void MineViewController::viewDidLoad() {
     blackalpaView = new QWidget(item_view);
     blackalpaView->setObjectName(QStringLiteral("blackalpaView"));
     blackalpaView->setAttribute(Qt::WA_StyledBackground);
-    const int itemWidth = screenSize().width() / 5;
+    const int itemWidth = kit::Window::screenSize().width() / 5;
     const QStringList captions = {QStringLiteral("我的钱包"), QStringLiteral("我的订单"),
                                   QStringLiteral("我的提现"), QStringLiteral("评论"),
                                   QStringLiteral("消息")};
@@ -178,7 +172,7 @@ void MineViewController::viewDidLoad() {
     showView = new QWidget(this);
     showView->setObjectName(QStringLiteral("showView"));
 
-    if (screenSize().height() == 480) {
+    if (kit::Window::screenSize().height() == 480) {
         headViewHeght = kShortHeaderHeight;
         checkinfoHeight = 28;
         // Its corners stay half its height: 14.

@@ -64,19 +64,13 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
 
 MoreSortView::~MoreSortView() = default;
 
-QSize MoreSortView::screenSize() const {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 QSizeF MoreSortView::itemSize(qreal gridWidth, qreal screenWidth) {
     const qreal ratio = screenWidth > 320 ? 0.6 : 0.7;
     return {(gridWidth - 1) * 0.5, gridWidth * 0.5 * ratio};
 }
 
 void MoreSortView::layoutPanel() {
-    const QSize screen = screenSize();
+    const QSize screen = kit::Window::screenSize();
     deletView->setGeometry(rect());
     backView->setGeometry(rect());
     const int panelWidth = screen.width() - kUncovered;
@@ -123,7 +117,7 @@ void MoreSortView::hideEvent(QHideEvent* event) {
 void MoreSortView::slideIn() {
     if (m_slide)
         m_slide->stop();
-    item_view->move(-screenSize().width(), 0);
+    item_view->move(-kit::Window::screenSize().width(), 0);
     auto* slide = new QPropertyAnimation(item_view, "pos", this);
     slide->setDuration(kSlideMs);
     slide->setEndValue(QPoint(0, 0));
@@ -136,7 +130,7 @@ void MoreSortView::slideOut() {
         m_slide->stop();
     auto* slide = new QPropertyAnimation(item_view, "pos", this);
     slide->setDuration(kSlideMs);
-    slide->setEndValue(QPoint(-(screenSize().width() - kUncovered), 0));
+    slide->setEndValue(QPoint(-(kit::Window::screenSize().width() - kUncovered), 0));
     connect(slide, &QPropertyAnimation::finished, this, [this] { removeFromSuperview(); });
     m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
@@ -198,7 +192,7 @@ kit::CollectionViewCell* MoreSortView::cellForItemAtIndexPath(kit::CollectionVie
 
 QSizeF MoreSortView::sizeForItemAtIndexPath(kit::CollectionView* view, kit::CollectionViewLayout*,
                                             const kit::IndexPath&) {
-    return itemSize(view->width(), screenSize().width());
+    return itemSize(view->width(), kit::Window::screenSize().width());
 }
 
 void MoreSortView::didSelectItemAtIndexPath(kit::CollectionView*, const kit::IndexPath& path) {

@@ -72,12 +72,6 @@ QString BussessMapViewController::merchantName() const {
     return m_dataModel ? m_dataModel->name : QString();
 }
 
-int BussessMapViewController::screenHeight() const {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->height();
-    return kit::Window::defaultSize().height();
-}
-
 void BussessMapViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("商家地图"));
@@ -153,7 +147,7 @@ void BussessMapViewController::layoutViews() {
     if (!naviView)
         return;
     const int w = width();
-    const int h = screenHeight();
+    const int h = kit::Window::screenSize().height();
     const int mapHeight = std::max(0, h - BaseNavigationBar::kHeight - kPanelHeight);
     if (m_mapView)
         m_mapView->setGeometry(0, BaseNavigationBar::kHeight, w, mapHeight);

@@ -17,14 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-qreal screenWidth() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-} // namespace
-
 InformationBannerTableViewCell::InformationBannerTableViewCell(const QString& reuseIdentifier,
                                                                QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
@@ -100,7 +92,7 @@ QWidget* InformationBannerTableViewCell::viewForItem(kit::Carousel* carousel, in
         kit::setTag(imageView, kImageTag);
         imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    const int width = int(screenWidth());
+    const int width = int(kit::Window::screenSize().width());
     imageView->setGeometry((carousel->width() - width) / 2, 0, width, carousel->height());
     // An index past the list as it is now shows the placeholder rather than another's picture.
     const auto item = itemAt(index);
@@ -138,7 +130,7 @@ void InformationBannerTableViewCell::resizeEvent(QResizeEvent* event) {
 
 void InformationBannerTableViewCell::layoutParts() {
     const int width = contentView()->width();
-    const int bannerHeight = int(screenWidth() * 0.5);
+    const int bannerHeight = int(kit::Window::screenSize().width() * 0.5);
     m_swipeView->setGeometry(0, 0, width, bannerHeight);
     const QSize dots = kit::PageControl::sizeForNumberOfPages(m_pageView->numberOfPages());
     const int dotsWidth = std::max(dots.width(), 20);

@@ -13,12 +13,6 @@
 #include <QJsonObject>
 
 namespace {
-qreal screenWidth() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
 // The objects of a JSON list; anything else holds none.
 QList<QJsonObject> objectsOf(const QJsonValue& value) {
     QList<QJsonObject> out;
@@ -71,8 +65,8 @@ void InformationViewController::viewDidLoad() {
         },
         QStringLiteral("暂时没有数据"), QStringLiteral("pic_2"), true);
     // The banner row keeps its height with or without banners.
-    NoDataSouce::setBannerRowHeight(m_tableView,
-                                    InformationBannerTableViewCell::rowHeight(screenWidth()));
+    NoDataSouce::setBannerRowHeight(
+        m_tableView, InformationBannerTableViewCell::rowHeight(kit::Window::screenSize().width()));
 
     getBannerRequest();
 
@@ -204,7 +198,7 @@ InformationViewController::cellForRowAtIndexPath(kit::TableView* tableView,
 qreal InformationViewController::heightForRowAtIndexPath(kit::TableView*,
                                                          const kit::IndexPath& indexPath) {
     if (indexPath.row == 0)
-        return InformationBannerTableViewCell::rowHeight(screenWidth());
+        return InformationBannerTableViewCell::rowHeight(kit::Window::screenSize().width());
     return InformationDetailTableViewCell::kRowHeight;
 }
 

@@ -10,12 +10,6 @@ namespace {
 const QString kCell = QStringLiteral("WaterfallCell");
 constexpr int kBarHeight = 64;
 
-QSize screenSize() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 } // namespace
 
 const QString ShowBussessImageViewController::kSamplePicture =
@@ -37,7 +31,7 @@ void ShowBussessImageViewController::viewDidLoad() {
     layout->minimumInteritemSpacing = 3;
     m_collectView = new kit::CollectionView(std::move(layout), this);
     m_collectView->setObjectName(QStringLiteral("collectView"));
-    const QSize screen = screenSize();
+    const QSize screen = kit::Window::screenSize();
     m_collectView->setGeometry(0, kBarHeight, screen.width(), screen.height() - kBarHeight);
     m_collectView->setBackgroundColor(Qt::transparent);
     m_collectView->registerCellFactory(kCell, [] {
@@ -81,7 +75,7 @@ ShowBussessImageViewController::cellForItemAtIndexPath(kit::CollectionView* view
 QSizeF ShowBussessImageViewController::sizeForItemAtIndexPath(kit::CollectionView*,
                                                               kit::CollectionViewLayout*,
                                                               const kit::IndexPath& indexPath) {
-    const double width = (screenSize().width() - 15) / 2.0;
+    const double width = (kit::Window::screenSize().width() - 15) / 2.0;
     if (indexPath.row < 0 || size_t(indexPath.row) >= m_dataSouceArray.size())
         return QSizeF(width, 0);
     return QSizeF(width, m_dataSouceArray[size_t(indexPath.row)].height.toDouble());

@@ -2,6 +2,7 @@
 
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/CardNumberField.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
@@ -13,7 +14,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/bankcard/BankPickView.h"
 
 #include <QEvent>
@@ -272,7 +272,7 @@ void BingdingCardViewController::layoutForm() {
         if (i < m_separators.size())
             m_separators.at(i)->setGeometry(15, top + kRowHeight - 1, editView->width() - 15, 1);
     }
-    const int buttonHeight = int((wallet::screenSize().width() - 80) / 6.0 + 0.5);
+    const int buttonHeight = int((kit::Window::screenSize().width() - 80) / 6.0 + 0.5);
     sureView->setGeometry(40, editView->geometry().bottom() + 1 + 30, w - 80, buttonHeight);
     sureView->setCornerRadius(buttonHeight / 2.0);
     sureBtn->setCornerRadius(buttonHeight / 2.0);

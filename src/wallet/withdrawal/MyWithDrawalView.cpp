@@ -1,8 +1,8 @@
 #include "wallet/withdrawal/MyWithDrawalView.h"
 
+#include "kit/screens/Window.h"
 #include "ui/Colors.h"
 #include "ui/TextHelpers.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
 #include <QPainter>
@@ -28,7 +28,7 @@ void MyWithDrawalView::updataInfo() {
 qreal MyWithDrawalView::cellHeight(const QString& text) {
     QFont font;
     font.setPixelSize(WithDrawalTableViewCell::kNoticeFontPixels);
-    return ui::boundingRectWithSize(text, QSizeF(wallet::screenSize().width() - 20, 1e6), font)
+    return ui::boundingRectWithSize(text, QSizeF(kit::Window::screenSize().width() - 20, 1e6), font)
         .height();
 }
 
@@ -43,7 +43,7 @@ kit::TableViewCell* MyWithDrawalView::cellForRowAtIndexPath(kit::TableView* tabl
 }
 
 qreal MyWithDrawalView::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) {
-    return WithDrawalTableViewCell::rowHeight(wallet::screenSize().width());
+    return WithDrawalTableViewCell::rowHeight(kit::Window::screenSize().width());
 }
 
 void MyWithDrawalView::paintEvent(QPaintEvent*) {

@@ -2,12 +2,12 @@
 
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/RoundedBox.h"
 #include "ui/ViewHelpers.h"
 #include "ui/WalletButton.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/result/MoView.h"
 
 #include <QLabel>
@@ -16,7 +16,7 @@
 namespace {
 
 qreal sureSide() {
-    return wallet::screenSize().width() * 0.2535059331175836;
+    return kit::Window::screenSize().width() * 0.2535059331175836;
 }
 
 } // namespace

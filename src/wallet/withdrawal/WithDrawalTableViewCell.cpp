@@ -1,6 +1,7 @@
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
@@ -10,7 +11,6 @@
 #include "ui/ViewHelpers.h"
 #include "ui/WalletButton.h"
 #include "ui/WrappingLabel.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
@@ -114,7 +114,7 @@ QString WithDrawalTableViewCell::normalNumToBankNum(const QString& number) {
 
 void WithDrawalTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
-    const qreal width = wallet::screenSize().width();
+    const qreal width = kit::Window::screenSize().width();
     commit_view->setCornerRadius(pillHeight(width) * 0.5);
     commit_btn->setCornerRadius(pillHeight(width) * 0.5);
     cardView->setCornerRadius(8);
@@ -179,7 +179,7 @@ bool WithDrawalTableViewCell::eventFilter(QObject* watched, QEvent* event) {
 void WithDrawalTableViewCell::resizeEvent(QResizeEvent* event) {
     BaseTableViewCell::resizeEvent(event);
     const int w = width();
-    const qreal pill = pillHeight(wallet::screenSize().width());
+    const qreal pill = pillHeight(kit::Window::screenSize().width());
     cardView->setGeometry(10, kTop, w - 20, kCardHeight);
     commit_view->setGeometry(40, kTop + kCardHeight + kCardToButton, std::max(0, w - 80),
                              int(pill + 0.5));

@@ -3,6 +3,7 @@
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
@@ -14,7 +15,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/WalletButton.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
 #include <QLabel>
@@ -71,7 +71,7 @@ void WithDrawalViewController::viewDidLoad() {
     auto* caption = new kit::Label(QStringLiteral("可提现金额(元)"), showMoneyView);
     caption->setObjectName(QStringLiteral("balanceCaption"));
     caption->setAlignment(Qt::AlignCenter);
-    caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
+    caption->setGeometry(0, 22, kit::Window::screenSize().width(), 20);
     moneyLabel = new AmountLabel(showMoneyView);
     moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     moneyLabel->setAlignment(Qt::AlignCenter);
@@ -115,7 +115,7 @@ void WithDrawalViewController::viewDidLoad() {
 
     sureView = new RoundedBox(this);
     sureView->setObjectName(QStringLiteral("sureView"));
-    const qreal pill = (wallet::screenSize().width() - 80) / 6.0;
+    const qreal pill = (kit::Window::screenSize().width() - 80) / 6.0;
     sureView->setCornerRadius(pill * 0.5);
     sure_btn = new WalletButton(QStringLiteral("确认提现"), sureView);
     sure_btn->setObjectName(QStringLiteral("sureBtn"));
@@ -131,7 +131,8 @@ void WithDrawalViewController::viewDidLoad() {
     setIsBlowCongqing();
     textFieldChanged();
     layoutForm();
-    QVBUserInfo::setjianpianColorwithView(showMoneyView, wallet::screenSize().width(), kBandHeight);
+    QVBUserInfo::setjianpianColorwithView(showMoneyView, kit::Window::screenSize().width(),
+                                          kBandHeight);
 }
 
 void WithDrawalViewController::detailBtnClick() {
@@ -302,7 +303,7 @@ void WithDrawalViewController::layoutForm() {
         alerLabel->setGeometry(15, below + 8, w - 30, 18);
         below = alerLabel->geometry().bottom() + 1;
     }
-    const int pill = int((wallet::screenSize().width() - 80) / 6.0 + 0.5);
+    const int pill = int((kit::Window::screenSize().width() - 80) / 6.0 + 0.5);
     sureView->setGeometry(40, below + 30, w - 80, pill);
     sure_btn->setGeometry(sureView->rect());
 }
