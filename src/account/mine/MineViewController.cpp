@@ -337,32 +337,27 @@ void MineViewController::putInPlace(QWidget* page) {
     page->show();
 }
 
+template <class Page> void MineViewController::showPage(Page*& page) {
+    if (!page)
+        page = new Page;
+    putInPlace(page);
+    page->updataInfo();
+}
+
 void MineViewController::addWalletView() {
-    if (!myWalletView)
-        myWalletView = new MyWalletView;
-    putInPlace(myWalletView);
-    myWalletView->updataInfo();
+    showPage(myWalletView);
 }
 
 void MineViewController::addOrderView() {
-    if (!myOrderView)
-        myOrderView = new MyOrderView;
-    putInPlace(myOrderView);
-    myOrderView->updataInfo();
+    showPage(myOrderView);
 }
 
 void MineViewController::addwihtDaraView() {
-    if (!myWithDrawalView)
-        myWithDrawalView = new MyWithDrawalView;
-    putInPlace(myWithDrawalView);
-    myWithDrawalView->updataInfo();
+    showPage(myWithDrawalView);
 }
 
 void MineViewController::addCommentView() {
-    if (!myCommentView)
-        myCommentView = new MyCommentView;
-    putInPlace(myCommentView);
-    myCommentView->updataInfo();
+    showPage(myCommentView);
 }
 
 void MineViewController::addMessageView() {
