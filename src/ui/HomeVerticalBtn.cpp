@@ -1,5 +1,6 @@
 #include "ui/HomeVerticalBtn.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "ui/BadgeText.h"
@@ -67,12 +68,10 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     const qreal h = frame.height();
     setAttribute(Qt::WA_TranslucentBackground);
 
-    imageView = new kit::Label(this);
-    imageView->setObjectName(QStringLiteral("imageView"));
+    imageView = kit::named<kit::Label>(QStringLiteral("imageView"), this);
     imageView->setScaledContents(true);
 
-    textLabel = new FittingLabel(this, false);
-    textLabel->setObjectName(QStringLiteral("textLabel"));
+    textLabel = kit::named<FittingLabel>(QStringLiteral("textLabel"), this, false);
     QFont captionFont;
     captionFont.setPixelSize(13);
     captionFont.setBold(true);
@@ -80,8 +79,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     setTextColour(textLabel, m_textColor);
     textLabel->setAlignment(Qt::AlignCenter);
 
-    alerLabel = new FittingLabel(this, true);
-    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel = kit::named<FittingLabel>(QStringLiteral("alerLabel"), this, true);
     alerLabel->setGeometry(QRectF(x - 20, 5, 14, 14).toRect());
     alerLabel->setAlignment(Qt::AlignCenter);
     styleBadge(false);

@@ -1,5 +1,6 @@
 #include "ui/MenuPage.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
 #include "ui/Colors.h"
 #include "ui/MyWalletTableViewCell.h"
@@ -10,8 +11,7 @@
 MenuPage::MenuPage(const QString& pageName, const QString& tableName, QWidget* parent)
     : QWidget(parent) {
     setObjectName(pageName);
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(tableName);
+    m_tableView = kit::named<kit::TableView>(tableName, kit::TableView::Style::Plain, this);
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setDataSource(this);

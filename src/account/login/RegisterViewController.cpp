@@ -3,6 +3,7 @@
 #include "account/login/LoginSettings.h"
 #include "account/login/LoginViewController.h"
 #include "account/login/ScreenState.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -38,8 +39,7 @@ RegisterViewController::RegisterViewController(QWidget* parent)
 RegisterViewController::~RegisterViewController() = default;
 
 void RegisterViewController::viewDidLoad() {
-    protocolLabel = new kit::Label(this);
-    protocolLabel->setObjectName(QStringLiteral("protocolLabel"));
+    protocolLabel = kit::named<kit::Label>(QStringLiteral("protocolLabel"), this);
     protocolLabel->setAlignment(Qt::AlignCenter);
     // The app's own words in two colours: the one label that is rich text, with nothing from
     // outside in it.

@@ -50,8 +50,7 @@ qint64 countOf(const QString& text) {
 }
 
 QPushButton* headerButton(QWidget* parent, const QString& name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
+    auto* button = kit::named<QPushButton>(name, parent);
     button->setFlat(true);
     return button;
 }
@@ -74,8 +73,7 @@ protected:
 };
 
 QPushButton* headerNumber(QWidget* parent, const QString& name) {
-    auto* button = new HeaderNumber(parent);
-    button->setObjectName(name);
+    auto* button = kit::named<HeaderNumber>(name, parent);
     button->setFlat(true);
     return button;
 }
@@ -109,36 +107,29 @@ void MineViewController::viewDidLoad() {
     bar->setHiddenDetailBtn(false);
     bar->setDelegate(this);
 
-    backView = new QWidget(this);
-    backView->setObjectName(QStringLiteral("backView"));
-    backImageView = new HeaderImageView(HeaderImageView::Shape::Backdrop, backView);
-    backImageView->setObjectName(QStringLiteral("backImageView"));
-    backdropVeil = new QWidget(backView);
-    backdropVeil->setObjectName(QStringLiteral("backdropVeil"));
+    backView = kit::named<QWidget>(QStringLiteral("backView"), this);
+    backImageView = kit::named<HeaderImageView>(QStringLiteral("backImageView"),
+                                                HeaderImageView::Shape::Backdrop, backView);
+    backdropVeil = kit::named<QWidget>(QStringLiteral("backdropVeil"), backView);
     backdropVeil->setAttribute(Qt::WA_StyledBackground);
     backdropVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
-    infoView = new QWidget(backView);
-    infoView->setObjectName(QStringLiteral("infoView"));
-    headerImageview = new HeaderImageView(HeaderImageView::Shape::Round, infoView);
-    headerImageview->setObjectName(QStringLiteral("headerImageview"));
+    infoView = kit::named<QWidget>(QStringLiteral("infoView"), backView);
+    headerImageview = kit::named<HeaderImageView>(QStringLiteral("headerImageview"),
+                                                  HeaderImageView::Shape::Round, infoView);
     // A circle with a white ring of 4.
     headerImageview->setBorder(4, Qt::white);
-    nick_name = new kit::Label(infoView);
-    nick_name->setObjectName(QStringLiteral("nick_name"));
+    nick_name = kit::named<kit::Label>(QStringLiteral("nick_name"), infoView);
     vip_name_btn = headerNumber(infoView, QStringLiteral("vip_name_btn"));
     intergaral_btn = headerNumber(infoView, QStringLiteral("intergaral_btn"));
-    checkInfoView = new QWidget(infoView);
-    checkInfoView->setObjectName(QStringLiteral("checkInfoView"));
+    checkInfoView = kit::named<QWidget>(QStringLiteral("checkInfoView"), infoView);
     checkInfoView->setAttribute(Qt::WA_StyledBackground);
     checkInfoButton = headerButton(checkInfoView, QStringLiteral("checkInfo"));
     checkInfoButton->setText(QStringLiteral("个人信息"));
     checkInfoButton->raise();
     connect(checkInfoButton, &QPushButton::clicked, this, &MineViewController::checkInfo);
 
-    item_view = new QWidget(backView);
-    item_view->setObjectName(QStringLiteral("item_view"));
-    blackalpaView = new QWidget(item_view);
-    blackalpaView->setObjectName(QStringLiteral("blackalpaView"));
+    item_view = kit::named<QWidget>(QStringLiteral("item_view"), backView);
+    blackalpaView = kit::named<QWidget>(QStringLiteral("blackalpaView"), item_view);
     blackalpaView->setAttribute(Qt::WA_StyledBackground);
     const int itemWidth = kit::Window::screenSize().width() / 5;
     const QStringList captions = {QStringLiteral("我的钱包"), QStringLiteral("我的订单"),
@@ -148,17 +139,15 @@ void MineViewController::viewDidLoad() {
                                      QStringLiteral("mywithdrawal"), QStringLiteral("mycomment"),
                                      QStringLiteral("mymessage")};
     for (int i = 0; i < 5; ++i) {
-        auto* item = new HomeVerticalBtn(QRect(i * itemWidth, 4, itemWidth, kItemStripHeight - 8),
-                                         item_view);
-        item->setObjectName(objectNames.at(i));
+        auto* item = kit::named<HomeVerticalBtn>(
+            objectNames.at(i), QRect(i * itemWidth, 4, itemWidth, kItemStripHeight - 8), item_view);
         kit::setTag(item, kItemTagBase + i);
         kit::setTag(item->textLabel, kCaptionTagBase + i);
         item->textLabel->setAccessibleName(captions.at(i));
         functionItem(item, iconName(Item(i), i == Wallet), captions.at(i));
         connect(item, &HomeVerticalBtn::clicked, this, [this, i] { itemAction(kItemTagBase + i); });
         items.append(item);
-        auto* mark = new SelectionMark(item_view);
-        mark->setObjectName(QStringLiteral("mark%1").arg(i + 1));
+        auto* mark = kit::named<SelectionMark>(QStringLiteral("mark%1").arg(i + 1), item_view);
         marks.append(mark);
     }
 
@@ -169,8 +158,7 @@ void MineViewController::viewDidLoad() {
     item_view->raise();
     blackalpaView->lower();
 
-    showView = new QWidget(this);
-    showView->setObjectName(QStringLiteral("showView"));
+    showView = kit::named<QWidget>(QStringLiteral("showView"), this);
 
     if (kit::Window::screenSize().height() == 480) {
         headViewHeght = kShortHeaderHeight;

@@ -21,15 +21,12 @@ InformationBannerTableViewCell::InformationBannerTableViewCell(const QString& re
                                                                QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     QWidget* content = contentView();
-    m_swipeView = new kit::Carousel(content);
-    m_swipeView->setObjectName(QStringLiteral("swipeView"));
-    m_pageView = new kit::PageControl(content);
-    m_pageView->setObjectName(QStringLiteral("pageView"));
+    m_swipeView = kit::named<kit::Carousel>(QStringLiteral("swipeView"), content);
+    m_pageView = kit::named<kit::PageControl>(QStringLiteral("pageView"), content);
     m_pageView->setHidesForSinglePage(false);
-    m_adDetailLabel = new ElidedLabel(content);
-    m_adDetailLabel->setObjectName(QStringLiteral("adDetailLabel"));
-    m_activityButton = new QPushButton(QStringLiteral("活动详情"), content);
-    m_activityButton->setObjectName(QStringLiteral("activityButton"));
+    m_adDetailLabel = kit::named<ElidedLabel>(QStringLiteral("adDetailLabel"), content);
+    m_activityButton = kit::named<QPushButton>(QStringLiteral("activityButton"),
+                                               QStringLiteral("活动详情"), content);
     connect(m_activityButton, &QPushButton::clicked, this, [this] { detailBtn(); });
     setSelectionStyle(SelectionStyle::None);
 }
@@ -87,8 +84,7 @@ QWidget* InformationBannerTableViewCell::viewForItem(kit::Carousel* carousel, in
         view->setGeometry(carousel->rect());
     }
     if (!imageView) {
-        imageView = new kit::Label(view);
-        imageView->setObjectName(QStringLiteral("bannerImage"));
+        imageView = kit::named<kit::Label>(QStringLiteral("bannerImage"), view);
         kit::setTag(imageView, kImageTag);
         imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

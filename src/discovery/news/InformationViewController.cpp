@@ -3,6 +3,7 @@
 #include "discovery/news/InformationBannerTableViewCell.h"
 #include "discovery/news/InformationDetailTableViewCell.h"
 #include "discovery/news/InformationDetailViewController.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/Window.h"
 #include "net/HttpClient.h"
@@ -46,8 +47,8 @@ void InformationViewController::viewDidLoad() {
     naviBar()->setTitle(QStringLiteral("资讯"));
     naviBar()->setHiddenBackBtn(true);
 
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView =
+        kit::named<kit::TableView>(QStringLiteral("tableView"), kit::TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);

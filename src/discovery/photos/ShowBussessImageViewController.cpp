@@ -2,6 +2,7 @@
 
 #include "discovery/photos/PhotoWallCell.h"
 #include "discovery/photos/WaterfallLayout.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "ui/BaseNavigationBar.h"
 
@@ -29,8 +30,8 @@ void ShowBussessImageViewController::viewDidLoad() {
     layout->sectionInset = QMarginsF(5, 5, 5, 5);
     layout->columnSpacing = 3;
     layout->minimumInteritemSpacing = 3;
-    m_collectView = new kit::CollectionView(std::move(layout), this);
-    m_collectView->setObjectName(QStringLiteral("collectView"));
+    m_collectView =
+        kit::named<kit::CollectionView>(QStringLiteral("collectView"), std::move(layout), this);
     const QSize screen = kit::Window::screenSize();
     m_collectView->setGeometry(0, kBarHeight, screen.width(), screen.height() - kBarHeight);
     m_collectView->setBackgroundColor(Qt::transparent);

@@ -1,6 +1,7 @@
 #include "discovery/photos/ZBWaterView.h"
 
 #include "discovery/photos/ZBWaterViewLoadingMore.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 
 #include <algorithm>
@@ -90,8 +91,7 @@ void ZBWaterView::recordDrawPointByHeight(double height, qint64 index) {
 }
 
 void ZBWaterView::initView() {
-    m_bodyView = new QWidget(contentView());
-    m_bodyView->setObjectName(QStringLiteral("bodyView"));
+    m_bodyView = kit::named<QWidget>(QStringLiteral("bodyView"), contentView());
     m_bodyView->setAttribute(Qt::WA_TranslucentBackground);
     m_bodyView->setGeometry(QRectF(geometry().x(), m_waterInfo.topMargin, width(),
                                    contentSize().height() - m_waterInfo.topMargin)

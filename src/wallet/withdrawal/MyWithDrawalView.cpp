@@ -1,5 +1,6 @@
 #include "wallet/withdrawal/MyWithDrawalView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "ui/Colors.h"
 #include "ui/TextHelpers.h"
@@ -10,8 +11,8 @@
 MyWithDrawalView::MyWithDrawalView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("MyWithDrawalView"));
-    tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView =
+        kit::named<kit::TableView>(QStringLiteral("tableView"), kit::TableView::Style::Plain, this);
     tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     tableView->setAllowsSelection(false);
     tableView->setBackgroundColor(Qt::transparent);

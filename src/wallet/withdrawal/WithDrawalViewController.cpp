@@ -1,5 +1,6 @@
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -66,59 +67,51 @@ void WithDrawalViewController::viewDidLoad() {
     naviBar()->setHiddenDetailBtn(false);
     naviBar()->setDelegate(this);
 
-    showMoneyView = new QWidget(this);
-    showMoneyView->setObjectName(QStringLiteral("showMoneyView"));
-    auto* caption = new kit::Label(QStringLiteral("可提现金额(元)"), showMoneyView);
-    caption->setObjectName(QStringLiteral("balanceCaption"));
+    showMoneyView = kit::named<QWidget>(QStringLiteral("showMoneyView"), this);
+    auto* caption = kit::named<kit::Label>(QStringLiteral("balanceCaption"),
+                                           QStringLiteral("可提现金额(元)"), showMoneyView);
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(0, 22, kit::Window::screenSize().width(), 20);
-    moneyLabel = new AmountLabel(showMoneyView);
-    moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
+    moneyLabel = kit::named<AmountLabel>(QStringLiteral("moneyLabel"), showMoneyView);
     moneyLabel->setAlignment(Qt::AlignCenter);
     moneyLabel->setText(sessionBalance().toString());
 
-    editView = new RoundedBox(this);
-    editView->setObjectName(QStringLiteral("editView"));
+    editView = kit::named<RoundedBox>(QStringLiteral("editView"), this);
     editView->setCornerRadius(8);
     editView->setFillColor(Qt::white);
-    auto* amountCaption = new kit::Label(QStringLiteral("提现金额"), editView);
-    amountCaption->setObjectName(QStringLiteral("amountCaption"));
+    auto* amountCaption = kit::named<kit::Label>(QStringLiteral("amountCaption"),
+                                                 QStringLiteral("提现金额"), editView);
     amountCaption->setGeometry(15, 0, 75, kRowHeight);
-    editMoneyTF = new kit::TextField(editView);
-    editMoneyTF->setObjectName(QStringLiteral("editMoneyTF"));
+    editMoneyTF = kit::named<kit::TextField>(QStringLiteral("editMoneyTF"), editView);
     editMoneyTF->setPlaceholderText(QStringLiteral("100至1000元，10的整数倍"));
-    codeTF = new kit::TextField(editView);
-    codeTF->setObjectName(QStringLiteral("codeTF"));
+    codeTF = kit::named<kit::TextField>(QStringLiteral("codeTF"), editView);
     codeTF->setPlaceholderText(QStringLiteral("请输入验证码"));
     for (kit::TextField* field : {editMoneyTF, codeTF})
         field->setFrame(false);
-    sendCodeView = new RoundedBox(editView);
-    sendCodeView->setObjectName(QStringLiteral("sendCodeView"));
+    sendCodeView = kit::named<RoundedBox>(QStringLiteral("sendCodeView"), editView);
     sendCodeView->setCornerRadius(5);
     sendCodeView->setBorder(1, ui::screenBackgroundColor());
-    send_code_btn = new SmsCountdownButton(QStringLiteral("获取验证码"), sendCodeView);
-    send_code_btn->setObjectName(QStringLiteral("sendCodeBtn"));
+    send_code_btn = kit::named<SmsCountdownButton>(QStringLiteral("sendCodeBtn"),
+                                                   QStringLiteral("获取验证码"), sendCodeView);
     send_code_btn->setFlat(true);
     connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
-    actualView = new QWidget(editView);
-    actualView->setObjectName(QStringLiteral("actualView"));
-    actualLabel = new AmountLabel(actualView);
-    actualLabel->setObjectName(QStringLiteral("actualLabel"));
+    actualView = kit::named<QWidget>(QStringLiteral("actualView"), editView);
+    actualLabel = kit::named<AmountLabel>(QStringLiteral("actualLabel"), actualView);
     for (int i = 0; i < 2; ++i) {
         auto* line = new RoundedBox(editView);
         line->setFillColor(ui::screenBackgroundColor());
         m_separators.append(line);
     }
-    alerLabel = new kit::Label(QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
-    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel =
+        kit::named<kit::Label>(QStringLiteral("alerLabel"),
+                               QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
     alerLabel->setWordWrap(true);
 
-    sureView = new RoundedBox(this);
-    sureView->setObjectName(QStringLiteral("sureView"));
+    sureView = kit::named<RoundedBox>(QStringLiteral("sureView"), this);
     const qreal pill = (kit::Window::screenSize().width() - 80) / 6.0;
     sureView->setCornerRadius(pill * 0.5);
-    sure_btn = new WalletButton(QStringLiteral("确认提现"), sureView);
-    sure_btn->setObjectName(QStringLiteral("sureBtn"));
+    sure_btn =
+        kit::named<WalletButton>(QStringLiteral("sureBtn"), QStringLiteral("确认提现"), sureView);
     sure_btn->setFont(pixelFont(17));
     sure_btn->setFillColor(ui::accentColor(), ui::whitegrayColor());
     sure_btn->setTitleColor(Qt::white);
