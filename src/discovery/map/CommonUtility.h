@@ -13,8 +13,7 @@
 // Reading the route service's coordinate texts and framing sets of overlays.
 class CommonUtility {
 public:
-    // The gap between two lines that gets a connector must be longer than this: a shorter one
-    // is not seen on the map, and a dash over it only blurs the join.
+    // The gap between two lines that gets a connector must be longer than this.
     static constexpr double kConnectorMinimumMeters = 8.0;
 
     // Reads "lon,lat<token>lon,lat..." (token "," when none is given). A point whose two numbers
