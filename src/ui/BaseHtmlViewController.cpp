@@ -1,5 +1,6 @@
 #include "ui/BaseHtmlViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/StatusOverlay.h"
 #include "ui/BaseNavigationBar.h"
@@ -15,8 +16,7 @@ BaseHtmlViewController::~BaseHtmlViewController() {
 void BaseHtmlViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(m_htmlTitle);
-    m_webView = new kit::WebView(this);
-    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView = kit::named<kit::WebView>(QStringLiteral("webView"), this);
     m_webView->setGeometry(0, BaseNavigationBar::kHeight, width(),
                            height() - BaseNavigationBar::kHeight);
     m_webView->show();

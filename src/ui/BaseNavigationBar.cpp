@@ -1,5 +1,6 @@
 #include "ui/BaseNavigationBar.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/ViewController.h"
 #include "kit/text/Label.h"
@@ -26,24 +27,20 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("naviBar"));
     resize(parent ? parent->width() : 375, kHeight);
 
-    title_label = new kit::Label(this);
-    title_label->setObjectName(QStringLiteral("title_label"));
+    title_label = kit::named<kit::Label>(QStringLiteral("title_label"), this);
     title_label->setAlignment(Qt::AlignCenter);
 
-    back_btn = new QPushButton(this);
-    back_btn->setObjectName(QStringLiteral("back_btn"));
+    back_btn = kit::named<QPushButton>(QStringLiteral("back_btn"), this);
     back_btn->setFlat(true);
     back_btn->setIcon(QIcon(backArrow(devicePixelRatioF())));
     back_btn->setIconSize(QSize(24, 24));
     back_btn->setCursor(Qt::PointingHandCursor);
     connect(back_btn, &QPushButton::clicked, this, &BaseNavigationBar::backBtnTapped);
 
-    back_title = new kit::Label(this);
-    back_title->setObjectName(QStringLiteral("back_title"));
+    back_title = kit::named<kit::Label>(QStringLiteral("back_title"), this);
     back_title->installEventFilter(this);
 
-    detail_btn = new QPushButton(this);
-    detail_btn->setObjectName(QStringLiteral("detail_btn"));
+    detail_btn = kit::named<QPushButton>(QStringLiteral("detail_btn"), this);
     detail_btn->setFlat(true);
     connect(detail_btn, &QPushButton::clicked, this, &BaseNavigationBar::detailBtnTapped);
     detail_btn->hide();

@@ -1,5 +1,6 @@
 #include "ui/HomeVerticalBtn.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "ui/BadgeText.h"
@@ -49,9 +50,7 @@ private:
 };
 
 qreal itemWidth() {
-    const kit::Window* window = kit::Window::keyWindow();
-    const int screenWidth = window ? window->width() : kit::Window::defaultSize().width();
-    return screenWidth / 5.0;
+    return kit::Window::screenSize().width() / 5.0;
 }
 
 void setTextColour(QLabel* label, const QColor& color) {
@@ -69,12 +68,10 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     const qreal h = frame.height();
     setAttribute(Qt::WA_TranslucentBackground);
 
-    imageView = new kit::Label(this);
-    imageView->setObjectName(QStringLiteral("imageView"));
+    imageView = kit::named<kit::Label>(QStringLiteral("imageView"), this);
     imageView->setScaledContents(true);
 
-    textLabel = new FittingLabel(this, false);
-    textLabel->setObjectName(QStringLiteral("textLabel"));
+    textLabel = kit::named<FittingLabel>(QStringLiteral("textLabel"), this, false);
     QFont captionFont;
     captionFont.setPixelSize(13);
     captionFont.setBold(true);
@@ -82,8 +79,7 @@ HomeVerticalBtn::HomeVerticalBtn(const QRect& frame, QWidget* parent)
     setTextColour(textLabel, m_textColor);
     textLabel->setAlignment(Qt::AlignCenter);
 
-    alerLabel = new FittingLabel(this, true);
-    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel = kit::named<FittingLabel>(QStringLiteral("alerLabel"), this, true);
     alerLabel->setGeometry(QRectF(x - 20, 5, 14, 14).toRect());
     alerLabel->setAlignment(Qt::AlignCenter);
     styleBadge(false);

@@ -1,5 +1,6 @@
 #include "ui/ListScreen.h"
 
+#include "kit/drawing/View.h"
 #include "kit/lists/TableView.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
@@ -45,8 +46,7 @@ private:
 kit::TableView* addListTable(BaseViewController* screen, const QString& objectName,
                              kit::TableViewDataSource* dataSource,
                              kit::TableViewDelegate* delegate) {
-    auto* table = new kit::TableView(kit::TableView::Style::Plain, screen);
-    table->setObjectName(objectName);
+    auto* table = kit::named<kit::TableView>(objectName, kit::TableView::Style::Plain, screen);
     table->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     table->setBackgroundColor(Qt::transparent);
     table->setDataSource(dataSource);

@@ -1,5 +1,6 @@
 #include "ui/MyWalletTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/lists/TableView.h"
 #include "kit/text/Label.h"
 #include "ui/BadgeText.h"
@@ -23,15 +24,11 @@ MyWalletTableViewCell::MyWalletTableViewCell(const QString& reuseIdentifier, QWi
     : kit::TableViewCell(reuseIdentifier, parent) {
     setObjectName(QStringLiteral("MyWalletTableViewCell"));
     setSelectionStyle(SelectionStyle::None);
-    item_view = new QWidget(contentView());
-    item_view->setObjectName(QStringLiteral("item_view"));
-    mark_image = new kit::Label(item_view);
-    mark_image->setObjectName(QStringLiteral("mark_image"));
+    item_view = kit::named<QWidget>(QStringLiteral("item_view"), contentView());
+    mark_image = kit::named<kit::Label>(QStringLiteral("mark_image"), item_view);
     mark_image->setAlignment(Qt::AlignCenter);
-    detail_titel = new kit::Label(item_view);
-    detail_titel->setObjectName(QStringLiteral("detail_titel"));
-    count_label = new CountBadgeLabel(item_view);
-    count_label->setObjectName(QStringLiteral("count_label"));
+    detail_titel = kit::named<kit::Label>(QStringLiteral("detail_titel"), item_view);
+    count_label = kit::named<CountBadgeLabel>(QStringLiteral("count_label"), item_view);
 }
 
 MyWalletTableViewCell::~MyWalletTableViewCell() = default;

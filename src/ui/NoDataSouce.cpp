@@ -18,12 +18,6 @@ namespace NoDataSouce {
 
 namespace {
 
-QSize screenSize() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 QWidget* childWithTag(kit::ScrollView* scrollView, int wanted) {
     for (QObject* child : scrollView->contentView()->children()) {
         auto* view = qobject_cast<QWidget*>(child);
@@ -158,7 +152,7 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
         return;
     }
     removeNote(scrollView);
-    const QSize screen = screenSize();
+    const QSize screen = kit::Window::screenSize();
     const qreal width = screen.width();
     // Below the banner row as the list lays it out; without word from the list, the home list's.
     const qreal bannerBottom =
@@ -166,8 +160,7 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
     const QRectF noteRect(0, bannerBottom, width,
                           scrollView->viewportSize().height() - bannerBottom);
 
-    auto* note = new QWidget(scrollView->contentView());
-    note->setObjectName(QStringLiteral("searchResultNote"));
+    auto* note = kit::named<QWidget>(QStringLiteral("searchResultNote"), scrollView->contentView());
     kit::setTag(note, kSearchResultNoteTag);
     note->setAttribute(Qt::WA_StyledBackground);
     note->setGeometry(noteRect.toRect());
@@ -177,16 +170,15 @@ void judgeIsHaveDataSouceAndBannerArray(kit::ScrollView* scrollView, qsizetype i
     const qreal centreY = noteRect.height() / 2 - 10;
     const QRectF pictureRect((width - pictureWidth) / 2, centreY - pictureHeight / 2, pictureWidth,
                              pictureHeight);
-    auto* picture = new kit::Label(note);
-    picture->setObjectName(QStringLiteral("searchResultPicture"));
+    auto* picture = kit::named<kit::Label>(QStringLiteral("searchResultPicture"), note);
     picture->setScaledContents(true);
     const QPixmap pixmap = ui::imageNamed(QStringLiteral("pic_1"));
     if (!pixmap.isNull())
         picture->setPixmap(pixmap);
     picture->setGeometry(pictureRect.toRect());
 
-    auto* label = new kit::Label(QStringLiteral("抱歉，没有搜索到相关结果"), note);
-    label->setObjectName(QStringLiteral("searchResultLabel"));
+    auto* label = kit::named<kit::Label>(QStringLiteral("searchResultLabel"),
+                                         QStringLiteral("抱歉，没有搜索到相关结果"), note);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(QRectF(20, pictureRect.bottom(), width - 40, 28).toRect());
     note->show();

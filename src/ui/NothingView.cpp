@@ -1,5 +1,6 @@
 #include "ui/NothingView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Images.h"
 #include "ui/WrappingLabel.h"
@@ -26,15 +27,13 @@ constexpr int kSmallestPicture = 40;
 NothingView::NothingView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("NothingView"));
-    m_errorImage = new kit::Label(this);
-    m_errorImage->setObjectName(QStringLiteral("error_image"));
+    m_errorImage = kit::named<kit::Label>(QStringLiteral("error_image"), this);
     m_errorImage->setAlignment(Qt::AlignCenter);
     m_errorImage->setScaledContents(true);
-    m_alertLabel = new WrappingLabel(this);
-    m_alertLabel->setObjectName(QStringLiteral("alertLabel"));
+    m_alertLabel = kit::named<WrappingLabel>(QStringLiteral("alertLabel"), this);
     m_alertLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_refreshBtn = new QPushButton(QStringLiteral("重新加载"), this);
-    m_refreshBtn->setObjectName(QStringLiteral("refresh_btn"));
+    m_refreshBtn =
+        kit::named<QPushButton>(QStringLiteral("refresh_btn"), QStringLiteral("重新加载"), this);
     connect(m_refreshBtn, &QPushButton::clicked, this, &NothingView::refresh);
 }
 

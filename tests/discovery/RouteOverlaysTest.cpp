@@ -32,12 +32,16 @@ kit::RoutePath pathOf(std::initializer_list<QString> stepTexts) {
     return path;
 }
 
-// What kind each overlay of a route is, in order: "S" for a step line, "C" for a connector.
-QString kinds(const MANaviRoute& route) {
+// What kind each overlay is, in order: "S" for a step line, "C" for a connector.
+QString kinds(const QList<std::shared_ptr<kit::MapOverlay>>& overlays) {
     QString out;
-    for (const auto& overlay : route.routePolylines())
+    for (const auto& overlay : overlays)
         out += std::dynamic_pointer_cast<LineDashPolyline>(overlay) ? u'C' : u'S';
     return out;
+}
+
+QString kinds(const MANaviRoute& route) {
+    return kinds(route.routePolylines());
 }
 
 // Catches the warnings written while it lives.
@@ -128,6 +132,7 @@ TEST(MANaviRoute, ThreeStepPathRunsStepStepConnectorStepConnector) {
     EXPECT_TRUE(route->anntationVisible());
 }
 
+// The map's route and the plain builders draw the same connectors.
 TEST(MANaviRoute, ConnectorOnlyOverGapsOfMoreThanEightMetres) {
     struct Case {
         double gap;
@@ -140,6 +145,7 @@ TEST(MANaviRoute, ConnectorOnlyOverGapsOfMoreThanEightMetres) {
         const kit::Coordinate next = northOf(end, c.gap);
         const kit::RoutePath path = pathOf({text({kOrigin, end}), text({next, northOf(next, 50)})});
         EXPECT_EQ(kinds(*MANaviRoute::naviRouteForPath(&path, 0)), c.connector ? "SSC" : "SS");
+        EXPECT_EQ(kinds(CommonUtility::polylinesForPath(&path)), c.connector ? "SSC" : "SS");
     }
     // The rule itself, on a gap that is exactly 8 metres on the map's sphere.
     const kit::Coordinate at8{kOrigin.latitude + 8.0 / kMetersPerDegree, kOrigin.longitude};
@@ -211,14 +217,12 @@ TEST(CommonUtility, MapRectForOverlaysUnitesTheirBounds) {
     EXPECT_EQ(log.lines(), QStringList(2, "mapRectUnion: 无效的参数."));
 }
 
-TEST(CommonUtility, PathPolylinesConnectEveryGap) {
+TEST(CommonUtility, PathPolylinesConnectTheGapsTheMapShows) {
     const kit::Coordinate a = kOrigin, b = northOf(a, 100), c = northOf(b, 1);
     const kit::RoutePath path =
         pathOf({text({a, b}), text({c, northOf(c, 50)}), text({northOf(c, 50), northOf(c, 80)})});
-    const auto overlays = CommonUtility::polylinesForPath(&path);
-    ASSERT_EQ(overlays.size(), 4); // a 1-metre gap still gets its connector, the touching pair none
-    EXPECT_NE(std::dynamic_pointer_cast<LineDashPolyline>(overlays[2]), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<kit::MapPolyline>(overlays[3]), nullptr);
+    // Neither the 1-metre gap nor the touching pair gets a connector.
+    EXPECT_EQ(kinds(CommonUtility::polylinesForPath(&path)), "SSS");
     EXPECT_TRUE(CommonUtility::polylinesForPath(nullptr).isEmpty());
 }
 
@@ -320,10 +324,10 @@ TEST(MANaviRoute, SegmentsAndTransitPlans) {
     EXPECT_EQ(kinds(*MANaviRoute::naviRouteForTransit(&transit)), "SSCSC");
     EXPECT_TRUE(MANaviRoute::naviRouteForTransit(nullptr)->routePolylines().isEmpty());
 
-    // The plain builders connect without a threshold.
-    EXPECT_EQ(CommonUtility::polylinesForTransit(&transit).size(), 5);
+    // The plain builders connect the same gaps.
+    EXPECT_EQ(kinds(CommonUtility::polylinesForTransit(&transit)), "SSCSC");
     transit.segments[1] = second;
-    EXPECT_EQ(CommonUtility::polylinesForTransit(&transit).size(), 5);
-    EXPECT_EQ(CommonUtility::polylinesForSegment(&first).size(), 3);
+    EXPECT_EQ(kinds(CommonUtility::polylinesForTransit(&transit)), "SSCS");
+    EXPECT_EQ(kinds(CommonUtility::polylinesForSegment(&first)), "SSC");
     EXPECT_TRUE(CommonUtility::polylinesForSegment(nullptr).isEmpty());
 }

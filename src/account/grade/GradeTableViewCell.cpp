@@ -1,6 +1,7 @@
 #include "account/grade/GradeTableViewCell.h"
 
 #include "account/grade/GradeView.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
@@ -32,15 +33,8 @@ constexpr int kPointerTop = 38;
 constexpr qreal kPanelRadius = 8;
 constexpr qreal kTrackRadius = 3;
 
-qreal screenWidth() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& name, int pixelSize, bool bold = false) {
-    auto* label = new kit::Label(parent);
-    label->setObjectName(name);
+    auto* label = kit::named<kit::Label>(name, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -49,8 +43,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, int pixelSize, bool bold
 }
 
 RoundedBox* makePanel(QWidget* parent, const QString& name) {
-    auto* panel = new RoundedBox(parent);
-    panel->setObjectName(name);
+    auto* panel = kit::named<RoundedBox>(name, parent);
     panel->setFillColor(Qt::white);
     return panel;
 }
@@ -67,29 +60,23 @@ GradeTableViewCell::GradeTableViewCell(const QString& reuseIdentifier, QWidget* 
     QLabel* interTitle = makeLabel(show_inter_view, QStringLiteral("interTitle"), 15, true);
     interTitle->setText(QStringLiteral("我的积分"));
     interTitle->setGeometry(15, 10, 200, 22);
-    grade_view = new RoundedBox(show_inter_view);
-    grade_view->setObjectName(QStringLiteral("grade_view"));
+    grade_view = kit::named<RoundedBox>(QStringLiteral("grade_view"), show_inter_view);
     grade_view->setFillColor(ui::whitegrayColor());
-    grade_super_view = new QWidget(show_inter_view);
-    grade_super_view->setObjectName(QStringLiteral("grade_super_view"));
-    startGrade = new kit::Label(show_inter_view);
-    startGrade->setObjectName(QStringLiteral("startGrade"));
+    grade_super_view = kit::named<QWidget>(QStringLiteral("grade_super_view"), show_inter_view);
+    startGrade = kit::named<kit::Label>(QStringLiteral("startGrade"), show_inter_view);
     startGrade->setScaledContents(true);
-    stopGrade = new kit::Label(show_inter_view);
-    stopGrade->setObjectName(QStringLiteral("stopGrade"));
+    stopGrade = kit::named<kit::Label>(QStringLiteral("stopGrade"), show_inter_view);
     stopGrade->setScaledContents(true);
     start_grade_label = makeLabel(show_inter_view, QStringLiteral("start_grade_label"), 12);
     stop_grade_label = makeLabel(show_inter_view, QStringLiteral("stop_grade_label"), 12);
     stop_grade_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // What the end label holds until a band sets it: the top of the ladder.
     stop_grade_label->setText(QStringLiteral("160000"));
-    auto* pointer = new RoundedBox(show_inter_view);
-    pointer->setObjectName(QStringLiteral("interView"));
+    auto* pointer = kit::named<RoundedBox>(QStringLiteral("interView"), show_inter_view);
     pointer->setFillColor(ui::accentColor());
     pointer->setCornerRadius(kPointerHeight / 2.0);
     interView = pointer;
-    auto* points = new AmountLabel(interView);
-    points->setObjectName(QStringLiteral("interLabel"));
+    auto* points = kit::named<AmountLabel>(QStringLiteral("interLabel"), interView);
     QFont pointsFont = points->font();
     pointsFont.setPixelSize(13);
     points->setFont(pointsFont);
@@ -101,8 +88,7 @@ GradeTableViewCell::GradeTableViewCell(const QString& reuseIdentifier, QWidget* 
     ladderTitle->setText(QStringLiteral("等级说明"));
     ladderTitle->setGeometry(15, 10, 200, 22);
     for (int n = 1; n <= 8; ++n) {
-        auto* step = new GradeView(show_grade_view);
-        step->setObjectName(QStringLiteral("gradeView%1").arg(n));
+        auto* step = kit::named<GradeView>(QStringLiteral("gradeView%1").arg(n), show_grade_view);
         gradeViews.append(step);
     }
 
@@ -213,7 +199,7 @@ void GradeTableViewCell::awakeFromNib() {
     viewLayer(show_gonglue_view);
     grade_view->setCornerRadius(kTrackRadius);
 
-    const qreal screen = screenWidth();
+    const qreal screen = kit::Window::screenSize().width();
     resize(int(screen), kRowHeight);
     layoutPanels();
 
@@ -238,8 +224,7 @@ void GradeTableViewCell::awakeFromNib() {
         stopGrade->setPixmap(ui::imageNamed(band.endIcon));
     }
 
-    m_progressBar = new RoundedBox(grade_super_view);
-    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar = kit::named<RoundedBox>(QStringLiteral("progressBar"), grade_super_view);
     m_progressBar->setCornerRadius(kTrackRadius);
     m_progressBar->setFillColor(interViewColor(points));
     m_progressBar->setGeometry(0, 0, 0, kBarHeight);

@@ -1,5 +1,6 @@
 #include "account/grade/GradeView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
@@ -40,8 +41,7 @@ GradeView::~GradeView() = default;
 
 QLabel* GradeView::imageView() {
     if (!m_imageView) {
-        m_imageView = new kit::Label(this);
-        m_imageView->setObjectName(QStringLiteral("imageView"));
+        m_imageView = kit::named<kit::Label>(QStringLiteral("imageView"), this);
         m_imageView->setScaledContents(true);
     }
     return m_imageView;
@@ -49,8 +49,7 @@ QLabel* GradeView::imageView() {
 
 QWidget* GradeView::showGradeView() {
     if (!m_showGradeView) {
-        auto* bar = new RoundedBox(this);
-        bar->setObjectName(QStringLiteral("showGradeView"));
+        auto* bar = kit::named<RoundedBox>(QStringLiteral("showGradeView"), this);
         bar->setCornerRadius(kBarRadius);
         m_showGradeView = bar;
     }
@@ -59,8 +58,7 @@ QWidget* GradeView::showGradeView() {
 
 QLabel* GradeView::label() {
     if (!m_label) {
-        m_label = new kit::Label(this);
-        m_label->setObjectName(QStringLiteral("label"));
+        m_label = kit::named<kit::Label>(QStringLiteral("label"), this);
     }
     return m_label;
 }

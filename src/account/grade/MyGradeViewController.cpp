@@ -1,13 +1,14 @@
 #include "account/grade/MyGradeViewController.h"
 
 #include "account/grade/GradeTableViewCell.h"
+#include "kit/drawing/View.h"
 #include "ui/BaseNavigationBar.h"
 
 MyGradeViewController::MyGradeViewController(QWidget* parent)
     : BaseViewController(parent) {
     setObjectName(QStringLiteral("MyGradeViewController"));
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("gradeTable"));
+    m_tableView = kit::named<kit::TableView>(QStringLiteral("gradeTable"),
+                                             kit::TableView::Style::Plain, this);
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     m_tableView->setAllowsSelection(false);
 }

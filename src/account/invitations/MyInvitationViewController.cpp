@@ -3,6 +3,7 @@
 #include "account/invitations/DropArrowView.h"
 #include "kit/core/Money.h"
 #include "kit/data/JsonRead.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
@@ -37,12 +38,6 @@ namespace {
 const char* const kProductionBundle = "com.qvb.palumorevco";
 constexpr int kHeadTop = BaseNavigationBar::kHeight;
 
-QSize screenSize() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 QVariantMap tokenOnly() {
     return {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
 }
@@ -72,16 +67,15 @@ QSizeF MyInvitationViewController::cardSize(qreal gridWidth, qreal screenWidth) 
 
 kit::TableView* MyInvitationViewController::tableView() {
     if (!m_tableView) {
-        m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-        m_tableView->setObjectName(QStringLiteral("merchantDropDown"));
+        m_tableView = kit::named<kit::TableView>(QStringLiteral("merchantDropDown"),
+                                                 kit::TableView::Style::Plain, this);
     }
     return m_tableView;
 }
 
 QWidget* MyInvitationViewController::backView() {
     if (!m_backView) {
-        m_backView = new QWidget;
-        m_backView->setObjectName(QStringLiteral("dropDownDimming"));
+        m_backView = kit::named<QWidget>(QStringLiteral("dropDownDimming"));
         m_backView->setAttribute(Qt::WA_StyledBackground);
     }
     return m_backView;
@@ -91,33 +85,30 @@ void MyInvitationViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("我的邀请"));
 
-    selectView = new QWidget(this);
-    selectView->setObjectName(QStringLiteral("selectView"));
+    selectView = kit::named<QWidget>(QStringLiteral("selectView"), this);
     selectView->setAttribute(Qt::WA_StyledBackground);
-    selectButton = new QPushButton(selectView);
-    selectButton->setObjectName(QStringLiteral("select_btn"));
+    selectButton = kit::named<QPushButton>(QStringLiteral("select_btn"), selectView);
     selectButton->setCheckable(true);
     selectButton->setFlat(true);
     connect(selectButton, &QPushButton::clicked, this, [this] { select_btn(selectButton); });
-    auto* name = new kit::ShrinkToFitLabel(QStringLiteral("所有商家"), selectButton);
-    name->setObjectName(QStringLiteral("mchLabel"));
+    auto* name = kit::named<kit::ShrinkToFitLabel>(QStringLiteral("mchLabel"),
+                                                   QStringLiteral("所有商家"), selectButton);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     mchLabel = name;
-    markImageView = new DropArrowView(selectButton);
-    markImageView->setObjectName(QStringLiteral("markImageView"));
+    markImageView = kit::named<DropArrowView>(QStringLiteral("markImageView"), selectButton);
     markImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_totalCaption = new kit::Label(QStringLiteral("累计收益(元)"), selectView);
-    m_totalCaption->setObjectName(QStringLiteral("totalCaption"));
+    m_totalCaption = kit::named<kit::Label>(QStringLiteral("totalCaption"),
+                                            QStringLiteral("累计收益(元)"), selectView);
     m_totalCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    moneyLabel = new AmountLabel(QStringLiteral("0.00"), selectView);
-    moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
+    moneyLabel =
+        kit::named<AmountLabel>(QStringLiteral("moneyLabel"), QStringLiteral("0.00"), selectView);
     moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    m_inviteBar = new QWidget(this);
-    m_inviteBar->setObjectName(QStringLiteral("inviteBar"));
-    QVBUserInfo::setjianpianColorwithView(m_inviteBar, screenSize().width(), kInviteBarHeight);
-    invitationButton = new WalletButton(QStringLiteral("立即邀请"), m_inviteBar);
-    invitationButton->setObjectName(QStringLiteral("invitationBtn"));
+    m_inviteBar = kit::named<QWidget>(QStringLiteral("inviteBar"), this);
+    QVBUserInfo::setjianpianColorwithView(m_inviteBar, kit::Window::screenSize().width(),
+                                          kInviteBarHeight);
+    invitationButton = kit::named<WalletButton>(QStringLiteral("invitationBtn"),
+                                                QStringLiteral("立即邀请"), m_inviteBar);
     invitationButton->setCornerRadius(8);
     invitationButton->setBorder(1, Qt::white);
     invitationButton->setTitleColor(Qt::white, ui::pressedTitleColor());
@@ -127,8 +118,8 @@ void MyInvitationViewController::viewDidLoad() {
     auto layout = std::make_unique<kit::CollectionViewFlowLayout>();
     layout->minimumLineSpacing = 0;
     layout->minimumInteritemSpacing = 0;
-    collectionView = new kit::CollectionView(std::move(layout), this);
-    collectionView->setObjectName(QStringLiteral("collectionView"));
+    collectionView =
+        kit::named<kit::CollectionView>(QStringLiteral("collectionView"), std::move(layout), this);
     // The seams between the cards show the screen's background.
     collectionView->setBackgroundColor(ui::screenBackgroundColor());
     collectionView->setDataSource(this);
@@ -354,7 +345,7 @@ MyInvitationViewController::cellForItemAtIndexPath(kit::CollectionView* view,
 QSizeF MyInvitationViewController::sizeForItemAtIndexPath(kit::CollectionView* view,
                                                           kit::CollectionViewLayout*,
                                                           const kit::IndexPath&) {
-    return cardSize(view->width(), screenSize().width());
+    return cardSize(view->width(), kit::Window::screenSize().width());
 }
 
 int MyInvitationViewController::numberOfRowsInSection(kit::TableView*, int) {

@@ -3,9 +3,11 @@
 #include "account/login/FieldBox.h"
 #include "account/login/LoginSettings.h"
 #include "account/login/ScreenState.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
 #include "net/TextDigest.h"
@@ -38,8 +40,8 @@ void EditPasswordViewController::viewDidLoad() {
     naviBar()->setTitle(QStringLiteral("修改密码"));
 
     const auto makeBox = [this](const QString& placeholder, const QString& name) {
-        auto* box = new FieldBox(QStringLiteral("icon_login_password"), placeholder, this);
-        box->setObjectName(name + QStringLiteral("_view"));
+        auto* box = kit::named<FieldBox>(name + QStringLiteral("_view"),
+                                         QStringLiteral("icon_login_password"), placeholder, this);
         kit::TextField* field = box->field();
         field->setObjectName(name + QStringLiteral("_tf"));
         field->setEchoMode(QLineEdit::Password);
@@ -56,11 +58,10 @@ void EditPasswordViewController::viewDidLoad() {
     surePassword_view = makeBox(QStringLiteral("请重复新密码"), QStringLiteral("surePassword"));
     surePassword_tf = surePassword_view->field();
 
-    sure_view = new RoundedBox(this);
-    sure_view->setObjectName(QStringLiteral("sure_view"));
+    sure_view = kit::named<RoundedBox>(QStringLiteral("sure_view"), this);
     sure_view->setFillColor(ui::accentColor());
-    sureButton = new QPushButton(QStringLiteral("确定"), sure_view);
-    sureButton->setObjectName(QStringLiteral("sure_btn"));
+    sureButton =
+        kit::named<QPushButton>(QStringLiteral("sure_btn"), QStringLiteral("确定"), sure_view);
     sureButton->setFlat(true);
     sureButton->setCursor(Qt::PointingHandCursor);
     connect(sureButton, &QPushButton::clicked, this, [this] { sure_btn(); });
@@ -79,7 +80,7 @@ void EditPasswordViewController::setViewLayer(RoundedBox* view) {
 void EditPasswordViewController::layoutViews() {
     if (!sure_view)
         return;
-    const int w = width() > 0 ? width() : login::screenSize().width();
+    const int w = width() > 0 ? width() : kit::Window::screenSize().width();
     int y = BaseNavigationBar::kHeight + 20;
     for (FieldBox* box : {oldPassword_view, password_view, surePassword_view}) {
         box->setGeometry(kMargin, y, w - 2 * kMargin, kBoxHeight);

@@ -4,6 +4,7 @@
 #include "account/login/ScreenState.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "net/HttpClient.h"
 #include "ui/InFlightGuard.h"
 
@@ -15,7 +16,7 @@ ForgetPasswordViewController::ForgetPasswordViewController(QWidget* parent)
 ForgetPasswordViewController::~ForgetPasswordViewController() = default;
 
 void ForgetPasswordViewController::setLoginConrest() {
-    const double h = login::screenSize().height();
+    const double h = kit::Window::screenSize().height();
     phoneTop = h * 120 / 667;
     distance1 = distance2 = distance3 = h * 17 / 667;
     sureBtnheight = h * 50 / 667;

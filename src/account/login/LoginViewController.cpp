@@ -5,9 +5,11 @@
 #include "account/login/LoginSettings.h"
 #include "account/login/RegisterViewController.h"
 #include "account/login/ScreenState.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
@@ -30,8 +32,7 @@ constexpr int kMargin = 40;
 constexpr int kLinkHeight = 30;
 
 QPushButton* linkButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
+    auto* button = kit::named<QPushButton>(name, text, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -47,8 +48,8 @@ LoginViewController::LoginViewController(QWidget* parent)
 LoginViewController::~LoginViewController() = default;
 
 kit::NavigationController* LoginViewController::controller() {
-    auto* stack = new kit::NavigationController(new LoginViewController);
-    stack->setObjectName(QStringLiteral("Login"));
+    auto* stack =
+        kit::named<kit::NavigationController>(QStringLiteral("Login"), new LoginViewController);
     stack->setNavigationBarHidden(true);
     return stack;
 }
@@ -87,14 +88,13 @@ void LoginViewController::viewDidLoad() {
     cancelButton = linkButton(QStringLiteral("取消"), QStringLiteral("cancelLogin"), this);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelLogin(); });
 
-    logoView = new kit::Label(this);
-    logoView->setObjectName(QStringLiteral("logoView"));
+    logoView = kit::named<kit::Label>(QStringLiteral("logoView"), this);
     logoView->setScaledContents(true);
     logoView->setPixmap(ui::imageNamed(QStringLiteral("appDefaltIcon")));
 
     user_view =
-        new FieldBox(QStringLiteral("icon_login_phone"), QStringLiteral("请输入手机号"), this);
-    user_view->setObjectName(QStringLiteral("user_view"));
+        kit::named<FieldBox>(QStringLiteral("user_view"), QStringLiteral("icon_login_phone"),
+                             QStringLiteral("请输入手机号"), this);
     user_tf = user_view->field();
     user_tf->setObjectName(QStringLiteral("user_tf"));
     usernameImage = user_view->icon();
@@ -102,8 +102,8 @@ void LoginViewController::viewDidLoad() {
     user_view->setBorder(0, Qt::transparent);
 
     password_view =
-        new FieldBox(QStringLiteral("icon_login_password"), QStringLiteral("请输入密码"), this);
-    password_view->setObjectName(QStringLiteral("password_view"));
+        kit::named<FieldBox>(QStringLiteral("password_view"), QStringLiteral("icon_login_password"),
+                             QStringLiteral("请输入密码"), this);
     password_tf = password_view->field();
     password_tf->setObjectName(QStringLiteral("password_tf"));
     password_tf->setEchoMode(QLineEdit::Password);
@@ -118,8 +118,7 @@ void LoginViewController::viewDidLoad() {
     forgetButton = linkButton(QStringLiteral("忘记密码?"), QStringLiteral("forgetButton"), this);
     connect(forgetButton, &QPushButton::clicked, this, [this] { forgetTapped(); });
 
-    login_view = new RoundedBox(this);
-    login_view->setObjectName(QStringLiteral("login_view"));
+    login_view = kit::named<RoundedBox>(QStringLiteral("login_view"), this);
     login_view->setFillColor(ui::accentColor());
     loginButton = linkButton(QStringLiteral("登录"), QStringLiteral("login_btn"), login_view);
     connect(loginButton, &QPushButton::clicked, this, [this] { login_btn(); });
@@ -134,7 +133,7 @@ void LoginViewController::viewDidLoad() {
 }
 
 void LoginViewController::setLoginConrest() {
-    const double h = login::screenSize().height();
+    const double h = kit::Window::screenSize().height();
     logHeight = h * 126 / 667 - 20;
     usertop = h * 58 / 667;
     passwordTop = h * 20 / 667;
@@ -148,7 +147,7 @@ void LoginViewController::setLoginConrest() {
 void LoginViewController::layoutViews() {
     if (!login_view)
         return;
-    const double w = login::screenSize().width();
+    const double w = kit::Window::screenSize().width();
     const double radius = (w - 80) / 12;
     const double boxWidth = w - 2 * kMargin;
     const double boxHeight = radius * 2;

@@ -3,10 +3,12 @@
 #include "account/login/LoginSettings.h"
 #include "account/login/LoginViewController.h"
 #include "account/login/ScreenState.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/StatusOverlay.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
@@ -37,8 +39,7 @@ RegisterViewController::RegisterViewController(QWidget* parent)
 RegisterViewController::~RegisterViewController() = default;
 
 void RegisterViewController::viewDidLoad() {
-    protocolLabel = new kit::Label(this);
-    protocolLabel->setObjectName(QStringLiteral("protocolLabel"));
+    protocolLabel = kit::named<kit::Label>(QStringLiteral("protocolLabel"), this);
     protocolLabel->setAlignment(Qt::AlignCenter);
     // The app's own words in two colours: the one label that is rich text, with nothing from
     // outside in it.
@@ -59,7 +60,7 @@ QString RegisterViewController::protocolRichText(const QString& text) {
 }
 
 void RegisterViewController::setLoginConrest() {
-    const double h = login::screenSize().height();
+    const double h = kit::Window::screenSize().height();
     phoneTop = h * 120 / 667;
     distance1 = distance2 = distance3 = h * 17 / 667;
     sureBtnHeight = h * 50 / 667;
@@ -72,7 +73,7 @@ void RegisterViewController::setLoginConrest() {
 
 void RegisterViewController::layoutBelow(int top) {
     if (protocolLabel)
-        protocolLabel->setGeometry(0, top + 10, login::screenSize().width(), 24);
+        protocolLabel->setGeometry(0, top + 10, kit::Window::screenSize().width(), 24);
 }
 
 bool RegisterViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -5,12 +5,6 @@
 
 namespace login {
 
-QSize screenSize() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 bool hasLeft(const kit::ViewController* screen) {
     if (!screen)
         return true;

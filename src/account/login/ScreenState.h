@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QSize>
-
 namespace kit {
 class ViewController;
 }
 
 namespace login {
-
-// The phone screen's size, which the layout formulas of the login screens read.
-QSize screenSize();
 
 // Whether the screen has been taken off its stack, or its stack is on its way out of a modal
 // presentation: an answer that arrives now changes nothing.

@@ -2,7 +2,9 @@
 
 #include "account/login/FieldBox.h"
 #include "account/login/ScreenState.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
+#include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
 #include "net/TextDigest.h"
@@ -34,8 +36,7 @@ void SmsCodeFormViewController::viewDidLoad() {
 
     const auto makeBox = [this](const QString& icon, const QString& placeholder,
                                 const QString& name) {
-        auto* box = new FieldBox(icon, placeholder, this);
-        box->setObjectName(name + QStringLiteral("_view"));
+        auto* box = kit::named<FieldBox>(name + QStringLiteral("_view"), icon, placeholder, this);
         box->field()->setObjectName(name + QStringLiteral("_tf"));
         kit::TextField* field = box->field();
         field->setShouldChange(
@@ -58,18 +59,16 @@ void SmsCodeFormViewController::viewDidLoad() {
     surePassword_tf = surePassword_view->field();
     surePassword_tf->setEchoMode(QLineEdit::Password);
 
-    verifi_btn = new SmsCountdownButton(QStringLiteral("获取验证码"));
-    verifi_btn->setObjectName(QStringLiteral("verifi_btn"));
+    verifi_btn =
+        kit::named<SmsCountdownButton>(QStringLiteral("verifi_btn"), QStringLiteral("获取验证码"));
     verifi_btn->setCursor(Qt::PointingHandCursor);
     verifi_btn->resize(kCodeButtonWidth, 30);
     verifiCode_view->setAccessory(verifi_btn);
     connect(verifi_btn, &QPushButton::clicked, this, [this] { verifiBtnTapped(); });
 
-    login_view = new RoundedBox(this);
-    login_view->setObjectName(QStringLiteral("login_view"));
+    login_view = kit::named<RoundedBox>(QStringLiteral("login_view"), this);
     login_view->setFillColor(ui::accentColor());
-    sureButton = new QPushButton(sureTitle(), login_view);
-    sureButton->setObjectName(QStringLiteral("login_btn"));
+    sureButton = kit::named<QPushButton>(QStringLiteral("login_btn"), sureTitle(), login_view);
     sureButton->setFlat(true);
     sureButton->setCursor(Qt::PointingHandCursor);
     connect(sureButton, &QPushButton::clicked, this, [this] { login_btn(); });
@@ -86,7 +85,7 @@ void SmsCodeFormViewController::viewDidLoad() {
 void SmsCodeFormViewController::layoutViews() {
     if (!login_view)
         return;
-    const double w = login::screenSize().width();
+    const double w = kit::Window::screenSize().width();
     const double radius = (w - 80) / 12;
     const int boxWidth = qRound(w - 2 * kMargin);
     const int boxHeight = qRound(radius * 2);

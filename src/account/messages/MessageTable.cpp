@@ -6,12 +6,6 @@
 
 namespace {
 
-qreal screenWidth() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
 } // namespace
 
 MessageTable::MessageTable(kit::TableView* tableView, const QString& failureText,
@@ -58,6 +52,6 @@ kit::TableViewCell* MessageTable::cellForRowAtIndexPath(kit::TableView* tableVie
 qreal MessageTable::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath& indexPath) {
     const std::shared_ptr<MessafeModel> message = messageAt(indexPath.row);
     const QString content = message ? message->content : QString();
-    return MyMessageTableViewCell::cellHeight(content, screenWidth()) +
+    return MyMessageTableViewCell::cellHeight(content, kit::Window::screenSize().width()) +
            MyMessageTableViewCell::kFixedHeight;
 }

@@ -1,5 +1,6 @@
 #include "account/messages/MyMessageTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/ElidedLabel.h"
 #include "ui/RoundedBox.h"
@@ -28,22 +29,18 @@ MyMessageTableViewCell::MyMessageTableViewCell(const QString& reuseIdentifier, Q
     : kit::TableViewCell(reuseIdentifier, parent) {
     setObjectName(QStringLiteral("MyMessageTableViewCell"));
     setSelectionStyle(SelectionStyle::None);
-    item_view = new RoundedBox(contentView());
-    item_view->setObjectName(QStringLiteral("item_view"));
+    item_view = kit::named<RoundedBox>(QStringLiteral("item_view"), contentView());
     item_view->setFillColor(Qt::white);
-    titel_label = new ElidedLabel(item_view);
-    titel_label->setObjectName(QStringLiteral("titel_label"));
+    titel_label = kit::named<ElidedLabel>(QStringLiteral("titel_label"), item_view);
     QFont titleFont = titel_label->font();
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
     titel_label->setFont(titleFont);
-    detail_label = new WrappingLabel(item_view);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
+    detail_label = kit::named<WrappingLabel>(QStringLiteral("detail_label"), item_view);
     detail_label->setFont(detailFont());
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    time_label = new kit::Label(item_view);
-    time_label->setObjectName(QStringLiteral("time_label"));
+    time_label = kit::named<kit::Label>(QStringLiteral("time_label"), item_view);
     QFont timeFont = time_label->font();
     timeFont.setPixelSize(12);
     time_label->setFont(timeFont);

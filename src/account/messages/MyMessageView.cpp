@@ -1,14 +1,15 @@
 #include "account/messages/MyMessageView.h"
 
 #include "account/messages/MessageTable.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/TableView.h"
 
 MyMessageView::MyMessageView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("MyMessageView"));
     setAttribute(Qt::WA_StyledBackground);
-    auto* table = new kit::TableView(kit::TableView::Style::Plain, this);
-    table->setObjectName(QStringLiteral("messageTable"));
+    auto* table = kit::named<kit::TableView>(QStringLiteral("messageTable"),
+                                             kit::TableView::Style::Plain, this);
     m_messages = new MessageTable(table, QStringLiteral("网络连接不好,请刷新重试"),
                                   QStringLiteral("请刷新重试"));
 }

@@ -42,12 +42,6 @@ const QString kNickNameChanged = QStringLiteral("ChangeNickNameSucces");
 constexpr int kAvatarSide = 72;
 constexpr int kCheckInfoWidth = 84;
 
-QSize screenSize() {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 // A badge count as the server sends it: its leading whole number, 0 for text without one,
 // kept far from the limits so that two of them add up safely.
 qint64 countOf(const QString& text) {
@@ -56,8 +50,7 @@ qint64 countOf(const QString& text) {
 }
 
 QPushButton* headerButton(QWidget* parent, const QString& name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
+    auto* button = kit::named<QPushButton>(name, parent);
     button->setFlat(true);
     return button;
 }
@@ -80,8 +73,7 @@ protected:
 };
 
 QPushButton* headerNumber(QWidget* parent, const QString& name) {
-    auto* button = new HeaderNumber(parent);
-    button->setObjectName(name);
+    auto* button = kit::named<HeaderNumber>(name, parent);
     button->setFlat(true);
     return button;
 }
@@ -115,38 +107,31 @@ void MineViewController::viewDidLoad() {
     bar->setHiddenDetailBtn(false);
     bar->setDelegate(this);
 
-    backView = new QWidget(this);
-    backView->setObjectName(QStringLiteral("backView"));
-    backImageView = new HeaderImageView(HeaderImageView::Shape::Backdrop, backView);
-    backImageView->setObjectName(QStringLiteral("backImageView"));
-    backdropVeil = new QWidget(backView);
-    backdropVeil->setObjectName(QStringLiteral("backdropVeil"));
+    backView = kit::named<QWidget>(QStringLiteral("backView"), this);
+    backImageView = kit::named<HeaderImageView>(QStringLiteral("backImageView"),
+                                                HeaderImageView::Shape::Backdrop, backView);
+    backdropVeil = kit::named<QWidget>(QStringLiteral("backdropVeil"), backView);
     backdropVeil->setAttribute(Qt::WA_StyledBackground);
     backdropVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
-    infoView = new QWidget(backView);
-    infoView->setObjectName(QStringLiteral("infoView"));
-    headerImageview = new HeaderImageView(HeaderImageView::Shape::Round, infoView);
-    headerImageview->setObjectName(QStringLiteral("headerImageview"));
+    infoView = kit::named<QWidget>(QStringLiteral("infoView"), backView);
+    headerImageview = kit::named<HeaderImageView>(QStringLiteral("headerImageview"),
+                                                  HeaderImageView::Shape::Round, infoView);
     // A circle with a white ring of 4.
     headerImageview->setBorder(4, Qt::white);
-    nick_name = new kit::Label(infoView);
-    nick_name->setObjectName(QStringLiteral("nick_name"));
+    nick_name = kit::named<kit::Label>(QStringLiteral("nick_name"), infoView);
     vip_name_btn = headerNumber(infoView, QStringLiteral("vip_name_btn"));
     intergaral_btn = headerNumber(infoView, QStringLiteral("intergaral_btn"));
-    checkInfoView = new QWidget(infoView);
-    checkInfoView->setObjectName(QStringLiteral("checkInfoView"));
+    checkInfoView = kit::named<QWidget>(QStringLiteral("checkInfoView"), infoView);
     checkInfoView->setAttribute(Qt::WA_StyledBackground);
     checkInfoButton = headerButton(checkInfoView, QStringLiteral("checkInfo"));
     checkInfoButton->setText(QStringLiteral("个人信息"));
     checkInfoButton->raise();
     connect(checkInfoButton, &QPushButton::clicked, this, &MineViewController::checkInfo);
 
-    item_view = new QWidget(backView);
-    item_view->setObjectName(QStringLiteral("item_view"));
-    blackalpaView = new QWidget(item_view);
-    blackalpaView->setObjectName(QStringLiteral("blackalpaView"));
+    item_view = kit::named<QWidget>(QStringLiteral("item_view"), backView);
+    blackalpaView = kit::named<QWidget>(QStringLiteral("blackalpaView"), item_view);
     blackalpaView->setAttribute(Qt::WA_StyledBackground);
-    const int itemWidth = screenSize().width() / 5;
+    const int itemWidth = kit::Window::screenSize().width() / 5;
     const QStringList captions = {QStringLiteral("我的钱包"), QStringLiteral("我的订单"),
                                   QStringLiteral("我的提现"), QStringLiteral("评论"),
                                   QStringLiteral("消息")};
@@ -154,17 +139,15 @@ void MineViewController::viewDidLoad() {
                                      QStringLiteral("mywithdrawal"), QStringLiteral("mycomment"),
                                      QStringLiteral("mymessage")};
     for (int i = 0; i < 5; ++i) {
-        auto* item = new HomeVerticalBtn(QRect(i * itemWidth, 4, itemWidth, kItemStripHeight - 8),
-                                         item_view);
-        item->setObjectName(objectNames.at(i));
+        auto* item = kit::named<HomeVerticalBtn>(
+            objectNames.at(i), QRect(i * itemWidth, 4, itemWidth, kItemStripHeight - 8), item_view);
         kit::setTag(item, kItemTagBase + i);
         kit::setTag(item->textLabel, kCaptionTagBase + i);
         item->textLabel->setAccessibleName(captions.at(i));
         functionItem(item, iconName(Item(i), i == Wallet), captions.at(i));
         connect(item, &HomeVerticalBtn::clicked, this, [this, i] { itemAction(kItemTagBase + i); });
         items.append(item);
-        auto* mark = new SelectionMark(item_view);
-        mark->setObjectName(QStringLiteral("mark%1").arg(i + 1));
+        auto* mark = kit::named<SelectionMark>(QStringLiteral("mark%1").arg(i + 1), item_view);
         marks.append(mark);
     }
 
@@ -175,10 +158,9 @@ void MineViewController::viewDidLoad() {
     item_view->raise();
     blackalpaView->lower();
 
-    showView = new QWidget(this);
-    showView->setObjectName(QStringLiteral("showView"));
+    showView = kit::named<QWidget>(QStringLiteral("showView"), this);
 
-    if (screenSize().height() == 480) {
+    if (kit::Window::screenSize().height() == 480) {
         headViewHeght = kShortHeaderHeight;
         checkinfoHeight = 28;
         // Its corners stay half its height: 14.
@@ -343,32 +325,27 @@ void MineViewController::putInPlace(QWidget* page) {
     page->show();
 }
 
+template <class Page> void MineViewController::showPage(Page*& page) {
+    if (!page)
+        page = new Page;
+    putInPlace(page);
+    page->updataInfo();
+}
+
 void MineViewController::addWalletView() {
-    if (!myWalletView)
-        myWalletView = new MyWalletView;
-    putInPlace(myWalletView);
-    myWalletView->updataInfo();
+    showPage(myWalletView);
 }
 
 void MineViewController::addOrderView() {
-    if (!myOrderView)
-        myOrderView = new MyOrderView;
-    putInPlace(myOrderView);
-    myOrderView->updataInfo();
+    showPage(myOrderView);
 }
 
 void MineViewController::addwihtDaraView() {
-    if (!myWithDrawalView)
-        myWithDrawalView = new MyWithDrawalView;
-    putInPlace(myWithDrawalView);
-    myWithDrawalView->updataInfo();
+    showPage(myWithDrawalView);
 }
 
 void MineViewController::addCommentView() {
-    if (!myCommentView)
-        myCommentView = new MyCommentView;
-    putInPlace(myCommentView);
-    myCommentView->updataInfo();
+    showPage(myCommentView);
 }
 
 void MineViewController::addMessageView() {

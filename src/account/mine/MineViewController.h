@@ -87,6 +87,8 @@ protected:
 private:
     void layoutViews();
     void putInPlace(QWidget* page);
+    // Puts an item's page in place, made the first time it is chosen, and brings it up to date.
+    template <class Page> void showPage(Page*& page);
     void showItemSelected(Item item);
     // Brings the page of the chosen item up to date with the session.
     void refreshCurrentPage();

@@ -3,6 +3,7 @@
 #include "account/login/LoginSettings.h"
 #include "account/mine/ScaleEffect.h"
 #include "kit/drawing/QrCode.h"
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 
 #include <QEvent>
@@ -19,21 +20,18 @@ constexpr int kCodeTop = 70;
 
 MyQrCodeView::MyQrCodeView() {
     setObjectName(QStringLiteral("MyQrCodeView"));
-    backView = new QWidget(this);
-    backView->setObjectName(QStringLiteral("backView"));
+    backView = kit::named<QWidget>(QStringLiteral("backView"), this);
     backView->setAttribute(Qt::WA_StyledBackground);
-    itmeView = new QWidget(this);
-    itmeView->setObjectName(QStringLiteral("itmeView"));
+    itmeView = kit::named<QWidget>(QStringLiteral("itmeView"), this);
     itmeView->setAttribute(Qt::WA_StyledBackground);
-    auto* title = new kit::Label(QStringLiteral("我的二维码"), itmeView);
-    title->setObjectName(QStringLiteral("qrTitle"));
+    auto* title =
+        kit::named<kit::Label>(QStringLiteral("qrTitle"), QStringLiteral("我的二维码"), itmeView);
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, kTitleTop, kCardWidth, 26);
-    qrCodeImage = new kit::Label(itmeView);
-    qrCodeImage->setObjectName(QStringLiteral("qrCodeImage"));
+    qrCodeImage = kit::named<kit::Label>(QStringLiteral("qrCodeImage"), itmeView);
     qrCodeImage->setGeometry((kCardWidth - kCodeSide) / 2, kCodeTop, kCodeSide, kCodeSide);
-    closeButton = new QPushButton(QStringLiteral("×"), itmeView);
-    closeButton->setObjectName(QStringLiteral("deletBtn"));
+    closeButton =
+        kit::named<QPushButton>(QStringLiteral("deletBtn"), QStringLiteral("×"), itmeView);
     closeButton->setAccessibleName(QStringLiteral("关闭"));
     closeButton->setGeometry(kCardWidth - 44, 0, 44, 44);
     connect(closeButton, &QPushButton::clicked, this, &MyQrCodeView::deletBtn);

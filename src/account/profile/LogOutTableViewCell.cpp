@@ -1,5 +1,6 @@
 #include "account/profile/LogOutTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Images.h"
 #include "ui/RoundedBox.h"
@@ -16,15 +17,13 @@ constexpr int kGap = 8;
 LogOutTableViewCell::LogOutTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     setObjectName(QStringLiteral("LogOutTableViewCell"));
-    itemView = new RoundedBox(contentView());
-    itemView->setObjectName(QStringLiteral("itemView"));
+    itemView = kit::named<RoundedBox>(QStringLiteral("itemView"), contentView());
     itemView->setFillColor(Qt::white);
-    iconView = new kit::Label(itemView);
-    iconView->setObjectName(QStringLiteral("logoutIcon"));
+    iconView = kit::named<kit::Label>(QStringLiteral("logoutIcon"), itemView);
     iconView->setScaledContents(true);
     iconView->setPixmap(ui::imageNamed(QStringLiteral("icon_exit")));
-    titleLabel = new kit::Label(QStringLiteral("退出登录"), itemView);
-    titleLabel->setObjectName(QStringLiteral("logoutTitle"));
+    titleLabel =
+        kit::named<kit::Label>(QStringLiteral("logoutTitle"), QStringLiteral("退出登录"), itemView);
 }
 
 LogOutTableViewCell::~LogOutTableViewCell() = default;

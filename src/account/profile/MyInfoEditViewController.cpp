@@ -8,6 +8,7 @@
 #include "account/profile/ReviseNickNameViewController.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/data/UserDefaults.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/services/AnalyticsService.h"
@@ -42,8 +43,8 @@ MyInfoEditViewController::MyInfoEditViewController(QWidget* parent)
     : BaseViewController(parent) {
     setObjectName(QStringLiteral("MyInfoEditViewController"));
     m_avatarGuard = new InFlightGuard(this);
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("profileTable"));
+    m_tableView = kit::named<kit::TableView>(QStringLiteral("profileTable"),
+                                             kit::TableView::Style::Plain, this);
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
 }
 

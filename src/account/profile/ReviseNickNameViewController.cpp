@@ -3,6 +3,7 @@
 #include "account/login/FieldBox.h"
 #include "account/profile/NickNameText.h"
 #include "kit/core/NotificationCenter.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/TextField.h"
@@ -44,8 +45,8 @@ void ReviseNickNameViewController::viewDidLoad() {
     naviBar()->setHiddenDetailBtn(false);
 
     nickNameView =
-        new FieldBox(QStringLiteral("icon_nickname"), QStringLiteral("请输入新的昵称"), this);
-    nickNameView->setObjectName(QStringLiteral("nickNameView"));
+        kit::named<FieldBox>(QStringLiteral("nickNameView"), QStringLiteral("icon_nickname"),
+                             QStringLiteral("请输入新的昵称"), this);
     nickName_tf = nickNameView->field();
     nickName_tf->setObjectName(QStringLiteral("nickName_tf"));
     setViewLayer(nickNameView);

@@ -1,6 +1,7 @@
 #include "discovery/banners/GGBannerView.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/lists/PageControl.h"
 #include "kit/text/Label.h"
@@ -16,8 +17,7 @@ const QString kBanner = QStringLiteral("banner");
 GGBannerCollectionViewCell::GGBannerCollectionViewCell(const QString& reuseIdentifier,
                                                        QWidget* parent)
     : kit::CollectionViewCell(reuseIdentifier, parent) {
-    m_imageView = new kit::Label(contentView());
-    m_imageView->setObjectName(QStringLiteral("imageView"));
+    m_imageView = kit::named<kit::Label>(QStringLiteral("imageView"), contentView());
     m_imageView->setScaledContents(true);
 }
 
@@ -35,8 +35,8 @@ GGBannerView::GGBannerView(QWidget* parent)
     m_flowLayout->minimumLineSpacing = 0;
     m_flowLayout->itemSize = size();
 
-    m_bannerCollectionView = new kit::CollectionView(std::move(layout), this);
-    m_bannerCollectionView->setObjectName(QStringLiteral("bannerCollectionView"));
+    m_bannerCollectionView = kit::named<kit::CollectionView>(QStringLiteral("bannerCollectionView"),
+                                                             std::move(layout), this);
     m_bannerCollectionView->setPagingEnabled(true);
     m_bannerCollectionView->setShowsHorizontalScrollIndicator(false);
     m_bannerCollectionView->setShowsVerticalScrollIndicator(false);
@@ -45,8 +45,7 @@ GGBannerView::GGBannerView(QWidget* parent)
     m_bannerCollectionView->setDataSource(this);
     m_bannerCollectionView->setDelegate(this);
 
-    m_pageController = new kit::PageControl(this);
-    m_pageController->setObjectName(QStringLiteral("pageController"));
+    m_pageController = kit::named<kit::PageControl>(QStringLiteral("pageController"), this);
     m_pageController->setCurrentPage(0);
     m_pageController->setCurrentPageIndicatorTintColor(Qt::white);
     m_pageController->setPageIndicatorTintColor(Qt::lightGray);

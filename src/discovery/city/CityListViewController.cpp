@@ -2,6 +2,7 @@
 
 #include "kit/core/Clock.h"
 #include "kit/data/PropertyList.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/AlertView.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
@@ -72,15 +73,13 @@ void CityListViewController::viewDidLoad() {
     getCityData();
 
     const qreal boxHeight = 40 * h / 568;
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("searchBox"));
+    auto* box = kit::named<QWidget>(QStringLiteral("searchBox"), this);
     box->setGeometry(QRectF(0, kBandHeight, w, boxHeight).toRect());
     auto* boxImage = new kit::Label(box);
     boxImage->setPixmap(ui::imageNamed(QStringLiteral("search_bg")));
     boxImage->setScaledContents(true);
     boxImage->setGeometry(box->rect());
-    m_searchText = new QLineEdit(box);
-    m_searchText->setObjectName(QStringLiteral("searchText"));
+    m_searchText = kit::named<QLineEdit>(QStringLiteral("searchText"), box);
     m_searchText->setGeometry(QRectF(30 * w / 320, 0, w - 30, boxHeight).toRect());
     m_searchText->setFrame(false);
     m_searchText->setPlaceholderText(QStringLiteral("请输入城市名称或首字母查询"));
@@ -90,8 +89,8 @@ void CityListViewController::viewDidLoad() {
 
     // The table starts below the search box and ends at the bottom of the screen, so its last
     // rows can be scrolled into view.
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("cityTable"));
+    m_tableView =
+        kit::named<kit::TableView>(QStringLiteral("cityTable"), kit::TableView::Style::Plain, this);
     const qreal tableTop = kBandHeight + boxHeight;
     m_tableView->setGeometry(QRectF(0, tableTop, w, h - tableTop).toRect());
     m_tableView->setBackgroundColor(Qt::transparent);
@@ -121,19 +120,16 @@ bool CityListViewController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CityListViewController::setNavigationWithTitle(const QString& title) {
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("navigationBand"));
+    auto* band = kit::named<QWidget>(QStringLiteral("navigationBand"), this);
     band->setGeometry(0, 0, width(), int(kBandHeight));
     fillsBackground(band);
-    auto* cancel = new QPushButton(band);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto* cancel = kit::named<QPushButton>(QStringLiteral("cancelButton"), band);
     cancel->setGeometry(20, 27, 30, 30);
     cancel->setFlat(true);
     cancel->setIcon(QIcon(ui::imageNamed(QStringLiteral("cancel"))));
     cancel->setIconSize(QSize(30, 30));
     connect(cancel, &QPushButton::clicked, this, [this] { dismissViewControllerAnimated(true); });
-    auto* label = new kit::Label(title, band);
-    label->setObjectName(QStringLiteral("navigationTitle"));
+    auto* label = kit::named<kit::Label>(QStringLiteral("navigationTitle"), title, band);
     label->setGeometry(0, 20, width(), 44);
     label->setAlignment(Qt::AlignCenter);
     cancel->raise();
@@ -168,8 +164,7 @@ ButtonGroupView* CityListViewController::addGroup(QWidget* header, const QString
 }
 
 void CityListViewController::ininHeaderView() {
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("cityGroupsHeader"));
+    auto* header = kit::named<QWidget>(QStringLiteral("cityGroupsHeader"));
     header->resize(m_tableView->width(), 0);
 
     qreal y = 10;
@@ -289,14 +284,12 @@ qreal CityListViewController::heightForHeaderInSection(kit::TableView*, int) {
 }
 
 QWidget* CityListViewController::viewForHeaderInSection(kit::TableView* table, int section) {
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("cityLetterHeader"));
+    auto* view = kit::named<QWidget>(QStringLiteral("cityLetterHeader"));
     fillsBackground(view);
     view->resize(table->width(), 20);
     auto* label = new kit::Label(m_keys.value(section), view);
     label->setGeometry(13, 0, 250, 20);
-    auto* line = new QWidget(view);
-    line->setObjectName(QStringLiteral("cityLetterLine"));
+    auto* line = kit::named<QWidget>(QStringLiteral("cityLetterLine"), view);
     fillsBackground(line);
     line->setGeometry(0, 19, table->width(), 1);
     return view;
@@ -336,8 +329,7 @@ void CityListViewController::showTipsWithTitle(const QString& title) {
     if (!window)
         return;
     if (!m_tipsView) {
-        auto* tip = new QFrame(window);
-        tip->setObjectName(QStringLiteral("cityIndexTip"));
+        auto* tip = kit::named<QFrame>(QStringLiteral("cityIndexTip"), window);
         tip->setProperty("kitOverlay", true);
         tip->setAttribute(Qt::WA_TransparentForMouseEvents);
         tip->setGeometry((window->width() - kTipSide) / 2, (window->height() - kTipSide) / 2,

@@ -1,13 +1,13 @@
 #include "discovery/home/AreaTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 
 #include <QLabel>
 
 AreaTableViewCell::AreaTableViewCell(QWidget* parent)
     : kit::TableViewCell(indentify(), parent) {
-    area_label = new kit::Label(contentView());
-    area_label->setObjectName(QStringLiteral("area_label"));
+    area_label = kit::named<kit::Label>(QStringLiteral("area_label"), contentView());
 }
 
 AreaTableViewCell::~AreaTableViewCell() = default;

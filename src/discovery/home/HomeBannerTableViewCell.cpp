@@ -20,16 +20,13 @@ constexpr double kCarouselShare = 0.525;
 HomeBannerTableViewCell::HomeBannerTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
-    swipeView = new kit::Carousel(contentView());
-    swipeView->setObjectName(QStringLiteral("bannerCarousel"));
+    swipeView = kit::named<kit::Carousel>(QStringLiteral("bannerCarousel"), contentView());
     pageView = new kit::PageControl(contentView());
     pageView->setHidesForSinglePage(false);
-    detail_label = new ElidedLabel(contentView());
-    detail_label->setObjectName(QStringLiteral("bannerName"));
-    mark_label = new kit::Label(contentView());
-    mark_label->setObjectName(QStringLiteral("bannerTrade"));
-    sort_label = new kit::Label(QStringLiteral("推荐"), contentView());
-    sort_label->setObjectName(QStringLiteral("bannerBadge"));
+    detail_label = kit::named<ElidedLabel>(QStringLiteral("bannerName"), contentView());
+    mark_label = kit::named<kit::Label>(QStringLiteral("bannerTrade"), contentView());
+    sort_label = kit::named<kit::Label>(QStringLiteral("bannerBadge"), QStringLiteral("推荐"),
+                                        contentView());
     sort_label->setAlignment(Qt::AlignCenter);
     connect(pageView, &kit::PageControl::valueChanged, this,
             &HomeBannerTableViewCell::pageViewChanged);

@@ -1,5 +1,6 @@
 #include "discovery/home/HomeDetailTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
@@ -39,21 +40,14 @@ void roundCorners(QWidget* view, qreal radius) {
 
 HomeDetailTableViewCell::HomeDetailTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    itemView = new QWidget(contentView());
-    itemView->setObjectName(QStringLiteral("itemView"));
-    bussessImage = new kit::Label(itemView);
-    bussessImage->setObjectName(QStringLiteral("bussessImage"));
-    name_label = new ElidedLabel(itemView);
-    name_label->setObjectName(QStringLiteral("name_label"));
-    detail_label = new ElidedLabel(itemView);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
-    sort_label = new kit::Label(itemView);
-    sort_label->setObjectName(QStringLiteral("sort_label"));
-    kimter_label = new kit::Label(itemView);
-    kimter_label->setObjectName(QStringLiteral("kimter_label"));
+    itemView = kit::named<QWidget>(QStringLiteral("itemView"), contentView());
+    bussessImage = kit::named<kit::Label>(QStringLiteral("bussessImage"), itemView);
+    name_label = kit::named<ElidedLabel>(QStringLiteral("name_label"), itemView);
+    detail_label = kit::named<ElidedLabel>(QStringLiteral("detail_label"), itemView);
+    sort_label = kit::named<kit::Label>(QStringLiteral("sort_label"), itemView);
+    kimter_label = kit::named<kit::Label>(QStringLiteral("kimter_label"), itemView);
     kimter_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    kmiterImage = new kit::Label(itemView);
-    kmiterImage->setObjectName(QStringLiteral("kmiterImage"));
+    kmiterImage = kit::named<kit::Label>(QStringLiteral("kmiterImage"), itemView);
     // The white pin of the bundle would vanish on the white card: it takes the distance's colour.
     kmiterImage->setPixmap(ui::tintedImage(ui::imageNamed(QStringLiteral("icon_locate_white")),
                                            ui::secondaryTextColor()));

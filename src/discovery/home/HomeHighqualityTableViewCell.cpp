@@ -1,6 +1,7 @@
 #include "discovery/home/HomeHighqualityTableViewCell.h"
 
 #include "discovery/home/HomeDetailTableViewCell.h"
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/ElidedLabel.h"
 
@@ -9,16 +10,11 @@
 HomeHighqualityTableViewCell::HomeHighqualityTableViewCell(const QString& reuseIdentifier,
                                                            QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    itemView = new QWidget(contentView());
-    itemView->setObjectName(QStringLiteral("itemView"));
-    bussessImage = new kit::Label(itemView);
-    bussessImage->setObjectName(QStringLiteral("bussessImage"));
-    name_label = new ElidedLabel(itemView);
-    name_label->setObjectName(QStringLiteral("name_label"));
-    detail_label = new ElidedLabel(itemView);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
-    sort_label = new kit::Label(itemView);
-    sort_label->setObjectName(QStringLiteral("sort_label"));
+    itemView = kit::named<QWidget>(QStringLiteral("itemView"), contentView());
+    bussessImage = kit::named<kit::Label>(QStringLiteral("bussessImage"), itemView);
+    name_label = kit::named<ElidedLabel>(QStringLiteral("name_label"), itemView);
+    detail_label = kit::named<ElidedLabel>(QStringLiteral("detail_label"), itemView);
+    sort_label = kit::named<kit::Label>(QStringLiteral("sort_label"), itemView);
 }
 
 HomeHighqualityTableViewCell::~HomeHighqualityTableViewCell() = default;

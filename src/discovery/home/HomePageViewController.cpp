@@ -49,13 +49,11 @@ QJsonArray listOf(const QJsonValue& response) {
 }
 
 int screenWidth() {
-    const kit::Window* window = kit::Window::keyWindow();
-    return window ? window->width() : kit::Window::defaultSize().width();
+    return kit::Window::screenSize().width();
 }
 
 int screenHeight() {
-    const kit::Window* window = kit::Window::keyWindow();
-    return window ? window->height() : kit::Window::defaultSize().height();
+    return kit::Window::screenSize().height();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "discovery/home/IndustryCollectionViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Images.h"
 #include "ui/RemoteImage.h"
@@ -9,13 +10,10 @@
 IndustryCollectionViewCell::IndustryCollectionViewCell(const QString& reuseIdentifier,
                                                        QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    item_view = new QWidget(contentView());
-    item_view->setObjectName(QStringLiteral("item_view"));
-    industry_image = new kit::Label(item_view);
-    industry_image->setObjectName(QStringLiteral("industry_image"));
+    item_view = kit::named<QWidget>(QStringLiteral("item_view"), contentView());
+    industry_image = kit::named<kit::Label>(QStringLiteral("industry_image"), item_view);
     industry_image->setScaledContents(true);
-    name_label = new kit::Label(item_view);
-    name_label->setObjectName(QStringLiteral("name_label"));
+    name_label = kit::named<kit::Label>(QStringLiteral("name_label"), item_view);
     name_label->setAlignment(Qt::AlignCenter);
 }
 

@@ -1,6 +1,7 @@
 #include "discovery/home/MoreSortView.h"
 
 #include "discovery/home/IndustryCollectionViewCell.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
@@ -28,22 +29,19 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
     setObjectName(QStringLiteral("MoreSortView"));
     setGeometry(frame);
 
-    deletView = new QWidget(this);
-    deletView->setObjectName(QStringLiteral("deletView"));
+    deletView = kit::named<QWidget>(QStringLiteral("deletView"), this);
     deletView->setAttribute(Qt::WA_StyledBackground);
-    backView = new QWidget(this);
-    backView->setObjectName(QStringLiteral("backView"));
+    backView = kit::named<QWidget>(QStringLiteral("backView"), this);
     backView->installEventFilter(this);
 
-    item_view = new QWidget(this);
-    item_view->setObjectName(QStringLiteral("item_view"));
+    item_view = kit::named<QWidget>(QStringLiteral("item_view"), this);
     item_view->setAttribute(Qt::WA_StyledBackground);
-    all_label = new kit::Label(QStringLiteral("全部行业"), item_view);
-    all_label->setObjectName(QStringLiteral("all_label"));
+    all_label =
+        kit::named<kit::Label>(QStringLiteral("all_label"), QStringLiteral("全部行业"), item_view);
     all_label->setAlignment(Qt::AlignCenter);
     all_label->installEventFilter(this);
-    delet_btn = new QPushButton(QStringLiteral("×"), item_view);
-    delet_btn->setObjectName(QStringLiteral("delet_btn"));
+    delet_btn =
+        kit::named<QPushButton>(QStringLiteral("delet_btn"), QStringLiteral("×"), item_view);
     delet_btn->setFlat(true);
     connect(delet_btn, &QPushButton::clicked, this, [this] { slideOut(); });
 
@@ -51,8 +49,8 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
     layout->minimumLineSpacing = 0;
     layout->minimumInteritemSpacing = 0;
     layout->sectionInset = {};
-    showCollectionView = new kit::CollectionView(std::move(layout), item_view);
-    showCollectionView->setObjectName(QStringLiteral("showCollectionView"));
+    showCollectionView = kit::named<kit::CollectionView>(QStringLiteral("showCollectionView"),
+                                                         std::move(layout), item_view);
     showCollectionView->setDataSource(this);
     showCollectionView->setDelegate(this);
     showCollectionView->setBackgroundColor(ui::industryGridColor());
@@ -64,19 +62,13 @@ MoreSortView::MoreSortView(const QRect& frame, QWidget* parent)
 
 MoreSortView::~MoreSortView() = default;
 
-QSize MoreSortView::screenSize() const {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
-
 QSizeF MoreSortView::itemSize(qreal gridWidth, qreal screenWidth) {
     const qreal ratio = screenWidth > 320 ? 0.6 : 0.7;
     return {(gridWidth - 1) * 0.5, gridWidth * 0.5 * ratio};
 }
 
 void MoreSortView::layoutPanel() {
-    const QSize screen = screenSize();
+    const QSize screen = kit::Window::screenSize();
     deletView->setGeometry(rect());
     backView->setGeometry(rect());
     const int panelWidth = screen.width() - kUncovered;
@@ -123,7 +115,7 @@ void MoreSortView::hideEvent(QHideEvent* event) {
 void MoreSortView::slideIn() {
     if (m_slide)
         m_slide->stop();
-    item_view->move(-screenSize().width(), 0);
+    item_view->move(-kit::Window::screenSize().width(), 0);
     auto* slide = new QPropertyAnimation(item_view, "pos", this);
     slide->setDuration(kSlideMs);
     slide->setEndValue(QPoint(0, 0));
@@ -136,7 +128,7 @@ void MoreSortView::slideOut() {
         m_slide->stop();
     auto* slide = new QPropertyAnimation(item_view, "pos", this);
     slide->setDuration(kSlideMs);
-    slide->setEndValue(QPoint(-(screenSize().width() - kUncovered), 0));
+    slide->setEndValue(QPoint(-(kit::Window::screenSize().width() - kUncovered), 0));
     connect(slide, &QPropertyAnimation::finished, this, [this] { removeFromSuperview(); });
     m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
@@ -198,7 +190,7 @@ kit::CollectionViewCell* MoreSortView::cellForItemAtIndexPath(kit::CollectionVie
 
 QSizeF MoreSortView::sizeForItemAtIndexPath(kit::CollectionView* view, kit::CollectionViewLayout*,
                                             const kit::IndexPath&) {
-    return itemSize(view->width(), screenSize().width());
+    return itemSize(view->width(), kit::Window::screenSize().width());
 }
 
 void MoreSortView::didSelectItemAtIndexPath(kit::CollectionView*, const kit::IndexPath& path) {

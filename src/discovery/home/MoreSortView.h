@@ -61,7 +61,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QSize screenSize() const;
     void layoutPanel();
     void slideIn();
     void slideOut();

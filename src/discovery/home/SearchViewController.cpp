@@ -1,6 +1,7 @@
 #include "discovery/home/SearchViewController.h"
 
 #include "kit/core/NotificationCenter.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
@@ -25,32 +26,28 @@ void SearchViewController::viewDidLoad() {
     const int w = width();
     setAutoFillBackground(true);
 
-    navigationView = new QWidget(this);
-    navigationView->setObjectName(QStringLiteral("navigationView"));
+    navigationView = kit::named<QWidget>(QStringLiteral("navigationView"), this);
     navigationView->setGeometry(0, 0, w, kBarHeight);
     QVBUserInfo::setjianpianColorwithView(navigationView, w, kBarHeight);
 
-    backButton = new QPushButton(navigationView);
-    backButton->setObjectName(QStringLiteral("back_btn"));
+    backButton = kit::named<QPushButton>(QStringLiteral("back_btn"), navigationView);
     backButton->setFlat(true);
     backButton->setIcon(QIcon(ui::imageNamed(QStringLiteral("back_arrow"))));
     backButton->setGeometry(0, 20, 44, 44);
     connect(backButton, &QPushButton::clicked, this, [this] { back_btn(); });
 
-    searchView = new QWidget(navigationView);
-    searchView->setObjectName(QStringLiteral("searchView"));
+    searchView = kit::named<QWidget>(QStringLiteral("searchView"), navigationView);
     searchView->setGeometry(50, 20 + (44 - kFieldHeight) / 2, w - 110, kFieldHeight);
     // White, rounded to half its height by the style sheet.
     searchView->setAttribute(Qt::WA_StyledBackground);
 
-    searchTF = new QLineEdit(searchView);
-    searchTF->setObjectName(QStringLiteral("searchTF"));
+    searchTF = kit::named<QLineEdit>(QStringLiteral("searchTF"), searchView);
     searchTF->setFrame(false);
     searchTF->setGeometry(kFieldHeight / 2, 0, searchView->width() - kFieldHeight, kFieldHeight);
     connect(searchTF, &QLineEdit::returnPressed, this, [this] { search_btn(); });
 
-    searchButton = new QPushButton(QStringLiteral("搜索"), navigationView);
-    searchButton->setObjectName(QStringLiteral("search_btn"));
+    searchButton = kit::named<QPushButton>(QStringLiteral("search_btn"), QStringLiteral("搜索"),
+                                           navigationView);
     searchButton->setFlat(true);
     searchButton->setGeometry(w - 56, 20, 52, 44);
     connect(searchButton, &QPushButton::clicked, this, [this] { search_btn(); });

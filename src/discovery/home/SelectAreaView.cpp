@@ -1,6 +1,7 @@
 #include "discovery/home/SelectAreaView.h"
 
 #include "discovery/home/AreaTableViewCell.h"
+#include "kit/drawing/View.h"
 
 #include <QPushButton>
 
@@ -12,12 +13,10 @@ SelectAreaView::SelectAreaView(const QRect& frame, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("SelectAreaView"));
     setGeometry(frame);
-    backView = new QWidget(this);
-    backView->setObjectName(QStringLiteral("backView"));
+    backView = kit::named<QWidget>(QStringLiteral("backView"), this);
     backView->setGeometry(rect());
     backView->lower();
-    delet_btn = new QPushButton(QStringLiteral("×"), this);
-    delet_btn->setObjectName(QStringLiteral("delet_btn"));
+    delet_btn = kit::named<QPushButton>(QStringLiteral("delet_btn"), QStringLiteral("×"), this);
     delet_btn->setFlat(true);
     delet_btn->setGeometry(width() - 44, 20, 44, 44);
     connect(delet_btn, &QPushButton::clicked, this, &QWidget::hide);

@@ -5,6 +5,7 @@
 #include "discovery/map/MANaviAnnotation.h"
 #include "discovery/map/MANaviPolyline.h"
 #include "discovery/map/MANaviRoute.h"
+#include "kit/drawing/View.h"
 #include "kit/map/LocationService.h"
 #include "kit/map/MapAnnotationView.h"
 #include "kit/map/MapPointAnnotation.h"
@@ -72,20 +73,13 @@ QString BussessMapViewController::merchantName() const {
     return m_dataModel ? m_dataModel->name : QString();
 }
 
-int BussessMapViewController::screenHeight() const {
-    if (const kit::Window* window = kit::Window::keyWindow())
-        return window->height();
-    return kit::Window::defaultSize().height();
-}
-
 void BussessMapViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("商家地图"));
 
     buildPanel();
 
-    auto* map = new kit::MapView(this);
-    map->setObjectName(QStringLiteral("mapView"));
+    auto* map = kit::named<kit::MapView>(QStringLiteral("mapView"), this);
     m_mapView = map;
     map->setDelegate(this);
     map->setShowsUserLocation(true);
@@ -117,30 +111,25 @@ void BussessMapViewController::viewDidLoad() {
 }
 
 void BussessMapViewController::buildPanel() {
-    naviView = new QWidget(this);
-    naviView->setObjectName(QStringLiteral("naviView"));
+    naviView = kit::named<QWidget>(QStringLiteral("naviView"), this);
     naviView->setAttribute(Qt::WA_StyledBackground);
 
-    name_label = new kit::Label(naviView);
-    name_label->setObjectName(QStringLiteral("name_label"));
+    name_label = kit::named<kit::Label>(QStringLiteral("name_label"), naviView);
 
-    address_label = new kit::Label(naviView);
-    address_label->setObjectName(QStringLiteral("address_label"));
+    address_label = kit::named<kit::Label>(QStringLiteral("address_label"), naviView);
     address_label->setWordWrap(true);
     address_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    naviBtn_view = new QWidget(naviView);
-    naviBtn_view->setObjectName(QStringLiteral("naviBtn_view"));
+    naviBtn_view = kit::named<QWidget>(QStringLiteral("naviBtn_view"), naviView);
     naviBtn_view->setFixedSize(80, 36);
-    naviBtn_button = new QPushButton(QStringLiteral("导航"), naviBtn_view);
-    naviBtn_button->setObjectName(QStringLiteral("naviBtn"));
+    naviBtn_button =
+        kit::named<QPushButton>(QStringLiteral("naviBtn"), QStringLiteral("导航"), naviBtn_view);
     naviBtn_button->setFlat(true);
     naviBtn_button->setCursor(Qt::PointingHandCursor);
     naviBtn_button->setGeometry(naviBtn_view->rect());
     connect(naviBtn_button, &QPushButton::clicked, this, [this] { naviBtn(); });
 
-    location_button = new QPushButton(this);
-    location_button->setObjectName(QStringLiteral("location_btn"));
+    location_button = kit::named<QPushButton>(QStringLiteral("location_btn"), this);
     location_button->setToolTip(QStringLiteral("定位"));
     location_button->setIcon(QIcon(ui::imageNamed(QStringLiteral("icon_locate_white"))));
     location_button->setIconSize(QSize(22, 22));
@@ -153,7 +142,7 @@ void BussessMapViewController::layoutViews() {
     if (!naviView)
         return;
     const int w = width();
-    const int h = screenHeight();
+    const int h = kit::Window::screenSize().height();
     const int mapHeight = std::max(0, h - BaseNavigationBar::kHeight - kPanelHeight);
     if (m_mapView)
         m_mapView->setGeometry(0, BaseNavigationBar::kHeight, w, mapHeight);

@@ -101,7 +101,6 @@ protected:
 private:
     void buildPanel();
     void layoutViews();
-    int screenHeight() const;
     QString merchantName() const;
     // The map has no receiver of its own: the screen hands it the device's position.
     void requestUserLocation();

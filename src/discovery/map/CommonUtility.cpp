@@ -1,7 +1,5 @@
 #include "discovery/map/CommonUtility.h"
 
-#include "discovery/map/LineDashPolyline.h"
-
 #include <QtDebug>
 
 #include <algorithm>
@@ -89,6 +87,16 @@ CommonUtility::polylinesForPath(const kit::RoutePath* path) {
     return polylines;
 }
 
+std::shared_ptr<LineDashPolyline> CommonUtility::connectorBetween(kit::Coordinate start,
+                                                                  kit::Coordinate end) {
+    const double meters = kit::metersBetweenMapPoints(kit::mapPointForCoordinate(start),
+                                                      kit::mapPointForCoordinate(end));
+    if (!(meters > kConnectorMinimumMeters))
+        return nullptr;
+    const kit::Coordinate ends[] = {start, end};
+    return std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2));
+}
+
 void CommonUtility::replenishPolylinesForPathWith(
     const std::shared_ptr<kit::MapPolyline>& stepPolyline,
     const std::shared_ptr<kit::MapPolyline>& lastPolyline,
@@ -98,9 +106,8 @@ void CommonUtility::replenishPolylinesForPathWith(
     if (!lastCoordinate(lastPolyline.get(), &start) || !firstCoordinate(stepPolyline.get(), &end) ||
         start == end)
         return;
-    const kit::Coordinate ends[] = {start, end};
-    polylines.append(
-        std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2)));
+    if (std::shared_ptr<LineDashPolyline> connector = connectorBetween(start, end))
+        polylines.append(std::move(connector));
 }
 
 std::shared_ptr<kit::MapPolyline>
@@ -151,9 +158,8 @@ void CommonUtility::replenishPolylinesForSegment(
     start = segment->walking->destination;
     if (start == end)
         return;
-    const kit::Coordinate ends[] = {start, end};
-    polylines.append(
-        std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2)));
+    if (std::shared_ptr<LineDashPolyline> connector = connectorBetween(start, end))
+        polylines.append(std::move(connector));
 }
 
 QList<std::shared_ptr<kit::MapOverlay>>
@@ -178,9 +184,8 @@ void CommonUtility::replenishPolylinesForTransit(
     if (!lastSegment || !currentSegment || !segmentEnd(*lastSegment, &start) ||
         !segmentStart(*currentSegment, &end))
         return;
-    const kit::Coordinate ends[] = {start, end};
-    polylines.append(
-        std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2)));
+    if (std::shared_ptr<LineDashPolyline> connector = connectorBetween(start, end))
+        polylines.append(std::move(connector));
 }
 
 bool CommonUtility::segmentEnd(const kit::RouteSegment& segment, kit::Coordinate* out) {

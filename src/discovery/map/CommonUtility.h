@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discovery/map/LineDashPolyline.h"
 #include "kit/map/MapAnnotation.h"
 #include "kit/map/MapPolyline.h"
 #include "kit/map/RouteSearch.h"
@@ -12,6 +13,9 @@
 // Reading the route service's coordinate texts and framing sets of overlays.
 class CommonUtility {
 public:
+    // The gap between two lines that gets a connector must be longer than this.
+    static constexpr double kConnectorMinimumMeters = 8.0;
+
     // Reads "lon,lat<token>lon,lat..." (token "," when none is given). A point whose two numbers
     // are not both readable coordinates is left out; an odd last number is dropped. A null text
     // gives nothing and leaves *coordinateCount as it was.
@@ -22,8 +26,13 @@ public:
     static std::shared_ptr<kit::MapPolyline> polylineForCoordinateString(const QString& string);
     static std::shared_ptr<kit::MapPolyline> polylineForStep(const kit::RouteStep* step);
 
-    // The step lines of a path, each followed (from the second on) by a connector whenever the
-    // previous line ends elsewhere, however close.
+    // A connector from start to end when they lie more than kConnectorMinimumMeters apart,
+    // else none. Every connector of a route, on any of its builders, is made here.
+    static std::shared_ptr<LineDashPolyline> connectorBetween(kit::Coordinate start,
+                                                              kit::Coordinate end);
+
+    // The step lines of a path, each followed (from the second on) by a connector over the gap
+    // from the previous line.
     static QList<std::shared_ptr<kit::MapOverlay>> polylinesForPath(const kit::RoutePath* path);
     static void replenishPolylinesForPathWith(const std::shared_ptr<kit::MapPolyline>& stepPolyline,
                                               const std::shared_ptr<kit::MapPolyline>& lastPolyline,

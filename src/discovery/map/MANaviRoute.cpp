@@ -121,25 +121,13 @@ void MANaviRoute::replenishPolylinesForWalkingWith(
 void MANaviRoute::replenishPolylinesForSegment(
     const std::shared_ptr<kit::MapPolyline>& busLinePolyline, const kit::RouteSegment* segment,
     QList<std::shared_ptr<kit::MapOverlay>>& polylines) {
-    kit::Coordinate end;
-    if (!segment || !segment->walking ||
-        !CommonUtility::firstCoordinate(busLinePolyline.get(), &end) ||
-        segment->walking->destination == end)
-        return;
-    if (auto connector = replenishPolylineWithStart(segment->walking->destination, end))
-        polylines.append(std::move(connector));
+    CommonUtility::replenishPolylinesForSegment(busLinePolyline, segment, polylines);
 }
 
 void MANaviRoute::replenishPolylinesForTransit(const kit::RouteSegment* lastSegment,
                                                const kit::RouteSegment* currentSegment,
                                                QList<std::shared_ptr<kit::MapOverlay>>& polylines) {
-    kit::Coordinate start;
-    kit::Coordinate end;
-    if (!lastSegment || !currentSegment || !CommonUtility::segmentEnd(*lastSegment, &start) ||
-        !CommonUtility::segmentStart(*currentSegment, &end) || start == end)
-        return;
-    if (auto connector = replenishPolylineWithStart(start, end))
-        polylines.append(std::move(connector));
+    CommonUtility::replenishPolylinesForTransit(lastSegment, currentSegment, polylines);
 }
 
 std::shared_ptr<MANaviRoute> MANaviRoute::naviRouteForPath(const kit::RoutePath* path, int type) {
@@ -158,25 +146,14 @@ std::shared_ptr<kit::MapPolyline> MANaviRoute::polylineForStep(const kit::RouteS
 
 std::shared_ptr<LineDashPolyline> MANaviRoute::replenishPolylineWithStart(kit::Coordinate start,
                                                                           kit::Coordinate end) {
-    const double meters = kit::metersBetweenMapPoints(kit::mapPointForCoordinate(start),
-                                                      kit::mapPointForCoordinate(end));
-    if (!(meters > kConnectorMinimumMeters))
-        return nullptr;
-    const kit::Coordinate ends[] = {start, end};
-    return std::make_shared<LineDashPolyline>(std::make_shared<kit::MapPolyline>(ends, 2));
+    return CommonUtility::connectorBetween(start, end);
 }
 
 void MANaviRoute::replenishPolylinesForPathWith(
     const std::shared_ptr<kit::MapPolyline>& stepPolyline,
     const std::shared_ptr<kit::MapPolyline>& lastPolyline,
     QList<std::shared_ptr<kit::MapOverlay>>& polylines) {
-    kit::Coordinate start;
-    kit::Coordinate end;
-    if (!CommonUtility::lastCoordinate(lastPolyline.get(), &start) ||
-        !CommonUtility::firstCoordinate(stepPolyline.get(), &end) || start == end)
-        return;
-    if (std::shared_ptr<LineDashPolyline> connector = replenishPolylineWithStart(start, end))
-        polylines.append(std::move(connector));
+    CommonUtility::replenishPolylinesForPathWith(stepPolyline, lastPolyline, polylines);
 }
 
 QList<std::shared_ptr<kit::MapAnnotation>> MANaviRoute::annotationsForMap() const {

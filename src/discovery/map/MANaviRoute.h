@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discovery/map/CommonUtility.h"
 #include "discovery/map/LineDashPolyline.h"
 #include "discovery/map/MANaviAnnotation.h"
 #include "discovery/map/MANaviPolyline.h"
@@ -16,9 +17,6 @@
 // a marker per step with its instruction. Built once; the lists do not change afterwards.
 class MANaviRoute {
 public:
-    // The gap between two steps that gets a connector must be longer than this.
-    static constexpr double kConnectorMinimumMeters = 8.0;
-
     MANaviRoute();
     MANaviRoute(QList<std::shared_ptr<kit::MapOverlay>> polylines,
                 QList<std::shared_ptr<MANaviAnnotation>> annotations);

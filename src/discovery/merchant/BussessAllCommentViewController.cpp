@@ -14,8 +14,8 @@ BussessAllCommentViewController::~BussessAllCommentViewController() = default;
 
 kit::TableView* BussessAllCommentViewController::tableView() {
     if (!m_tableView) {
-        m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-        m_tableView->setObjectName(QStringLiteral("allCommentTable"));
+        m_tableView = kit::named<kit::TableView>(QStringLiteral("allCommentTable"),
+                                                 kit::TableView::Style::Plain, this);
     }
     return m_tableView;
 }

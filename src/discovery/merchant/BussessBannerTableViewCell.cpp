@@ -39,13 +39,10 @@ void showFilled(QLabel* label, const QPixmap& picture) {
 BussessBannerTableViewCell::BussessBannerTableViewCell(const QString& reuseIdentifier,
                                                        QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    swipeView = new kit::Carousel(contentView());
-    swipeView->setObjectName(QStringLiteral("swipeView"));
-    name_label = new ElidedLabel(contentView());
-    name_label->setObjectName(QStringLiteral("name_label"));
+    swipeView = kit::named<kit::Carousel>(QStringLiteral("swipeView"), contentView());
+    name_label = kit::named<ElidedLabel>(QStringLiteral("name_label"), contentView());
     name_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    page_view = new kit::PageControl(contentView());
-    page_view->setObjectName(QStringLiteral("page_view"));
+    page_view = kit::named<kit::PageControl>(QStringLiteral("page_view"), contentView());
 }
 
 BussessBannerTableViewCell::~BussessBannerTableViewCell() {

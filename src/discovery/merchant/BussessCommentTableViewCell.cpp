@@ -2,6 +2,7 @@
 
 #include "discovery/merchant/BussessAllCommentViewController.h"
 #include "discovery/merchant/BussesscommentDetailTableViewCell.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Label.h"
 
@@ -17,19 +18,17 @@ constexpr int kButtonHeight = 40;
 BussessCommentTableViewCell::BussessCommentTableViewCell(const QString& reuseIdentifier,
                                                          QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    show_view = new QWidget(contentView());
-    show_view->setObjectName(QStringLiteral("show_view"));
+    show_view = kit::named<QWidget>(QStringLiteral("show_view"), contentView());
     show_view->setAttribute(Qt::WA_StyledBackground);
-    titleLabel = new kit::Label(QStringLiteral("用户评价"), show_view);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    tableView = new kit::TableView(kit::TableView::Style::Plain, show_view);
-    tableView->setObjectName(QStringLiteral("commentTable"));
-    allCommentButton = new QPushButton(show_view);
-    allCommentButton->setObjectName(QStringLiteral("checkmoreComment"));
+    titleLabel =
+        kit::named<kit::Label>(QStringLiteral("titleLabel"), QStringLiteral("用户评价"), show_view);
+    tableView = kit::named<kit::TableView>(QStringLiteral("commentTable"),
+                                           kit::TableView::Style::Plain, show_view);
+    allCommentButton = kit::named<QPushButton>(QStringLiteral("checkmoreComment"), show_view);
     allCommentButton->setFlat(true);
     allCommentButton->setCursor(Qt::PointingHandCursor);
-    allCommentLabel = new kit::Label(QStringLiteral("查看全部评论"), allCommentButton);
-    allCommentLabel->setObjectName(QStringLiteral("allCommentLabel"));
+    allCommentLabel = kit::named<kit::Label>(QStringLiteral("allCommentLabel"),
+                                             QStringLiteral("查看全部评论"), allCommentButton);
     allCommentLabel->setAlignment(Qt::AlignCenter);
     allCommentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(allCommentButton, &QPushButton::clicked, this, [this] { checkmoreComment(); });

@@ -5,6 +5,7 @@
 #include "discovery/merchant/BussessCommentTableViewCell.h"
 #include "discovery/merchant/BussessInfoTableViewCell.h"
 #include "discovery/merchant/BussessinfoDetailTableViewCell.h"
+#include "kit/drawing/View.h"
 #include "net/HttpClient.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/TextHelpers.h"
@@ -52,8 +53,8 @@ std::shared_ptr<BussessCommentList> BussessDetailViewController::commentArray() 
 void BussessDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(m_model ? m_model->name : QString());
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("detailTable"));
+    m_tableView = kit::named<kit::TableView>(QStringLiteral("detailTable"),
+                                             kit::TableView::Style::Plain, this);
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     m_tableView->setAllowsSelection(false);
     // The rows' white panels lie on the screen's own background.

@@ -19,16 +19,14 @@ constexpr int kButtonWidth = 44;
 
 BussessInfoTableViewCell::BussessInfoTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    show_view = new QWidget(contentView());
-    show_view->setObjectName(QStringLiteral("show_view"));
+    show_view = kit::named<QWidget>(QStringLiteral("show_view"), contentView());
     show_view->setAttribute(Qt::WA_StyledBackground);
-    address_label = new kit::Label(show_view);
-    address_label->setObjectName(QStringLiteral("address_label"));
+    address_label = kit::named<kit::Label>(QStringLiteral("address_label"), show_view);
     address_label->setWordWrap(true);
-    mapButton = new QPushButton(QStringLiteral("地图"), show_view);
-    mapButton->setObjectName(QStringLiteral("check_address_btn"));
-    callButton = new QPushButton(QStringLiteral("电话"), show_view);
-    callButton->setObjectName(QStringLiteral("call_btn"));
+    mapButton = kit::named<QPushButton>(QStringLiteral("check_address_btn"), QStringLiteral("地图"),
+                                        show_view);
+    callButton =
+        kit::named<QPushButton>(QStringLiteral("call_btn"), QStringLiteral("电话"), show_view);
     connect(callButton, &QPushButton::clicked, this, [this] { call_btn(); });
     connect(mapButton, &QPushButton::clicked, this, [this] { check_address_btn(); });
 }

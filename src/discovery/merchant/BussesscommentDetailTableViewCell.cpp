@@ -1,4 +1,5 @@
 #include "discovery/merchant/BussesscommentDetailTableViewCell.h"
+#include "kit/drawing/View.h"
 #include "ui/ElidedLabel.h"
 #include "ui/WrappingLabel.h"
 
@@ -14,13 +15,10 @@ BussesscommentDetailTableViewCell::BussesscommentDetailTableViewCell(const QStri
                                                                      QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     QWidget* content = contentView();
-    user_name = new ElidedLabel(content);
-    user_name->setObjectName(QStringLiteral("user_name"));
-    time_label = new kit::Label(content);
-    time_label->setObjectName(QStringLiteral("time_label"));
+    user_name = kit::named<ElidedLabel>(QStringLiteral("user_name"), content);
+    time_label = kit::named<kit::Label>(QStringLiteral("time_label"), content);
     time_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    detail_label = new WrappingLabel(content);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
+    detail_label = kit::named<WrappingLabel>(QStringLiteral("detail_label"), content);
     detail_label->setWordWrap(true);
     detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -1,6 +1,7 @@
 #include "discovery/merchant/BussessinfoDetailTableViewCell.h"
 
 #include "discovery/merchant/ImageViewer.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/ViewController.h"
 #include "kit/text/Label.h"
@@ -19,16 +20,14 @@ constexpr int kButtonHeight = 40;
 BussessinfoDetailTableViewCell::BussessinfoDetailTableViewCell(const QString& reuseIdentifier,
                                                                QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    show_view = new QWidget(contentView());
-    show_view->setObjectName(QStringLiteral("show_view"));
+    show_view = kit::named<QWidget>(QStringLiteral("show_view"), contentView());
     show_view->setAttribute(Qt::WA_StyledBackground);
-    titleLabel = new kit::Label(QStringLiteral("商家介绍"), show_view);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    introduce_label = new WrappingLabel(show_view);
-    introduce_label->setObjectName(QStringLiteral("introduce_label"));
+    titleLabel =
+        kit::named<kit::Label>(QStringLiteral("titleLabel"), QStringLiteral("商家介绍"), show_view);
+    introduce_label = kit::named<WrappingLabel>(QStringLiteral("introduce_label"), show_view);
     introduce_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    moreImageButton = new QPushButton(QStringLiteral("查看更多图片"), show_view);
-    moreImageButton->setObjectName(QStringLiteral("checkMoreImage_btn"));
+    moreImageButton = kit::named<QPushButton>(QStringLiteral("checkMoreImage_btn"),
+                                              QStringLiteral("查看更多图片"), show_view);
     moreImageButton->setFlat(true);
     connect(moreImageButton, &QPushButton::clicked, this, [this] { checkMoreImage_btn(); });
 }

@@ -17,27 +17,16 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-qreal screenWidth() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-} // namespace
-
 InformationBannerTableViewCell::InformationBannerTableViewCell(const QString& reuseIdentifier,
                                                                QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     QWidget* content = contentView();
-    m_swipeView = new kit::Carousel(content);
-    m_swipeView->setObjectName(QStringLiteral("swipeView"));
-    m_pageView = new kit::PageControl(content);
-    m_pageView->setObjectName(QStringLiteral("pageView"));
+    m_swipeView = kit::named<kit::Carousel>(QStringLiteral("swipeView"), content);
+    m_pageView = kit::named<kit::PageControl>(QStringLiteral("pageView"), content);
     m_pageView->setHidesForSinglePage(false);
-    m_adDetailLabel = new ElidedLabel(content);
-    m_adDetailLabel->setObjectName(QStringLiteral("adDetailLabel"));
-    m_activityButton = new QPushButton(QStringLiteral("活动详情"), content);
-    m_activityButton->setObjectName(QStringLiteral("activityButton"));
+    m_adDetailLabel = kit::named<ElidedLabel>(QStringLiteral("adDetailLabel"), content);
+    m_activityButton = kit::named<QPushButton>(QStringLiteral("activityButton"),
+                                               QStringLiteral("活动详情"), content);
     connect(m_activityButton, &QPushButton::clicked, this, [this] { detailBtn(); });
     setSelectionStyle(SelectionStyle::None);
 }
@@ -95,12 +84,11 @@ QWidget* InformationBannerTableViewCell::viewForItem(kit::Carousel* carousel, in
         view->setGeometry(carousel->rect());
     }
     if (!imageView) {
-        imageView = new kit::Label(view);
-        imageView->setObjectName(QStringLiteral("bannerImage"));
+        imageView = kit::named<kit::Label>(QStringLiteral("bannerImage"), view);
         kit::setTag(imageView, kImageTag);
         imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    const int width = int(screenWidth());
+    const int width = int(kit::Window::screenSize().width());
     imageView->setGeometry((carousel->width() - width) / 2, 0, width, carousel->height());
     // An index past the list as it is now shows the placeholder rather than another's picture.
     const auto item = itemAt(index);
@@ -138,7 +126,7 @@ void InformationBannerTableViewCell::resizeEvent(QResizeEvent* event) {
 
 void InformationBannerTableViewCell::layoutParts() {
     const int width = contentView()->width();
-    const int bannerHeight = int(screenWidth() * 0.5);
+    const int bannerHeight = int(kit::Window::screenSize().width() * 0.5);
     m_swipeView->setGeometry(0, 0, width, bannerHeight);
     const QSize dots = kit::PageControl::sizeForNumberOfPages(m_pageView->numberOfPages());
     const int dotsWidth = std::max(dots.width(), 20);

@@ -1,6 +1,7 @@
 #include "discovery/news/InformationDetailTableViewCell.h"
 
 #include "discovery/news/InformationImage.h"
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/WrappingLabel.h"
 
@@ -25,17 +26,13 @@ void clipToRoundedBounds(QWidget* view) {
 InformationDetailTableViewCell::InformationDetailTableViewCell(const QString& reuseIdentifier,
                                                                QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    m_itemView = new QWidget(contentView());
-    m_itemView->setObjectName(QStringLiteral("itemView"));
+    m_itemView = kit::named<QWidget>(QStringLiteral("itemView"), contentView());
     m_itemView->setAttribute(Qt::WA_StyledBackground);
-    m_detailImage = new kit::Label(m_itemView);
-    m_detailImage->setObjectName(QStringLiteral("detailImage"));
-    m_titleLabel = new WrappingLabel(m_itemView);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_detailImage = kit::named<kit::Label>(QStringLiteral("detailImage"), m_itemView);
+    m_titleLabel = kit::named<WrappingLabel>(QStringLiteral("titleLabel"), m_itemView);
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_timeLabel = new kit::Label(m_itemView);
-    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_timeLabel = kit::named<kit::Label>(QStringLiteral("timeLabel"), m_itemView);
     for (QWidget* part : {static_cast<QWidget*>(m_detailImage), static_cast<QWidget*>(m_titleLabel),
                           static_cast<QWidget*>(m_timeLabel)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,6 @@
 #include "discovery/news/InformationDetailViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/services/ShareMessages.h"
@@ -47,8 +48,7 @@ InformationDetailViewController::openItem(kit::ViewController* from,
 
 QLabel* InformationDetailViewController::imageView() {
     if (!m_imageView) {
-        m_imageView = new kit::Label(this);
-        m_imageView->setObjectName(QStringLiteral("shareImageView"));
+        m_imageView = kit::named<kit::Label>(QStringLiteral("shareImageView"), this);
         m_imageView->hide();
     }
     return m_imageView;

@@ -3,6 +3,7 @@
 #include "discovery/news/InformationBannerTableViewCell.h"
 #include "discovery/news/InformationDetailTableViewCell.h"
 #include "discovery/news/InformationDetailViewController.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/Window.h"
 #include "net/HttpClient.h"
@@ -13,12 +14,6 @@
 #include <QJsonObject>
 
 namespace {
-qreal screenWidth() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
 // The objects of a JSON list; anything else holds none.
 QList<QJsonObject> objectsOf(const QJsonValue& value) {
     QList<QJsonObject> out;
@@ -52,8 +47,8 @@ void InformationViewController::viewDidLoad() {
     naviBar()->setTitle(QStringLiteral("资讯"));
     naviBar()->setHiddenBackBtn(true);
 
-    m_tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView =
+        kit::named<kit::TableView>(QStringLiteral("tableView"), kit::TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
@@ -71,8 +66,8 @@ void InformationViewController::viewDidLoad() {
         },
         QStringLiteral("暂时没有数据"), QStringLiteral("pic_2"), true);
     // The banner row keeps its height with or without banners.
-    NoDataSouce::setBannerRowHeight(m_tableView,
-                                    InformationBannerTableViewCell::rowHeight(screenWidth()));
+    NoDataSouce::setBannerRowHeight(
+        m_tableView, InformationBannerTableViewCell::rowHeight(kit::Window::screenSize().width()));
 
     getBannerRequest();
 
@@ -204,7 +199,7 @@ InformationViewController::cellForRowAtIndexPath(kit::TableView* tableView,
 qreal InformationViewController::heightForRowAtIndexPath(kit::TableView*,
                                                          const kit::IndexPath& indexPath) {
     if (indexPath.row == 0)
-        return InformationBannerTableViewCell::rowHeight(screenWidth());
+        return InformationBannerTableViewCell::rowHeight(kit::Window::screenSize().width());
     return InformationDetailTableViewCell::kRowHeight;
 }
 

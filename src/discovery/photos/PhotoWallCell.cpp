@@ -1,5 +1,6 @@
 #include "discovery/photos/PhotoWallCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/ImageHelpers.h"
@@ -36,8 +37,7 @@ protected:
 
 PhotoWallCell::PhotoWallCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    m_imageView = new kit::Label(contentView());
-    m_imageView->setObjectName(QStringLiteral("imageView"));
+    m_imageView = kit::named<kit::Label>(QStringLiteral("imageView"), contentView());
     // A picture taller than the card is cut at top and bottom rather than squeezed.
     m_imageView->setAlignment(Qt::AlignCenter);
     m_imageView->setGeometry(0, 0, 0, 0);

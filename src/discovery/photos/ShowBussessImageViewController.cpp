@@ -2,6 +2,7 @@
 
 #include "discovery/photos/PhotoWallCell.h"
 #include "discovery/photos/WaterfallLayout.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "ui/BaseNavigationBar.h"
 
@@ -9,12 +10,6 @@ namespace {
 
 const QString kCell = QStringLiteral("WaterfallCell");
 constexpr int kBarHeight = 64;
-
-QSize screenSize() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->size();
-    return kit::Window::defaultSize();
-}
 
 } // namespace
 
@@ -35,9 +30,9 @@ void ShowBussessImageViewController::viewDidLoad() {
     layout->sectionInset = QMarginsF(5, 5, 5, 5);
     layout->columnSpacing = 3;
     layout->minimumInteritemSpacing = 3;
-    m_collectView = new kit::CollectionView(std::move(layout), this);
-    m_collectView->setObjectName(QStringLiteral("collectView"));
-    const QSize screen = screenSize();
+    m_collectView =
+        kit::named<kit::CollectionView>(QStringLiteral("collectView"), std::move(layout), this);
+    const QSize screen = kit::Window::screenSize();
     m_collectView->setGeometry(0, kBarHeight, screen.width(), screen.height() - kBarHeight);
     m_collectView->setBackgroundColor(Qt::transparent);
     m_collectView->registerCellFactory(kCell, [] {
@@ -81,7 +76,7 @@ ShowBussessImageViewController::cellForItemAtIndexPath(kit::CollectionView* view
 QSizeF ShowBussessImageViewController::sizeForItemAtIndexPath(kit::CollectionView*,
                                                               kit::CollectionViewLayout*,
                                                               const kit::IndexPath& indexPath) {
-    const double width = (screenSize().width() - 15) / 2.0;
+    const double width = (kit::Window::screenSize().width() - 15) / 2.0;
     if (indexPath.row < 0 || size_t(indexPath.row) >= m_dataSouceArray.size())
         return QSizeF(width, 0);
     return QSizeF(width, m_dataSouceArray[size_t(indexPath.row)].height.toDouble());

@@ -1,6 +1,7 @@
 #include "discovery/photos/ZBWaterView.h"
 
 #include "discovery/photos/ZBWaterViewLoadingMore.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 namespace {
 
 // The grid measures its columns on the screen, not on itself.
-double mainScreenWidth() {
-    if (kit::Window* window = kit::Window::keyWindow())
-        return window->width();
-    return kit::Window::defaultSize().width();
-}
-
 // Views may be dropped from inside one of their own signals (a tap that reloads), so they go
 // when the event loop next turns.
 void dropView(QWidget* view) {
@@ -61,8 +56,8 @@ void ZBWaterView::initialize() {
     const double columns = m_waterInfo.numOfColumn;
     // Without a column there is nothing to divide the width by and nowhere to put a cell.
     m_resWidth = columns > 0
-                     ? (mainScreenWidth() - m_waterInfo.leftMargin - m_waterInfo.rightMargin -
-                        (columns - 1) * m_waterInfo.horizonPadding) /
+                     ? (kit::Window::screenSize().width() - m_waterInfo.leftMargin -
+                        m_waterInfo.rightMargin - (columns - 1) * m_waterInfo.horizonPadding) /
                            columns
                      : 0;
     for (int c = 0; c < columns; ++c)
@@ -96,8 +91,7 @@ void ZBWaterView::recordDrawPointByHeight(double height, qint64 index) {
 }
 
 void ZBWaterView::initView() {
-    m_bodyView = new QWidget(contentView());
-    m_bodyView->setObjectName(QStringLiteral("bodyView"));
+    m_bodyView = kit::named<QWidget>(QStringLiteral("bodyView"), contentView());
     m_bodyView->setAttribute(Qt::WA_TranslucentBackground);
     m_bodyView->setGeometry(QRectF(geometry().x(), m_waterInfo.topMargin, width(),
                                    contentSize().height() - m_waterInfo.topMargin)
@@ -182,7 +176,8 @@ void ZBWaterView::waterScroll() {
         contentOffset().y() + height() >= contentSize().height() - m_waterInfo.bottomMargin) {
         const double contentHeight = contentSize().height() + 50;
         setContentSize(QSizeF(contentSize().width(), contentHeight));
-        const QRectF frame(0, contentHeight - m_waterInfo.bottomMargin - 40, mainScreenWidth(), 40);
+        const QRectF frame(0, contentHeight - m_waterInfo.bottomMargin - 40,
+                           kit::Window::screenSize().width(), 40);
         QPointer<ZBWaterView> self(this);
         const quint64 ended = m_loadMoreEnds;
         QWidget* footer = loadingMoreWithFrame(this, frame, [self] {

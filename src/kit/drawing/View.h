@@ -3,7 +3,17 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <utility>
+
 namespace kit {
+
+// A new widget of that kind, made from the arguments, under the object name that the style
+// sheet, the tests and the script driver find it by.
+template <class Widget, class... Args> Widget* named(const QString& objectName, Args&&... args) {
+    auto* widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(objectName);
+    return widget;
+}
 
 // Tags: small integers that screens use to find their own subviews again.
 void setTag(QWidget* view, int tag);

@@ -27,22 +27,14 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate) {
 }
 
 void CollectionView::registerCellFactory(const QString& identifier, CellFactory factory) {
-    m_factories.insert(identifier, std::move(factory));
+    m_reuse.registerFactory(identifier, std::move(factory));
 }
 
 CollectionViewCell*
 CollectionView::dequeueReusableCellWithReuseIdentifier(const QString& identifier,
                                                        const IndexPath&) {
-    QList<CollectionViewCell*>& queue = m_reuse[identifier];
-    if (!queue.isEmpty()) {
-        CollectionViewCell* cell = queue.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const CellFactory factory = m_factories.value(identifier);
-    if (!factory)
-        return nullptr;
-    CollectionViewCell* cell = factory();
+    CollectionViewCell* cell = m_reuse.take(identifier);
+    // A factory's cell belongs to the identifier it was made for.
     if (cell && cell->reuseIdentifier().isEmpty())
         cell->setReuseIdentifier(identifier);
     return cell;
@@ -51,7 +43,7 @@ CollectionView::dequeueReusableCellWithReuseIdentifier(const QString& identifier
 void CollectionView::reloadData() {
     m_loaded = true;
     for (CollectionViewCell* cell : std::as_const(m_visible))
-        enqueue(cell);
+        m_reuse.put(cell);
     m_visible.clear();
     for (auto* views : {&m_headers, &m_footers}) {
         for (const QPointer<QWidget>& view : std::as_const(*views))
@@ -114,20 +106,8 @@ IndexPath CollectionView::indexPathForItemAtPoint(QPointF point) const {
     return {-1, -1};
 }
 
-void CollectionView::enqueue(CollectionViewCell* cell) {
-    cell->hide();
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    m_reuse[cell->reuseIdentifier()].append(cell);
-}
-
 int CollectionView::cellWidgetCount() const {
-    int count = int(m_visible.size());
-    for (const auto& queue : m_reuse)
-        count += int(queue.size());
-    return count;
+    return int(m_visible.size()) + m_reuse.waitingCount();
 }
 
 void CollectionView::layoutSubviews() {
@@ -154,7 +134,7 @@ void CollectionView::layoutSubviews() {
     }
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (!cells.contains(it.key())) {
-            enqueue(it.value());
+            m_reuse.put(it.value());
             it = m_visible.erase(it);
         } else {
             ++it;
@@ -167,8 +147,7 @@ void CollectionView::layoutSubviews() {
             // A data source that gives no cell gets an empty item rather than a hole.
             if (!cell)
                 cell = new CollectionViewCell;
-            for (auto& queue : m_reuse)
-                queue.removeAll(cell);
+            m_reuse.remove(cell);
             if (cell->parentWidget() != contentView())
                 cell->setParent(contentView());
             // Rows are the bottom layer: a placeholder or note shown over the list stays on top.

@@ -3,6 +3,7 @@
 #include "kit/lists/CollectionViewCell.h"
 #include "kit/lists/CollectionViewLayout.h"
 #include "kit/lists/IndexPath.h"
+#include "kit/lists/ReusePool.h"
 #include "kit/lists/ScrollView.h"
 
 #include <QHash>
@@ -88,7 +89,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void enqueue(CollectionViewCell* cell);
     void relayout();
 
     std::unique_ptr<CollectionViewLayout> m_layout;
@@ -96,8 +96,7 @@ private:
     WeakRef<CollectionViewDelegate> m_collectionDelegate;
     std::vector<int> m_itemCounts;
     QMap<IndexPath, CollectionViewCell*> m_visible;
-    QHash<QString, QList<CollectionViewCell*>> m_reuse;
-    QHash<QString, CellFactory> m_factories;
+    ReusePool<CollectionViewCell> m_reuse;
     QMap<int, QPointer<QWidget>> m_headers;
     QMap<int, QPointer<QWidget>> m_footers;
     IndexPath m_selected{-1, -1};

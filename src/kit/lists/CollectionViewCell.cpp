@@ -1,12 +1,13 @@
 #include "kit/lists/CollectionViewCell.h"
 
+#include "kit/drawing/View.h"
+
 namespace kit {
 
 CollectionViewCell::CollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent)
     , m_reuseIdentifier(reuseIdentifier) {
-    m_contentView = new QWidget(this);
-    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_contentView = kit::named<QWidget>(QStringLiteral("contentView"), this);
 }
 
 CollectionViewCell::~CollectionViewCell() = default;

@@ -40,8 +40,7 @@ IntroPager::IntroPager(const QList<Page>& pages, QWidget* parent)
     m_pageControl->setNumberOfPages(int(m_pages.size()));
     m_pageControl->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_enterButton = new QPushButton(this);
-    m_enterButton->setObjectName(QStringLiteral("IntroPagerEnterButton"));
+    m_enterButton = kit::named<QPushButton>(QStringLiteral("IntroPagerEnterButton"), this);
     m_enterButton->setFlat(true);
     m_enterButton->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: 0.5px solid white; }"));

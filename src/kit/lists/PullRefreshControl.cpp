@@ -1,5 +1,6 @@
 #include "kit/lists/PullRefreshControl.h"
 
+#include "kit/drawing/View.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/text/Label.h"
 
@@ -18,9 +19,9 @@ PullRefreshControl::PullRefreshControl(ScrollView* scrollView, Kind kind,
     , m_kind(kind)
     , m_callback(std::move(callback)) {
     setProperty(kKindProperty, int(kind));
-    m_view = new QWidget(scrollView->viewport());
-    m_view->setObjectName(kind == Kind::Header ? QStringLiteral("kitRefreshHeader")
-                                               : QStringLiteral("kitRefreshFooter"));
+    m_view = kit::named<QWidget>(kind == Kind::Header ? QStringLiteral("kitRefreshHeader")
+                                                      : QStringLiteral("kitRefreshFooter"),
+                                 scrollView->viewport());
     m_label = new Label(m_view);
     m_label->setAlignment(Qt::AlignCenter);
     QFont font = m_label->font();

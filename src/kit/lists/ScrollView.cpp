@@ -1,6 +1,7 @@
 #include "kit/lists/ScrollView.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/TouchRouter.h"
 
 #include <QImage>
@@ -73,8 +74,7 @@ ScrollView::ScrollView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget(viewport());
-    m_content->setObjectName(QStringLiteral("kitScrollContent"));
+    m_content = kit::named<QWidget>(QStringLiteral("kitScrollContent"), viewport());
     // A viewport paints with the Base and Text roles, and its children would inherit them: the
     // content is an ordinary view, so what is put in it paints as it would anywhere else.
     m_content->setBackgroundRole(QPalette::Window);

@@ -166,7 +166,7 @@ void TableView::reloadData() {
     // it appears shows no row still chosen.
     m_selected = {-1, -1};
     for (TableViewCell* cell : std::as_const(m_visible))
-        enqueue(cell);
+        m_reuse.put(cell);
     m_visible.clear();
     QList<QPointer<QWidget>> old = m_headers.values() + m_footers.values();
     m_headers.clear();
@@ -309,36 +309,16 @@ QWidget* TableView::headerViewForSection(int section) const {
 }
 
 TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& identifier) {
-    QList<TableViewCell*>& queue = m_reuse[identifier];
-    if (!queue.isEmpty()) {
-        TableViewCell* cell = queue.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_factories.value(identifier);
-    return factory ? factory() : nullptr;
+    return m_reuse.take(identifier);
 }
 
 void TableView::registerCellFactory(const QString& identifier,
                                     std::function<TableViewCell*()> factory) {
-    m_factories.insert(identifier, std::move(factory));
-}
-
-void TableView::enqueue(TableViewCell* cell) {
-    cell->hide();
-    if (cell->reuseIdentifier().isEmpty()) {
-        // Nothing can ask for it again.
-        cell->deleteLater();
-        return;
-    }
-    m_reuse[cell->reuseIdentifier()].append(cell);
+    m_reuse.registerFactory(identifier, std::move(factory));
 }
 
 int TableView::cellWidgetCount() const {
-    int count = int(m_visible.size());
-    for (const auto& queue : m_reuse)
-        count += int(queue.size());
-    return count;
+    return int(m_visible.size()) + m_reuse.waitingCount();
 }
 
 void TableView::layoutSubviews() {
@@ -363,7 +343,7 @@ void TableView::layoutSubviews() {
 
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (it.key() < first || it.key() >= last) {
-            enqueue(it.value());
+            m_reuse.put(it.value());
             it = m_visible.erase(it);
         } else {
             ++it;
@@ -377,8 +357,7 @@ void TableView::layoutSubviews() {
             // A data source that gives no cell gets an empty row rather than a hole.
             if (!cell)
                 cell = new TableViewCell;
-            for (auto& queue : m_reuse)
-                queue.removeAll(cell);
+            m_reuse.remove(cell);
             if (cell->parentWidget() != contentView())
                 cell->setParent(contentView());
             // Rows are the bottom layer: a placeholder or note shown over the list stays on top.

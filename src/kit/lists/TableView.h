@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/lists/IndexPath.h"
+#include "kit/lists/ReusePool.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/lists/TableViewCell.h"
 
@@ -136,7 +137,6 @@ private:
     void computeLayout();
     void placeAuxiliaryViews();
     void placeSectionViews(bool header);
-    void enqueue(TableViewCell* cell);
     QRectF headerRect(int section, qreal visibleTop) const;
 
     Style m_style;
@@ -165,8 +165,7 @@ private:
     qreal m_footerTop = 0;
 
     QMap<int, TableViewCell*> m_visible;
-    QHash<QString, QList<TableViewCell*>> m_reuse;
-    QHash<QString, std::function<TableViewCell*()>> m_factories;
+    ReusePool<TableViewCell> m_reuse;
     QMap<int, QPointer<QWidget>> m_headers;
     QMap<int, QPointer<QWidget>> m_footers;
     IndexPath m_selected{-1, -1};

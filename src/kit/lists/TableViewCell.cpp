@@ -1,5 +1,6 @@
 #include "kit/lists/TableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 
 #include <QLabel>
@@ -10,8 +11,7 @@ namespace kit {
 TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent)
     , m_reuseIdentifier(reuseIdentifier) {
-    m_contentView = new QWidget(this);
-    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_contentView = kit::named<QWidget>(QStringLiteral("contentView"), this);
 }
 
 TableViewCell::~TableViewCell() = default;

@@ -1,5 +1,6 @@
 #include "kit/map/MapView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/lists/TouchRouter.h"
 #include "kit/map/MapAnnotationView.h"
 #include "kit/map/MapPointAnnotation.h"
@@ -67,8 +68,7 @@ MapView::MapView(QWidget* parent)
     // A finger on the map pans the map, wherever the map is placed.
     TouchRouter::setKeepsDrags(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_callout = new Label(this);
-    m_callout->setObjectName(QStringLiteral("mapCallout"));
+    m_callout = kit::named<Label>(QStringLiteral("mapCallout"), this);
     m_callout->setAlignment(Qt::AlignCenter);
     m_callout->setStyleSheet(QStringLiteral(
         "QLabel { background: white; color: #333; border: 1px solid #ccc; border-radius: 6px;"

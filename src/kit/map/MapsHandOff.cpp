@@ -1,6 +1,7 @@
 #include "kit/map/MapsHandOff.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 
@@ -47,8 +48,7 @@ bool MapsHandOff::openMapsWithItems(const QList<MapItem>& items, const MapsLaunc
     Window* window = Window::keyWindow();
     if (!window)
         return false;
-    auto* notice = new Label(window);
-    notice->setObjectName(QStringLiteral("mapsHandOffNotice"));
+    auto* notice = kit::named<Label>(QStringLiteral("mapsHandOffNotice"), window);
     notice->setProperty("kitOverlay", true);
     notice->setText(describe(items, options));
     notice->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "kit/network/UrlOpener.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 
@@ -20,8 +21,7 @@ void showCallNotice(const QString& number) {
     Window* window = Window::keyWindow();
     if (!window)
         return;
-    auto* notice = new Label(window);
-    notice->setObjectName(QStringLiteral("callNotice"));
+    auto* notice = kit::named<Label>(QStringLiteral("callNotice"), window);
     notice->setProperty("kitOverlay", true);
     notice->setText(QStringLiteral("拨打 %1").arg(number));
     notice->setAlignment(Qt::AlignCenter);

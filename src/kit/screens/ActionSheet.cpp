@@ -1,5 +1,6 @@
 #include "kit/screens/ActionSheet.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 
@@ -82,14 +83,12 @@ int ActionSheet::firstOtherButtonIndex() const {
 
 void ActionSheet::rebuild() {
     delete m_panel;
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("actionSheetPanel"));
+    m_panel = kit::named<QWidget>(QStringLiteral("actionSheetPanel"), this);
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* group = new QWidget(m_panel);
-    group->setObjectName(QStringLiteral("actionSheetGroup"));
+    auto* group = kit::named<QWidget>(QStringLiteral("actionSheetGroup"), m_panel);
     group->setAttribute(Qt::WA_StyledBackground);
     group->setStyleSheet(
         QStringLiteral("#actionSheetGroup { background: white; border-radius: 12px; }"));
@@ -97,8 +96,7 @@ void ActionSheet::rebuild() {
     groupLayout->setContentsMargins(0, 0, 0, 0);
     groupLayout->setSpacing(0);
     if (!m_title.isEmpty()) {
-        auto* titleLabel = new Label(m_title, group);
-        titleLabel->setObjectName(QStringLiteral("actionSheetTitle"));
+        auto* titleLabel = kit::named<Label>(QStringLiteral("actionSheetTitle"), m_title, group);
         titleLabel->setAlignment(Qt::AlignCenter);
         titleLabel->setWordWrap(true);
         titleLabel->setStyleSheet(
@@ -110,8 +108,8 @@ void ActionSheet::rebuild() {
     const int cancel = cancelButtonIndex();
     const int destructive = destructiveButtonIndex();
     for (int i = 0; i < all.size(); ++i) {
-        auto* button = new QPushButton(all.at(i));
-        button->setObjectName(QStringLiteral("actionSheetButton%1").arg(i));
+        auto* button =
+            kit::named<QPushButton>(QStringLiteral("actionSheetButton%1").arg(i), all.at(i));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonTapped(i); });
         if (i == cancel) {

@@ -40,16 +40,13 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     }
     m_buttonTitles << otherButtonTitles;
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("alertPanel"));
+    m_panel = kit::named<QWidget>(QStringLiteral("alertPanel"), this);
     m_panel->setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(m_panel);
-    m_titleLabel = new Label(m_panel);
-    m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
+    m_titleLabel = kit::named<Label>(QStringLiteral("alertTitle"), m_panel);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setWordWrap(true);
-    m_messageLabel = new Label(m_panel);
-    m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
+    m_messageLabel = kit::named<Label>(QStringLiteral("alertMessage"), m_panel);
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setWordWrap(true);
     layout->addWidget(m_titleLabel);
@@ -103,8 +100,8 @@ void AlertView::rebuild() {
                               : static_cast<QBoxLayout*>(new QVBoxLayout(m_buttonRow));
         row->setContentsMargins(0, 8, 0, 0);
         for (int i = 0; i < m_buttonTitles.size(); ++i) {
-            auto* button = new QPushButton(m_buttonTitles.at(i), m_buttonRow);
-            button->setObjectName(QStringLiteral("alertButton%1").arg(i));
+            auto* button = kit::named<QPushButton>(QStringLiteral("alertButton%1").arg(i),
+                                                   m_buttonTitles.at(i), m_buttonRow);
             button->setFlat(true);
             button->setStyleSheet(
                 QStringLiteral("QPushButton { color: #007aff; font-size: 17px; padding: 8px; %1 }")

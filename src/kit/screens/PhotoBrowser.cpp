@@ -1,5 +1,6 @@
 #include "kit/screens/PhotoBrowser.h"
 
+#include "kit/drawing/View.h"
 #include "kit/network/RemoteImageLoader.h"
 #include "kit/text/Label.h"
 
@@ -78,8 +79,7 @@ void PhotoBrowser::viewDidLoad() {
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
 
-    m_carousel = new Carousel(this);
-    m_carousel->setObjectName(QStringLiteral("photoCarousel"));
+    m_carousel = kit::named<Carousel>(QStringLiteral("photoCarousel"), this);
     m_carousel->setGeometry(rect());
     m_carousel->setDataSource(this);
     m_carousel->setDelegate(this);
@@ -87,8 +87,7 @@ void PhotoBrowser::viewDidLoad() {
     m_carousel->setCurrentItemIndex(m_startIndex);
     m_carousel->show();
 
-    m_counter = new Label(this);
-    m_counter->setObjectName(QStringLiteral("photoCounter"));
+    m_counter = kit::named<Label>(QStringLiteral("photoCounter"), this);
     m_counter->setAlignment(Qt::AlignCenter);
     m_counter->setStyleSheet(QStringLiteral("color: white;"));
     m_counter->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,7 @@
 #include "kit/screens/ProgressHud.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 
 #include <QEvent>
@@ -22,15 +23,13 @@ ProgressHud::ProgressHud(QWidget* view, Mode mode, const QString& text,
     setObjectName(QStringLiteral("progressHud"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_box = new QWidget(this);
-    m_box->setObjectName(QStringLiteral("progressHudBox"));
+    m_box = kit::named<QWidget>(QStringLiteral("progressHudBox"), this);
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(m_box);
     const int top =
         mode == Mode::Spinner ? kMargin + kSpinnerSize + (text.isEmpty() ? 0 : 12) : kMargin;
     layout->setContentsMargins(kMargin, top, kMargin, kMargin);
-    m_label = new Label(text, m_box);
-    m_label->setObjectName(QStringLiteral("progressHudText"));
+    m_label = kit::named<Label>(QStringLiteral("progressHudText"), text, m_box);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     QPalette palette = m_label->palette();

@@ -1,6 +1,7 @@
 #include "kit/screens/StatusOverlay.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 
@@ -24,13 +25,11 @@ StatusOverlay::StatusOverlay(QWidget* window)
     setProperty("kitOverlay", true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_box = new QWidget(this);
-    m_box->setObjectName(QStringLiteral("statusOverlayBox"));
+    m_box = kit::named<QWidget>(QStringLiteral("statusOverlayBox"), this);
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(m_box);
     layout->setContentsMargins(16, 16 + kMarkSize + 12, 16, 16);
-    m_label = new Label(m_box);
-    m_label->setObjectName(QStringLiteral("statusOverlayText"));
+    m_label = kit::named<Label>(QStringLiteral("statusOverlayText"), m_box);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));

@@ -1,5 +1,7 @@
 #include "kit/screens/TabBarController.h"
 
+#include "kit/drawing/View.h"
+
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
@@ -24,8 +26,7 @@ protected:
 
 TabBarController::TabBarController(QWidget* parent)
     : ViewController(parent) {
-    m_tabBar = new QWidget(this);
-    m_tabBar->setObjectName(QStringLiteral("tabBar"));
+    m_tabBar = kit::named<QWidget>(QStringLiteral("tabBar"), this);
     m_tabBar->setAutoFillBackground(true);
     QPalette palette = m_tabBar->palette();
     palette.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf7));
@@ -56,8 +57,8 @@ void TabBarController::setViewControllers(const QList<ViewController*>& controll
         tab.controller = controller;
         controller->setParent(this);
         controller->hide();
-        tab.button = new TabItemButton(m_tabBar);
-        tab.button->setObjectName(QStringLiteral("tabBarButton%1").arg(m_tabs.size()));
+        tab.button = kit::named<TabItemButton>(QStringLiteral("tabBarButton%1").arg(m_tabs.size()),
+                                               m_tabBar);
         tab.button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tab.button->setAutoRaise(true);
         tab.button->setIconSize(QSize(25, 25));

@@ -72,6 +72,10 @@ QSize Window::defaultSize() {
     return g_defaultSize;
 }
 
+QSize Window::screenSize() {
+    return g_keyWindow ? g_keyWindow->size() : g_defaultSize;
+}
+
 void Window::setDefaultSize(QSize size) {
     g_defaultSize = size;
 }

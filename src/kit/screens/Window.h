@@ -18,6 +18,8 @@ public:
     // 375 x 667 unless the app was started with another --screen size.
     static QSize defaultSize();
     static void setDefaultSize(QSize size);
+    // The size layout formulas are given in: the key window's, else the default size.
+    static QSize screenSize();
 
     // The widget that fills the window beneath every overlay.
     void setContent(QWidget* content);

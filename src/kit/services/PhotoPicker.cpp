@@ -1,6 +1,7 @@
 #include "kit/services/PhotoPicker.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 
 #include <QDateTime>
@@ -105,19 +106,17 @@ void PhotoPicker::viewDidLoad() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("photoPickerBar"));
+    auto* bar = kit::named<QWidget>(QStringLiteral("photoPickerBar"), this);
     bar->setFixedHeight(64);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 20, 12, 0);
-    auto* title = new Label(this->title(), bar);
-    title->setObjectName(QStringLiteral("photoPickerTitle"));
+    auto* title = kit::named<Label>(QStringLiteral("photoPickerTitle"), this->title(), bar);
     QFont titleFont = title->font();
     titleFont.setPixelSize(17);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    auto* cancelButton = new QPushButton(QStringLiteral("取消"), bar);
-    cancelButton->setObjectName(QStringLiteral("photoPickerCancel"));
+    auto* cancelButton =
+        kit::named<QPushButton>(QStringLiteral("photoPickerCancel"), QStringLiteral("取消"), bar);
     cancelButton->setFlat(true);
     cancelButton->setCursor(Qt::PointingHandCursor);
     connect(cancelButton, &QPushButton::clicked, this, &PhotoPicker::cancel);
@@ -141,14 +140,13 @@ void PhotoPicker::viewDidLoad() {
         pictures.append({path, thumbnail});
     }
     if (pictures.isEmpty()) {
-        auto* empty = new Label(QStringLiteral("没有照片"), this);
-        empty->setObjectName(QStringLiteral("photoPickerEmpty"));
+        auto* empty =
+            kit::named<Label>(QStringLiteral("photoPickerEmpty"), QStringLiteral("没有照片"), this);
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty, 1);
         return;
     }
-    m_grid = new QListWidget(this);
-    m_grid->setObjectName(QStringLiteral("photoPickerGrid"));
+    m_grid = kit::named<QListWidget>(QStringLiteral("photoPickerGrid"), this);
     m_grid->setViewMode(QListView::IconMode);
     m_grid->setMovement(QListView::Static);
     m_grid->setResizeMode(QListView::Adjust);

@@ -1,6 +1,7 @@
 #include "kit/services/ShareSheet.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/AlertView.h"
 #include "kit/screens/ViewController.h"
 #include "kit/screens/Window.h"
@@ -68,8 +69,7 @@ ShareSheet::ShareSheet(QWidget* window, ViewController* controller, const QStrin
     setProperty("kitOverlay", true);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("shareSheetPanel"));
+    m_panel = kit::named<QWidget>(QStringLiteral("shareSheetPanel"), this);
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("#shareSheetPanel { background: white; }"));
     auto* row = new QHBoxLayout(m_panel);
@@ -78,8 +78,7 @@ ShareSheet::ShareSheet(QWidget* window, ViewController* controller, const QStrin
         if (title.isEmpty())
             continue;
         m_snsNames << name;
-        auto* button = new QPushButton(title, m_panel);
-        button->setObjectName(name);
+        auto* button = kit::named<QPushButton>(name, title, m_panel);
         button->setFlat(true);
         button->setMinimumHeight(60);
         connect(button, &QPushButton::clicked, this, [this, name] { choose(name); });
@@ -120,8 +119,8 @@ void ShareSheet::choose(const QString& platform) {
         clipboard->setText(link);
     qInfo().noquote() << "share:" << platform << "link copied to the clipboard:" << link;
     // Without WeChat nothing else would tell the user that the tap did anything.
-    auto* toast = new AlertView(QString(), QStringLiteral("链接已复制"));
-    toast->setObjectName(QStringLiteral("shareCopiedToast"));
+    auto* toast = kit::named<AlertView>(QStringLiteral("shareCopiedToast"), QString(),
+                                        QStringLiteral("链接已复制"));
     toast->setAttribute(Qt::WA_DeleteOnClose);
     toast->show();
     after(kCopiedToastSeconds, toast, [toast] { toast->dismissWithClickedButtonIndex(0, true); });

@@ -1,5 +1,6 @@
 #include "kit/text/TextView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 
 #include <QContextMenuEvent>
@@ -13,8 +14,7 @@ namespace kit {
 TextView::TextView(QWidget* parent)
     : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
-    m_hint = new Label(viewport());
-    m_hint->setObjectName(QStringLiteral("textViewHint"));
+    m_hint = kit::named<Label>(QStringLiteral("textViewHint"), viewport());
     m_hint->setWordWrap(true);
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_hint->setForegroundRole(QPalette::PlaceholderText);

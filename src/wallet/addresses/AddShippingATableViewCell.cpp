@@ -1,5 +1,6 @@
 #include "wallet/addresses/AddShippingATableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "ui/Colors.h"
 #include "ui/RoundedBox.h"
 #include "ui/WalletButton.h"
@@ -9,10 +10,9 @@
 AddShippingATableViewCell::AddShippingATableViewCell(const QString& reuseIdentifier,
                                                      QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
-    add_view = new RoundedBox(contentView());
-    add_view->setObjectName(QStringLiteral("add_view"));
-    add_btn = new WalletButton(QStringLiteral("+ 新增收货地址"), add_view);
-    add_btn->setObjectName(QStringLiteral("add_btn"));
+    add_view = kit::named<RoundedBox>(QStringLiteral("add_view"), contentView());
+    add_btn = kit::named<WalletButton>(QStringLiteral("add_btn"), QStringLiteral("+ 新增收货地址"),
+                                       add_view);
     connect(add_btn, &QPushButton::clicked, this, &AddShippingATableViewCell::add_btnAction);
 }
 

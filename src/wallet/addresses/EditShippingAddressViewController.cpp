@@ -1,5 +1,6 @@
 #include "wallet/addresses/EditShippingAddressViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Label.h"
@@ -52,8 +53,7 @@ EditShippingAddressViewController::~EditShippingAddressViewController() {
 
 PSCityPickerView* EditShippingAddressViewController::cityPicker() {
     if (!m_cityPicker) {
-        m_cityPicker = new PSCityPickerView;
-        m_cityPicker->setObjectName(QStringLiteral("cityPicker"));
+        m_cityPicker = kit::named<PSCityPickerView>(QStringLiteral("cityPicker"));
         m_cityPicker->cityPickerDelegate = this;
     }
     return m_cityPicker;
@@ -86,8 +86,7 @@ void EditShippingAddressViewController::viewDidLoad() {
 }
 
 void EditShippingAddressViewController::buildForm() {
-    edit_view = new RoundedBox(this);
-    edit_view->setObjectName(QStringLiteral("edit_view"));
+    edit_view = kit::named<RoundedBox>(QStringLiteral("edit_view"), this);
     edit_view->setFillColor(Qt::white);
     edit_view->setCornerRadius(8);
 
@@ -110,11 +109,9 @@ void EditShippingAddressViewController::buildForm() {
          kPhoneLimit},
     };
     for (const Row& row : rows) {
-        auto* caption = new kit::Label(row.caption, edit_view);
-        caption->setObjectName(QStringLiteral("caption"));
+        auto* caption = kit::named<kit::Label>(QStringLiteral("caption"), row.caption, edit_view);
         m_captions.append(caption);
-        auto* field = new kit::TextField(edit_view);
-        field->setObjectName(QLatin1String(row.name));
+        auto* field = kit::named<kit::TextField>(QLatin1String(row.name), edit_view);
         field->setPlaceholderText(row.placeholder);
         field->setFrame(false);
         if (row.limit > 0) {
@@ -124,8 +121,7 @@ void EditShippingAddressViewController::buildForm() {
         }
         *row.field = field;
         if (&row != &rows[std::size(rows) - 1]) {
-            auto* line = new RoundedBox(edit_view);
-            line->setObjectName(QStringLiteral("line"));
+            auto* line = kit::named<RoundedBox>(QStringLiteral("line"), edit_view);
             line->setFillColor(ui::screenBackgroundColor());
             m_lines.append(line);
         }
@@ -134,10 +130,9 @@ void EditShippingAddressViewController::buildForm() {
     phoneTF->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     provincesTF->installEventFilter(this);
 
-    sureView = new RoundedBox(this);
-    sureView->setObjectName(QStringLiteral("sureView"));
-    sureButton = new WalletButton(QStringLiteral("保存"), sureView);
-    sureButton->setObjectName(QStringLiteral("sure_btn"));
+    sureView = kit::named<RoundedBox>(QStringLiteral("sureView"), this);
+    sureButton =
+        kit::named<WalletButton>(QStringLiteral("sure_btn"), QStringLiteral("保存"), sureView);
     sureButton->setFillColor(ui::accentColor(), ui::whitegrayColor());
     sureButton->setTitleColor(Qt::white);
     sureButton->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "wallet/addresses/ShippingALTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
 #include "ui/RoundedBox.h"
@@ -20,16 +21,13 @@ constexpr int kSelectWidth = 96;
 
 ShippingALTableViewCell::ShippingALTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
-    item_view = new RoundedBox(contentView());
-    item_view->setObjectName(QStringLiteral("item_view"));
-    shippingPerson = new ElidedLabel(item_view);
-    shippingPerson->setObjectName(QStringLiteral("shippingPerson"));
-    shippingAddress = new WrappingLabel(item_view);
-    shippingAddress->setObjectName(QStringLiteral("shippingAddress"));
+    item_view = kit::named<RoundedBox>(QStringLiteral("item_view"), contentView());
+    shippingPerson = kit::named<ElidedLabel>(QStringLiteral("shippingPerson"), item_view);
+    shippingAddress = kit::named<WrappingLabel>(QStringLiteral("shippingAddress"), item_view);
     shippingAddress->setWordWrap(true);
     shippingAddress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    select_btn = new QPushButton(QStringLiteral("默认地址"), item_view);
-    select_btn->setObjectName(QStringLiteral("select_btn"));
+    select_btn = kit::named<QPushButton>(QStringLiteral("select_btn"), QStringLiteral("默认地址"),
+                                         item_view);
     connect(select_btn, &QPushButton::clicked, this, &ShippingALTableViewCell::select_btnAction);
 }
 

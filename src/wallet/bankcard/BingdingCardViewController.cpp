@@ -1,7 +1,9 @@
 #include "wallet/bankcard/BingdingCardViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/CardNumberField.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
@@ -13,7 +15,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/bankcard/BankPickView.h"
 
 #include <QEvent>
@@ -52,8 +53,7 @@ void BingdingCardViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("绑定银行卡"));
 
-    editView = new RoundedBox(this);
-    editView->setObjectName(QStringLiteral("editView"));
+    editView = kit::named<RoundedBox>(QStringLiteral("editView"), this);
     editView->setCornerRadius(8);
     editView->setFillColor(Qt::white);
 
@@ -81,8 +81,8 @@ void BingdingCardViewController::viewDidLoad() {
         row.field->setObjectName(QLatin1String(row.name));
         row.field->setPlaceholderText(row.placeholder);
         row.field->setFrame(false);
-        auto* caption = new kit::Label(row.caption, editView);
-        caption->setObjectName(QStringLiteral("fieldCaption"));
+        auto* caption =
+            kit::named<kit::Label>(QStringLiteral("fieldCaption"), row.caption, editView);
         m_captions.append(caption);
         if (m_separators.size() < rows.size() - 1) {
             auto* line = new RoundedBox(editView);
@@ -91,10 +91,9 @@ void BingdingCardViewController::viewDidLoad() {
         }
     }
 
-    sureView = new RoundedBox(this);
-    sureView->setObjectName(QStringLiteral("sureView"));
-    sureBtn = new WalletButton(QStringLiteral("确认绑定"), sureView);
-    sureBtn->setObjectName(QStringLiteral("sureBtn"));
+    sureView = kit::named<RoundedBox>(QStringLiteral("sureView"), this);
+    sureBtn =
+        kit::named<WalletButton>(QStringLiteral("sureBtn"), QStringLiteral("确认绑定"), sureView);
     sureBtn->setFillColor(ui::accentColor(), ui::whitegrayColor());
     sureBtn->setTitleColor(Qt::white);
     QFont buttonFont = sureBtn->font();
@@ -272,7 +271,7 @@ void BingdingCardViewController::layoutForm() {
         if (i < m_separators.size())
             m_separators.at(i)->setGeometry(15, top + kRowHeight - 1, editView->width() - 15, 1);
     }
-    const int buttonHeight = int((wallet::screenSize().width() - 80) / 6.0 + 0.5);
+    const int buttonHeight = int((kit::Window::screenSize().width() - 80) / 6.0 + 0.5);
     sureView->setGeometry(40, editView->geometry().bottom() + 1 + 30, w - 80, buttonHeight);
     sureView->setCornerRadius(buttonHeight / 2.0);
     sureBtn->setCornerRadius(buttonHeight / 2.0);

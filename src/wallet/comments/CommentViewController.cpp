@@ -1,5 +1,6 @@
 #include "wallet/comments/CommentViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Label.h"
@@ -44,22 +45,17 @@ void CommentViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("发表评论"));
 
-    bussessView = new RoundedBox(this);
-    bussessView->setObjectName(QStringLiteral("bussessView"));
+    bussessView = kit::named<RoundedBox>(QStringLiteral("bussessView"), this);
     bussessView->setFillColor(Qt::white);
     bussessView->setCornerRadius(8);
-    head_image = new RoundedImageLabel(bussessView);
-    head_image->setObjectName(QStringLiteral("head_image"));
-    name_label = new ElidedLabel(bussessView);
-    name_label->setObjectName(QStringLiteral("name_label"));
-    time_label = new kit::Label(bussessView);
-    time_label->setObjectName(QStringLiteral("time_label"));
+    head_image = kit::named<RoundedImageLabel>(QStringLiteral("head_image"), bussessView);
+    name_label = kit::named<ElidedLabel>(QStringLiteral("name_label"), bussessView);
+    time_label = kit::named<kit::Label>(QStringLiteral("time_label"), bussessView);
 
     m_textBox = new RoundedBox(this);
     m_textBox->setFillColor(Qt::white);
     m_textBox->setCornerRadius(8);
-    textView = new kit::TextView(m_textBox);
-    textView->setObjectName(QStringLiteral("textView"));
+    textView = kit::named<kit::TextView>(QStringLiteral("textView"), m_textBox);
     textView->setFrameShape(QFrame::NoFrame);
     textView->setHint(QStringLiteral("说说您这次消费的感受吧（122字以内）"));
     textView->setShouldChange(
@@ -70,10 +66,9 @@ void CommentViewController::viewDidLoad() {
         alerLabel->raise();
     }
 
-    sure_view = new QWidget(this);
-    sure_view->setObjectName(QStringLiteral("sure_view"));
-    sureButton = new WalletButton(QStringLiteral("提交评论"), sure_view);
-    sureButton->setObjectName(QStringLiteral("sure_btn"));
+    sure_view = kit::named<QWidget>(QStringLiteral("sure_view"), this);
+    sureButton =
+        kit::named<WalletButton>(QStringLiteral("sure_btn"), QStringLiteral("提交评论"), sure_view);
     sureButton->setFillColor(ui::accentColor(), ui::whitegrayColor());
     sureButton->setTitleColor(Qt::white);
     sureButton->setCornerRadius(kButtonHeight / 2.0);

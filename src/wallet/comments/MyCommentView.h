@@ -1,44 +1,18 @@
 #pragma once
 
-#include "kit/lists/TableView.h"
-#include "ui/MyWalletViewModel.h"
-
-#include <QList>
-#include <QWidget>
-
-#include <memory>
+#include "ui/MenuPage.h"
 
 // The comments page of the Mine tab: the user's own comments and the consumptions waiting for
 // one.
-class MyCommentView : public QWidget,
-                      public kit::TableViewDataSource,
-                      public kit::TableViewDelegate {
+class MyCommentView : public MenuPage {
     Q_OBJECT
 public:
     explicit MyCommentView(QWidget* parent = nullptr);
     ~MyCommentView() override;
 
-    kit::TableView* tableView() const { return m_tableView; }
-    const QList<std::shared_ptr<MyWalletViewModel>>& datasouceArray() const {
-        return m_datasouceArray;
-    }
-
-    // Rebuilds the two rows; the Mine tab sends it after each refresh of the user.
-    void updataInfo();
-
-    int numberOfRowsInSection(kit::TableView* tableView, int section) override;
-    kit::TableViewCell* cellForRowAtIndexPath(kit::TableView* tableView,
-                                              const kit::IndexPath& indexPath) override;
-    qreal heightForRowAtIndexPath(kit::TableView* tableView,
-                                  const kit::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(kit::TableView* tableView,
-                                 const kit::IndexPath& indexPath) override;
+    // Rebuilds the two rows.
+    void updataInfo() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    kit::TableView* m_tableView = nullptr;
-    QList<std::shared_ptr<MyWalletViewModel>> m_datasouceArray;
+    kit::ViewController* screenForRow(int index) override;
 };

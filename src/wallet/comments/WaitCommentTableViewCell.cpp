@@ -1,5 +1,6 @@
 #include "wallet/comments/WaitCommentTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
@@ -30,18 +31,13 @@ void setPixelSize(QWidget* widget, int size) {
 
 WaitCommentTableViewCell::WaitCommentTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
-    item_view = new RoundedBox(contentView());
-    item_view->setObjectName(QStringLiteral("item_view"));
-    head_image = new RoundedImageLabel(item_view);
-    head_image->setObjectName(QStringLiteral("head_image"));
-    name_label = new ElidedLabel(item_view);
-    name_label->setObjectName(QStringLiteral("name_label"));
-    time_label = new kit::Label(item_view);
-    time_label->setObjectName(QStringLiteral("time_label"));
-    comment_view = new RoundedBox(item_view);
-    comment_view->setObjectName(QStringLiteral("comment_view"));
-    comment_btn = new WalletButton(QStringLiteral("评论"), comment_view);
-    comment_btn->setObjectName(QStringLiteral("comment_btn"));
+    item_view = kit::named<RoundedBox>(QStringLiteral("item_view"), contentView());
+    head_image = kit::named<RoundedImageLabel>(QStringLiteral("head_image"), item_view);
+    name_label = kit::named<ElidedLabel>(QStringLiteral("name_label"), item_view);
+    time_label = kit::named<kit::Label>(QStringLiteral("time_label"), item_view);
+    comment_view = kit::named<RoundedBox>(QStringLiteral("comment_view"), item_view);
+    comment_btn = kit::named<WalletButton>(QStringLiteral("comment_btn"), QStringLiteral("评论"),
+                                           comment_view);
     connect(comment_btn, &QPushButton::clicked, this, &WaitCommentTableViewCell::comment_btnAction);
 }
 

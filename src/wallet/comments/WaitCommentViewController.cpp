@@ -1,9 +1,9 @@
 #include "wallet/comments/WaitCommentViewController.h"
 
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/ListScreen.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/WaitCommentTableViewCell.h"
 
@@ -65,5 +65,5 @@ WaitCommentViewController::cellForRowAtIndexPath(kit::TableView* table,
 }
 
 qreal WaitCommentViewController::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) {
-    return WaitCommentTableViewCell::rowHeight(wallet::screenSize().height());
+    return WaitCommentTableViewCell::rowHeight(kit::Window::screenSize().height());
 }

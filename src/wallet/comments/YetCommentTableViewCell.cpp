@@ -1,5 +1,6 @@
 #include "wallet/comments/YetCommentTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
@@ -30,16 +31,13 @@ QFont textFont() {
 
 YetCommentTableViewCell::YetCommentTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : kit::TableViewCell(reuseIdentifier, parent) {
-    commentView = new RoundedBox(contentView());
-    commentView->setObjectName(QStringLiteral("commentView"));
-    head_image = new RoundedImageLabel(commentView);
-    head_image->setObjectName(QStringLiteral("head_image"));
-    commentPreson_label = new ElidedLabel(commentView);
-    commentPreson_label->setObjectName(QStringLiteral("commentPreson_label"));
-    time_label = new kit::Label(commentView);
-    time_label->setObjectName(QStringLiteral("time_label"));
-    comment_detail_label = new WrappingLabel(commentView);
-    comment_detail_label->setObjectName(QStringLiteral("comment_detail_label"));
+    commentView = kit::named<RoundedBox>(QStringLiteral("commentView"), contentView());
+    head_image = kit::named<RoundedImageLabel>(QStringLiteral("head_image"), commentView);
+    commentPreson_label =
+        kit::named<ElidedLabel>(QStringLiteral("commentPreson_label"), commentView);
+    time_label = kit::named<kit::Label>(QStringLiteral("time_label"), commentView);
+    comment_detail_label =
+        kit::named<WrappingLabel>(QStringLiteral("comment_detail_label"), commentView);
     comment_detail_label->setWordWrap(true);
     comment_detail_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -1,8 +1,8 @@
 #include "wallet/comments/YetCommentViewController.h"
 
+#include "kit/screens/Window.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/ListScreen.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/comments/YetCommentTableViewCell.h"
 
 YetCommentViewController::YetCommentViewController(QWidget* parent)
@@ -56,5 +56,5 @@ qreal YetCommentViewController::heightForRowAtIndexPath(kit::TableView*,
                                                         const kit::IndexPath& indexPath) {
     const auto record = m_recordList->itemAt<YetCommentModel>(indexPath.row);
     return YetCommentTableViewCell::cellHeight(record ? record->content : QString(),
-                                               wallet::screenSize().width());
+                                               kit::Window::screenSize().width());
 }

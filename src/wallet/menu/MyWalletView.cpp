@@ -1,6 +1,7 @@
 #include "wallet/menu/MyWalletView.h"
 
 #include "kit/core/Money.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
@@ -25,15 +26,14 @@ kit::Money amount(const QString& text) {
 MyWalletView::MyWalletView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("MyWalletView"));
-    tableview = new kit::TableView(kit::TableView::Style::Plain, this);
-    tableview->setObjectName(QStringLiteral("tableview"));
+    tableview =
+        kit::named<kit::TableView>(QStringLiteral("tableview"), kit::TableView::Style::Plain, this);
     tableview->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     tableview->setDataSource(this);
     tableview->setDelegate(this);
     tableview->setBackgroundColor(Qt::transparent);
 
-    showMoneyView = new QWidget(this);
-    showMoneyView->setObjectName(QStringLiteral("showMoneyView"));
+    showMoneyView = kit::named<QWidget>(QStringLiteral("showMoneyView"), this);
     const QStringList captions = {QStringLiteral("可提现余额(元)"), QStringLiteral("预计返现(元)"),
                                   QStringLiteral("累计消费(元)")};
     QList<QLabel*> sums;
@@ -41,8 +41,7 @@ MyWalletView::MyWalletView(QWidget* parent)
         auto* sum = new AmountLabel(showMoneyView);
         sum->setAlignment(Qt::AlignCenter);
         sums.append(sum);
-        auto* caption = new kit::Label(text, showMoneyView);
-        caption->setObjectName(QStringLiteral("sumCaption"));
+        auto* caption = kit::named<kit::Label>(QStringLiteral("sumCaption"), text, showMoneyView);
         caption->setAlignment(Qt::AlignCenter);
         m_captions.append(caption);
     }
@@ -53,8 +52,9 @@ MyWalletView::MyWalletView(QWidget* parent)
     totalConsumeAmount_label = sums.at(2);
     totalConsumeAmount_label->setObjectName(QStringLiteral("totalConsumeAmount_label"));
 
-    alerLabel = new kit::Label(QStringLiteral("您有一笔返现正在入账中，到账后计入预计返现"), this);
-    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel =
+        kit::named<kit::Label>(QStringLiteral("alerLabel"),
+                               QStringLiteral("您有一笔返现正在入账中，到账后计入预计返现"), this);
     alerLabel->setAlignment(Qt::AlignCenter);
 
     tableview->lower();

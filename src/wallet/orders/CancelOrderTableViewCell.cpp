@@ -1,5 +1,6 @@
 #include "wallet/orders/CancelOrderTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "ui/Colors.h"
 #include "ui/RoundedBox.h"
 #include "wallet/orders/OrderRowParts.h"
@@ -24,8 +25,7 @@ CancelOrderTableViewCell::CancelOrderTableViewCell(const QString& reuseIdentifie
     headImage = parts.head;
     nameLabel = parts.name;
     detail_label = parts.detail;
-    statusLabel = new OrderStateLabel(itemView);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel = kit::named<OrderStateLabel>(QStringLiteral("statusLabel"), itemView);
 }
 
 CancelOrderTableViewCell::~CancelOrderTableViewCell() = default;

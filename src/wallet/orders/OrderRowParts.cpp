@@ -1,5 +1,6 @@
 #include "wallet/orders/OrderRowParts.h"
 
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
@@ -17,16 +18,11 @@ namespace OrderRowParts {
 
 Parts make(QWidget* contentView, const char* timeName, const char* nameName) {
     Parts parts;
-    parts.card = new RoundedBox(contentView);
-    parts.card->setObjectName(QStringLiteral("itemView"));
-    parts.time = new kit::Label(parts.card);
-    parts.time->setObjectName(QLatin1String(timeName));
-    parts.line = new RoundedBox(parts.card);
-    parts.line->setObjectName(QStringLiteral("timeLine"));
-    parts.head = new RoundedImageLabel(parts.card);
-    parts.head->setObjectName(QStringLiteral("headImage"));
-    parts.name = new ElidedLabel(parts.card);
-    parts.name->setObjectName(QLatin1String(nameName));
+    parts.card = kit::named<RoundedBox>(QStringLiteral("itemView"), contentView);
+    parts.time = kit::named<kit::Label>(QLatin1String(timeName), parts.card);
+    parts.line = kit::named<RoundedBox>(QStringLiteral("timeLine"), parts.card);
+    parts.head = kit::named<RoundedImageLabel>(QStringLiteral("headImage"), parts.card);
+    parts.name = kit::named<ElidedLabel>(QLatin1String(nameName), parts.card);
     auto* detail = new WrappingLabel(parts.card);
     // The amounts shrink rather than leave digits out.
     detail->setMinimumScaleFactor(0);

@@ -1,5 +1,6 @@
 #include "wallet/orders/PayView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
@@ -45,61 +46,55 @@ PayView::PayView(QWidget* parent)
     : QWidget(parent)
     , m_payGuard(new InFlightGuard(this)) {
     setObjectName(QStringLiteral("payView"));
-    backView = new RoundedBox(this);
-    backView->setObjectName(QStringLiteral("backView"));
+    backView = kit::named<RoundedBox>(QStringLiteral("backView"), this);
     backView->setFillColor(ui::overlayColor());
     backView->installEventFilter(this);
 
-    item_view = new RoundedBox(this);
-    item_view->setObjectName(QStringLiteral("item_view"));
+    item_view = kit::named<RoundedBox>(QStringLiteral("item_view"), this);
     item_view->setFillColor(Qt::white);
     item_view->setCornerRadius(10);
 
-    titleLabel = new kit::Label(QStringLiteral("请输入登录密码"), item_view);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel = kit::named<kit::Label>(QStringLiteral("titleLabel"),
+                                        QStringLiteral("请输入登录密码"), item_view);
     titleLabel->setAlignment(Qt::AlignCenter);
     // A long amount line shrinks to the panel's width instead of losing its ends.
-    amountLabel = new AmountLabel(item_view);
-    amountLabel->setObjectName(QStringLiteral("amountLabel"));
+    amountLabel = kit::named<AmountLabel>(QStringLiteral("amountLabel"), item_view);
     amountLabel->setAlignment(Qt::AlignCenter);
 
-    password_view = new RoundedBox(item_view);
-    password_view->setObjectName(QStringLiteral("password_view"));
+    password_view = kit::named<RoundedBox>(QStringLiteral("password_view"), item_view);
     password_view->setCornerRadius(kBoxHeight / 2.0);
-    password_tf = new kit::TextField(password_view);
-    password_tf->setObjectName(QStringLiteral("password_tf"));
+    password_tf = kit::named<kit::TextField>(QStringLiteral("password_tf"), password_view);
     password_tf->setEchoMode(QLineEdit::Password);
     password_tf->setPlaceholderText(QStringLiteral("登录密码"));
     password_tf->setFrame(false);
     connect(password_tf, &QLineEdit::returnPressed, this, &PayView::sureBtnAction);
 
-    passorError = new kit::Label(QStringLiteral("密码错误，请重新输入"), item_view);
-    passorError->setObjectName(QStringLiteral("passorError"));
-    forgetBtn = new WalletButton(QStringLiteral("忘记密码？"), item_view);
-    forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
+    passorError = kit::named<kit::Label>(QStringLiteral("passorError"),
+                                         QStringLiteral("密码错误，请重新输入"), item_view);
+    forgetBtn = kit::named<WalletButton>(QStringLiteral("forgetBtn"), QStringLiteral("忘记密码？"),
+                                         item_view);
     forgetBtn->setTitleColor(ui::secondaryTextColor());
     setPixelSize(forgetBtn, 12);
     connect(forgetBtn, &QPushButton::clicked, this, &PayView::forgetBtnAction);
 
     m_buttonLine = hairline(item_view);
     m_buttonDivider = hairline(item_view);
-    cancelBtn = new WalletButton(QStringLiteral("取消"), item_view);
-    cancelBtn->setObjectName(QStringLiteral("cancel_btn"));
+    cancelBtn =
+        kit::named<WalletButton>(QStringLiteral("cancel_btn"), QStringLiteral("取消"), item_view);
     cancelBtn->setTitleColor(ui::textColor());
     setPixelSize(cancelBtn, 16);
     connect(cancelBtn, &QPushButton::clicked, this, &PayView::cancelBtnAction);
-    sureBtn = new WalletButton(QStringLiteral("确认支付"), item_view);
-    sureBtn->setObjectName(QStringLiteral("sureBtn"));
+    sureBtn =
+        kit::named<WalletButton>(QStringLiteral("sureBtn"), QStringLiteral("确认支付"), item_view);
     sureBtn->setTitleColor(ui::accentColor(), ui::whitegrayColor());
     setPixelSize(sureBtn, 16);
     connect(sureBtn, &QPushButton::clicked, this, &PayView::sureBtnAction);
     m_payGuard->setButton(sureBtn);
 
-    successView = new RoundedBox(item_view);
-    successView->setObjectName(QStringLiteral("successView"));
+    successView = kit::named<RoundedBox>(QStringLiteral("successView"), item_view);
     successView->setFillColor(Qt::white);
-    successLabel = new kit::Label(QStringLiteral("支付成功"), successView);
-    successLabel->setObjectName(QStringLiteral("successLabel"));
+    successLabel = kit::named<kit::Label>(QStringLiteral("successLabel"),
+                                          QStringLiteral("支付成功"), successView);
     successLabel->setAlignment(Qt::AlignCenter);
 
     hide();
@@ -125,8 +120,7 @@ void PayView::resetToEntry() {
     password_view->show();
     // One mark per showing: the one of the last showing goes with its animation.
     delete m_anmintionView.data();
-    m_anmintionView = new MoView(QRect(), successView);
-    m_anmintionView->setObjectName(QStringLiteral("anmintionView"));
+    m_anmintionView = kit::named<MoView>(QStringLiteral("anmintionView"), QRect(), successView);
     m_anmintionView->setBackgroundColor(ui::systemOrangeColor());
     m_anmintionView->setCornerRadius(m_anmintionView->height() / 2.0);
     successView->hide();

@@ -1,5 +1,6 @@
 #include "wallet/orders/WaitPayTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "ui/Colors.h"
 #include "ui/RoundedBox.h"
 #include "ui/WalletButton.h"
@@ -24,10 +25,10 @@ WaitPayTableViewCell::WaitPayTableViewCell(const QString& reuseIdentifier, QWidg
     headImage = parts.head;
     name_label = parts.name;
     detail_label = parts.detail;
-    cancel_btn = new WalletButton(QStringLiteral("取消订单"), itemView);
-    cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
-    sure_btn = new WalletButton(QStringLiteral("确认支付"), itemView);
-    sure_btn->setObjectName(QStringLiteral("sure_btn"));
+    cancel_btn = kit::named<WalletButton>(QStringLiteral("cancel_btn"), QStringLiteral("取消订单"),
+                                          itemView);
+    sure_btn =
+        kit::named<WalletButton>(QStringLiteral("sure_btn"), QStringLiteral("确认支付"), itemView);
     connect(sure_btn, &QPushButton::clicked, this, &WaitPayTableViewCell::sureBtnAction);
     connect(cancel_btn, &QPushButton::clicked, this, &WaitPayTableViewCell::cancelBtnAction);
 }

@@ -1,6 +1,7 @@
 #include "wallet/records/MyWallectCollectionViewCell.h"
 
 #include "kit/core/Money.h"
+#include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
@@ -22,10 +23,8 @@ QString amount(const QString& text) {
 MyWallectCollectionViewCell::MyWallectCollectionViewCell(const QString& reuseIdentifier,
                                                          QWidget* parent)
     : BaseCollectionViewCell(reuseIdentifier, parent) {
-    name_label = new ElidedLabel(contentView());
-    name_label->setObjectName(QStringLiteral("name_label"));
-    stauts_label = new AmountLabel(contentView());
-    stauts_label->setObjectName(QStringLiteral("stauts_label"));
+    name_label = kit::named<ElidedLabel>(QStringLiteral("name_label"), contentView());
+    stauts_label = kit::named<AmountLabel>(QStringLiteral("stauts_label"), contentView());
     stauts_label->setAlignment(Qt::AlignCenter);
     auto* detail = new WrappingLabel(contentView());
     // The detail holds amounts: it shrinks rather than leave digits out.

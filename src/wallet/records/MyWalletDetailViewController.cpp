@@ -1,5 +1,6 @@
 #include "wallet/records/MyWalletDetailViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/NavigationController.h"
@@ -55,8 +56,8 @@ void MyWalletDetailViewController::viewDidLoad() {
     auto layout = std::make_unique<kit::CollectionViewFlowLayout>();
     layout->minimumLineSpacing = 0;
     layout->minimumInteritemSpacing = 0;
-    collectionView = new kit::CollectionView(std::move(layout), this);
-    collectionView->setObjectName(QStringLiteral("collectionView"));
+    collectionView =
+        kit::named<kit::CollectionView>(QStringLiteral("collectionView"), std::move(layout), this);
     // The seams between the cards show the screen's background.
     collectionView->setBackgroundColor(ui::screenBackgroundColor());
     collectionView->setDataSource(this);

@@ -1,8 +1,9 @@
 #include "wallet/withdrawal/MyWithDrawalView.h"
 
+#include "kit/drawing/View.h"
+#include "kit/screens/Window.h"
 #include "ui/Colors.h"
 #include "ui/TextHelpers.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
 #include <QPainter>
@@ -10,8 +11,8 @@
 MyWithDrawalView::MyWithDrawalView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("MyWithDrawalView"));
-    tableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView =
+        kit::named<kit::TableView>(QStringLiteral("tableView"), kit::TableView::Style::Plain, this);
     tableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     tableView->setAllowsSelection(false);
     tableView->setBackgroundColor(Qt::transparent);
@@ -28,7 +29,7 @@ void MyWithDrawalView::updataInfo() {
 qreal MyWithDrawalView::cellHeight(const QString& text) {
     QFont font;
     font.setPixelSize(WithDrawalTableViewCell::kNoticeFontPixels);
-    return ui::boundingRectWithSize(text, QSizeF(wallet::screenSize().width() - 20, 1e6), font)
+    return ui::boundingRectWithSize(text, QSizeF(kit::Window::screenSize().width() - 20, 1e6), font)
         .height();
 }
 
@@ -43,7 +44,7 @@ kit::TableViewCell* MyWithDrawalView::cellForRowAtIndexPath(kit::TableView* tabl
 }
 
 qreal MyWithDrawalView::heightForRowAtIndexPath(kit::TableView*, const kit::IndexPath&) {
-    return WithDrawalTableViewCell::rowHeight(wallet::screenSize().width());
+    return WithDrawalTableViewCell::rowHeight(kit::Window::screenSize().width());
 }
 
 void MyWithDrawalView::paintEvent(QPaintEvent*) {

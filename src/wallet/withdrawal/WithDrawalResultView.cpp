@@ -1,13 +1,14 @@
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/ViewController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
 #include "ui/RoundedBox.h"
 #include "ui/ViewHelpers.h"
 #include "ui/WalletButton.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/result/MoView.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@
 namespace {
 
 qreal sureSide() {
-    return wallet::screenSize().width() * 0.2535059331175836;
+    return kit::Window::screenSize().width() * 0.2535059331175836;
 }
 
 } // namespace
@@ -24,23 +25,20 @@ qreal sureSide() {
 WithDrawalResultView::WithDrawalResultView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("WithDrawalResultView"));
-    moView = new QWidget(this);
-    moView->setObjectName(QStringLiteral("moView"));
-    anmintionView = new MoView(QRect(), moView);
-    anmintionView->setObjectName(QStringLiteral("anmintionView"));
+    moView = kit::named<QWidget>(QStringLiteral("moView"), this);
+    anmintionView = kit::named<MoView>(QStringLiteral("anmintionView"), QRect(), moView);
     anmintionView->setBackgroundColor(ui::systemOrangeColor());
     anmintionView->setCornerRadius(anmintionView->height() / 2.0);
 
-    alerLabel = new kit::Label(QStringLiteral("提现申请已提交，请等待审核"), this);
-    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel = kit::named<kit::Label>(QStringLiteral("alerLabel"),
+                                       QStringLiteral("提现申请已提交，请等待审核"), this);
     alerLabel->setAlignment(Qt::AlignCenter);
     alerLabel->setWordWrap(true);
 
-    sureView = new RoundedBox(this);
-    sureView->setObjectName(QStringLiteral("sureView"));
+    sureView = kit::named<RoundedBox>(QStringLiteral("sureView"), this);
     sureView->setCornerRadius(sureSide() * 0.5);
-    sure_btn = new WalletButton(QStringLiteral("完成"), sureView);
-    sure_btn->setObjectName(QStringLiteral("sureBtn"));
+    sure_btn =
+        kit::named<WalletButton>(QStringLiteral("sureBtn"), QStringLiteral("完成"), sureView);
     sure_btn->setFillColor(ui::accentColor());
     sure_btn->setTitleColor(Qt::white);
     sure_btn->setCornerRadius(sureSide() * 0.5);

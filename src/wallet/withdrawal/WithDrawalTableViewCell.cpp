@@ -1,6 +1,8 @@
 #include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
@@ -10,7 +12,6 @@
 #include "ui/ViewHelpers.h"
 #include "ui/WalletButton.h"
 #include "ui/WrappingLabel.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
@@ -53,32 +54,26 @@ QPixmap chevron() {
 WithDrawalTableViewCell::WithDrawalTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : BaseTableViewCell(reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
-    cardView = new RoundedBox(contentView());
-    cardView->setObjectName(QStringLiteral("cardView"));
+    cardView = kit::named<RoundedBox>(QStringLiteral("cardView"), contentView());
     cardView->installEventFilter(this);
-    card_label = new kit::Label(cardView);
-    card_label->setObjectName(QStringLiteral("card_label"));
-    detail_label = new kit::Label(cardView);
-    detail_label->setObjectName(QStringLiteral("detail_label"));
+    card_label = kit::named<kit::Label>(QStringLiteral("card_label"), cardView);
+    detail_label = kit::named<kit::Label>(QStringLiteral("detail_label"), cardView);
     detail_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rightBtn = new kit::Label(cardView);
-    rightBtn->setObjectName(QStringLiteral("rightBtn"));
+    rightBtn = kit::named<kit::Label>(QStringLiteral("rightBtn"), cardView);
     rightBtn->setPixmap(chevron());
     rightBtn->setAlignment(Qt::AlignCenter);
     for (QLabel* label : {card_label, detail_label, rightBtn})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    commit_view = new RoundedBox(contentView());
-    commit_view->setObjectName(QStringLiteral("commit_view"));
-    commit_btn = new WalletButton(QStringLiteral("提现"), commit_view);
-    commit_btn->setObjectName(QStringLiteral("commit_btn"));
+    commit_view = kit::named<RoundedBox>(QStringLiteral("commit_view"), contentView());
+    commit_btn =
+        kit::named<WalletButton>(QStringLiteral("commit_btn"), QStringLiteral("提现"), commit_view);
     QFont buttonFont = commit_btn->font();
     buttonFont.setPixelSize(17);
     commit_btn->setFont(buttonFont);
     connect(commit_btn, &QPushButton::clicked, this, &WithDrawalTableViewCell::commit_btnTapped);
 
-    notice_label = new WrappingLabel(contentView());
-    notice_label->setObjectName(QStringLiteral("notice_label"));
+    notice_label = kit::named<WrappingLabel>(QStringLiteral("notice_label"), contentView());
     notice_label->setWordWrap(true);
     notice_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     notice_label->setText(noticeText());
@@ -114,7 +109,7 @@ QString WithDrawalTableViewCell::normalNumToBankNum(const QString& number) {
 
 void WithDrawalTableViewCell::awakeFromNib() {
     BaseTableViewCell::awakeFromNib();
-    const qreal width = wallet::screenSize().width();
+    const qreal width = kit::Window::screenSize().width();
     commit_view->setCornerRadius(pillHeight(width) * 0.5);
     commit_btn->setCornerRadius(pillHeight(width) * 0.5);
     cardView->setCornerRadius(8);
@@ -179,7 +174,7 @@ bool WithDrawalTableViewCell::eventFilter(QObject* watched, QEvent* event) {
 void WithDrawalTableViewCell::resizeEvent(QResizeEvent* event) {
     BaseTableViewCell::resizeEvent(event);
     const int w = width();
-    const qreal pill = pillHeight(wallet::screenSize().width());
+    const qreal pill = pillHeight(kit::Window::screenSize().width());
     cardView->setGeometry(10, kTop, w - 20, kCardHeight);
     commit_view->setGeometry(40, kTop + kCardHeight + kCardToButton, std::max(0, w - 80),
                              int(pill + 0.5));

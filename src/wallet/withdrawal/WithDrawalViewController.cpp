@@ -1,8 +1,10 @@
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
+#include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
@@ -14,7 +16,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/WalletButton.h"
-#include "wallet/WalletScreen.h"
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
 #include <QLabel>
@@ -66,59 +67,51 @@ void WithDrawalViewController::viewDidLoad() {
     naviBar()->setHiddenDetailBtn(false);
     naviBar()->setDelegate(this);
 
-    showMoneyView = new QWidget(this);
-    showMoneyView->setObjectName(QStringLiteral("showMoneyView"));
-    auto* caption = new kit::Label(QStringLiteral("可提现金额(元)"), showMoneyView);
-    caption->setObjectName(QStringLiteral("balanceCaption"));
+    showMoneyView = kit::named<QWidget>(QStringLiteral("showMoneyView"), this);
+    auto* caption = kit::named<kit::Label>(QStringLiteral("balanceCaption"),
+                                           QStringLiteral("可提现金额(元)"), showMoneyView);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setGeometry(0, 22, wallet::screenSize().width(), 20);
-    moneyLabel = new AmountLabel(showMoneyView);
-    moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
+    caption->setGeometry(0, 22, kit::Window::screenSize().width(), 20);
+    moneyLabel = kit::named<AmountLabel>(QStringLiteral("moneyLabel"), showMoneyView);
     moneyLabel->setAlignment(Qt::AlignCenter);
     moneyLabel->setText(sessionBalance().toString());
 
-    editView = new RoundedBox(this);
-    editView->setObjectName(QStringLiteral("editView"));
+    editView = kit::named<RoundedBox>(QStringLiteral("editView"), this);
     editView->setCornerRadius(8);
     editView->setFillColor(Qt::white);
-    auto* amountCaption = new kit::Label(QStringLiteral("提现金额"), editView);
-    amountCaption->setObjectName(QStringLiteral("amountCaption"));
+    auto* amountCaption = kit::named<kit::Label>(QStringLiteral("amountCaption"),
+                                                 QStringLiteral("提现金额"), editView);
     amountCaption->setGeometry(15, 0, 75, kRowHeight);
-    editMoneyTF = new kit::TextField(editView);
-    editMoneyTF->setObjectName(QStringLiteral("editMoneyTF"));
+    editMoneyTF = kit::named<kit::TextField>(QStringLiteral("editMoneyTF"), editView);
     editMoneyTF->setPlaceholderText(QStringLiteral("100至1000元，10的整数倍"));
-    codeTF = new kit::TextField(editView);
-    codeTF->setObjectName(QStringLiteral("codeTF"));
+    codeTF = kit::named<kit::TextField>(QStringLiteral("codeTF"), editView);
     codeTF->setPlaceholderText(QStringLiteral("请输入验证码"));
     for (kit::TextField* field : {editMoneyTF, codeTF})
         field->setFrame(false);
-    sendCodeView = new RoundedBox(editView);
-    sendCodeView->setObjectName(QStringLiteral("sendCodeView"));
+    sendCodeView = kit::named<RoundedBox>(QStringLiteral("sendCodeView"), editView);
     sendCodeView->setCornerRadius(5);
     sendCodeView->setBorder(1, ui::screenBackgroundColor());
-    send_code_btn = new SmsCountdownButton(QStringLiteral("获取验证码"), sendCodeView);
-    send_code_btn->setObjectName(QStringLiteral("sendCodeBtn"));
+    send_code_btn = kit::named<SmsCountdownButton>(QStringLiteral("sendCodeBtn"),
+                                                   QStringLiteral("获取验证码"), sendCodeView);
     send_code_btn->setFlat(true);
     connect(send_code_btn, &QPushButton::clicked, this, &WithDrawalViewController::sendCodeBtn);
-    actualView = new QWidget(editView);
-    actualView->setObjectName(QStringLiteral("actualView"));
-    actualLabel = new AmountLabel(actualView);
-    actualLabel->setObjectName(QStringLiteral("actualLabel"));
+    actualView = kit::named<QWidget>(QStringLiteral("actualView"), editView);
+    actualLabel = kit::named<AmountLabel>(QStringLiteral("actualLabel"), actualView);
     for (int i = 0; i < 2; ++i) {
         auto* line = new RoundedBox(editView);
         line->setFillColor(ui::screenBackgroundColor());
         m_separators.append(line);
     }
-    alerLabel = new kit::Label(QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
-    alerLabel->setObjectName(QStringLiteral("alerLabel"));
+    alerLabel =
+        kit::named<kit::Label>(QStringLiteral("alerLabel"),
+                               QStringLiteral("注：重庆地区的账户提现将扣除5%的手续费"), this);
     alerLabel->setWordWrap(true);
 
-    sureView = new RoundedBox(this);
-    sureView->setObjectName(QStringLiteral("sureView"));
-    const qreal pill = (wallet::screenSize().width() - 80) / 6.0;
+    sureView = kit::named<RoundedBox>(QStringLiteral("sureView"), this);
+    const qreal pill = (kit::Window::screenSize().width() - 80) / 6.0;
     sureView->setCornerRadius(pill * 0.5);
-    sure_btn = new WalletButton(QStringLiteral("确认提现"), sureView);
-    sure_btn->setObjectName(QStringLiteral("sureBtn"));
+    sure_btn =
+        kit::named<WalletButton>(QStringLiteral("sureBtn"), QStringLiteral("确认提现"), sureView);
     sure_btn->setFont(pixelFont(17));
     sure_btn->setFillColor(ui::accentColor(), ui::whitegrayColor());
     sure_btn->setTitleColor(Qt::white);
@@ -131,7 +124,8 @@ void WithDrawalViewController::viewDidLoad() {
     setIsBlowCongqing();
     textFieldChanged();
     layoutForm();
-    QVBUserInfo::setjianpianColorwithView(showMoneyView, wallet::screenSize().width(), kBandHeight);
+    QVBUserInfo::setjianpianColorwithView(showMoneyView, kit::Window::screenSize().width(),
+                                          kBandHeight);
 }
 
 void WithDrawalViewController::detailBtnClick() {
@@ -302,7 +296,7 @@ void WithDrawalViewController::layoutForm() {
         alerLabel->setGeometry(15, below + 8, w - 30, 18);
         below = alerLabel->geometry().bottom() + 1;
     }
-    const int pill = int((wallet::screenSize().width() - 80) / 6.0 + 0.5);
+    const int pill = int((kit::Window::screenSize().width() - 80) / 6.0 + 0.5);
     sureView->setGeometry(40, below + 30, w - 80, pill);
     sure_btn->setGeometry(sureView->rect());
 }
