@@ -13,9 +13,9 @@
 #include "kit/screens/TabBarController.h"
 #include "kit/services/AnalyticsService.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Images.h"
-#include "ui/InFlightGuard.h"
 #include "ui/ScreenHooks.h"
 #include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
@@ -105,7 +105,7 @@ void RootViewController::autoLogin() {
         return;
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const quint64 loginChanges = session->loginChanges();
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/login"), LoginViewController::loginParameters(name, digest),
         m_autoLoginGuard->success([this, name, digest, loginChanges](const kit::HttpOperation&,
                                                                      const QJsonValue& response) {

@@ -1,6 +1,7 @@
 #include "NetFixture.h"
 
 #include "kit/screens/StatusOverlay.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "support/ClosingPeer.h"
 #include "support/HeldAnswer.h"
@@ -24,8 +25,9 @@ protected:
 
     // Sends a change whose callbacks write into heard.
     void change(QObject* owner, const QString& path) {
-        HttpClient::POSTChange(
-            owner, path, {{"amount", "100"}},
+        guards.push_back(std::make_unique<InFlightGuard>());
+        HttpClient::change(
+            *guards.back(), owner, path, {{"amount", "100"}},
             [heard = heard](const QJsonObject& answer) {
                 heard->calls << "stored " + answer.value("data").toString();
             },
@@ -42,6 +44,8 @@ protected:
     }
 
     std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+    // One intent per change sent, so that the tests may send several at once.
+    std::vector<std::unique_ptr<InFlightGuard>> guards;
 };
 
 TEST_F(ChangeRequestTest, AChangeIsSentOnceWhenTheServerHangsUpAndFailsOnce) {
