@@ -122,4 +122,33 @@ TEST_F(ChangeRequestTest, TheStoredEffectOutlivesTheScreenButNotTheSession) {
     }
 }
 
+// The guard is part of the change: a second one of the same intent while the first is on its
+// way sends nothing, and the guard opens again with the answer.
+TEST_F(ChangeRequestTest, AChangeGoesOnlyWhenItsGuardOpensAnIntent) {
+    InFlightGuard guard;
+    int answers = 0;
+    const auto send = [&] {
+        return HttpClient::change(
+            guard, nullptr, "user/withdraw/add", {{"amount", "100"}}, {},
+            [&](const kit::HttpOperation&, const QJsonValue&) {
+                EXPECT_FALSE(guard.isInFlight());
+                ++answers;
+            },
+            [&](const kit::HttpOperation&, const kit::HttpError&) {
+                EXPECT_FALSE(guard.isInFlight());
+                ++answers;
+            });
+    };
+    EXPECT_TRUE(send());
+    EXPECT_TRUE(guard.isInFlight());
+    EXPECT_FALSE(send());
+    ASSERT_TRUE(support::waitFor([&] { return answers == 1; }));
+    support::waitForNetworkIdle();
+    clock->flush();
+    EXPECT_EQ(peer->requestsTo("user/withdraw/add").size(), 1u);
+    EXPECT_TRUE(send());
+    ASSERT_TRUE(support::waitFor([&] { return answers == 2; }));
+    EXPECT_EQ(peer->requestsTo("user/withdraw/add").size(), 2u);
+}
+
 } // namespace
