@@ -105,6 +105,7 @@ void RootViewController::autoLogin() {
         return;
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const quint64 loginChanges = session->loginChanges();
+    // A read: a login whose answer never comes opens no session that the app keeps.
     HttpClient::read(
         this, QStringLiteral("user/login"), LoginViewController::loginParameters(name, digest),
         m_autoLoginGuard->success([this, name, digest, loginChanges](const kit::HttpOperation&,

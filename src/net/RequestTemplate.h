@@ -13,16 +13,16 @@
 #include <functional>
 #include <memory>
 
-// The HTTP method of a request: the API takes reads as POST too, so the method says nothing of
+// The HTTP method of a read: the API takes reads as POST too, so the method says nothing of
 // whether a request changes state. That is the verb's to say: `read` or `change`.
 enum class HttpMethod { Post, Get };
 
 // How a request went out: as a read, or as a change (sent once, with its guard).
 enum class RequestKind { Read, Change };
 
-// The two verbs of the request layer, and the operations of a client class. Every step is looked up
-// on Client, so a class that hides a hook with its own static function gets its own behaviour from
-// the same template.
+// The two verbs of the request layer, read and change, and the operations of a client class.
+// Every step is looked up on Client, so a class that hides a hook with its own static function
+// gets its own behaviour from the same template.
 //
 // Every request names its owner, the screen or view that waits for the answer: when the owner
 // is destroyed first, the request is aborted, the overlay it showed goes, and neither callback
@@ -52,9 +52,11 @@ public:
     //   puts its effect into what the app keeps, unless a login or a logout came in between (the
     //   effect belonged to the session that sent it). Success and failure, what the screen shows,
     //   run only while the owner is there; the overlay goes with the owner, as for a read.
+    // A change is always a POST: Qt sends a GET again whatever the transport says, and only a
+    // body that it reads as it goes can be sent once.
     static bool change(InFlightGuard& guard, QObject* owner, const QString& path,
                        const QVariantMap& parameters, HttpStored stored, HttpSuccess success,
-                       HttpFailure failure, HttpMethod method = HttpMethod::Post) {
+                       HttpFailure failure) {
         if (!guard.begin(owner))
             return false;
         success = guard.success(std::move(success));
@@ -68,7 +70,7 @@ public:
         const quint64 session = QVBUserInfo::shareUserInfos()->loginChanges();
         const QString url = Client::fullUrlWith(path);
         watched(url, RequestKind::Change);
-        send(*manager, method, nullptr, url, sent,
+        send(*manager, HttpMethod::Post, nullptr, url, sent,
              answered(
                  [screen, session, stored = std::move(stored), success = std::move(success)](
                      const kit::HttpOperation& operation, const QJsonValue& response) {
@@ -89,8 +91,7 @@ public:
         return true;
     }
 
-    // The names the API's documentation gives the read verb, by method, with a path or a full
-    // address.
+    // The read verb by the name of its method, with a path or with a full address.
     static void POST(QObject* owner, const QString& path, const QVariantMap& parameters,
                      HttpSuccess success, HttpFailure failure) {
         read(owner, path, parameters, std::move(success), std::move(failure), HttpMethod::Post);

@@ -158,6 +158,7 @@ void MyInfoEditViewController::imagePicked(const QImage& image) {
     // One avatar at a time: the token, the upload and the save run as one intent.
     if (!m_avatarGuard->begin(this))
         return;
+    // A read: a token asked again is as good, and one never used stores nothing.
     HttpClient::read(
         this, QStringLiteral("user/getQiniuToken"), {},
         [this, image](const kit::HttpOperation&, const QJsonValue& response) {
