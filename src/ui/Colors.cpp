@@ -33,8 +33,8 @@ QColor accentColor() {
 QColor textColor() {
     return colorWithHexText(QStringLiteral("#5a5a5a"));
 }
-// The brand's "#afb9c1" made darker in the same hue: as light as it was, a time or a detail read
-// at 2:1 on white; this reads at 3:1 on the screen's background too.
+// The brand's "#afb9c1" darkened in the same hue: at the brand's lightness a time or a detail
+// reads at 2:1 on white; this reads at 3:1 on the screen's background too.
 QColor secondaryTextColor() {
     return colorWithHexText(QStringLiteral("#7d8790"));
 }
@@ -65,7 +65,7 @@ QColor groupBackgroundColor() {
 QColor fieldTextColor() {
     return QColor(58, 58, 58);
 }
-// Darker than the 153 grey it was, which read at 2.4:1 on the screen's background.
+// Dark enough to read at 3:1 on the screen's background, where a 153 grey reads at 2.4:1.
 QColor placeholderTextColor() {
     return QColor(128, 128, 128);
 }

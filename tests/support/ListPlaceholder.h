@@ -56,8 +56,8 @@ public:
     // With the list's screen opened on an empty first page: checks on pixels the placeholder of
     // the empty list, then of a refusal and a failure of page 1, and of an empty page after them;
     // where a failure offers a refresh, its button brings rows and a failure over those rows
-    // shows its text and button too. Page 1
-    // is asked for again by reload, by default the list's PagedRecordList as pulling down does.
+    // shows its text and button too. Page 1 is asked for again by reload, by default the list's
+    // PagedRecordList as pulling down does.
     void checkStates(kit::ScrollView* list, const PlaceholderLooks& looks,
                      std::function<void()> reload = {});
 

@@ -1,7 +1,10 @@
+#include "kit/network/HttpTransport.h"
+#include "kit/network/RemoteImageLoader.h"
 #include "kit/screens/Application.h"
 #include "ui/StyleSheet.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,9 +15,10 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
-// The sanitizer runtime of this compiler misreads the dynamic TLS of a library loaded at run time
-// (a Qt plugin) and its leak check then dies in its own tracer; without that interception the
-// leak check still scans every thread's stacks and static TLS.
+// The sanitizer runtime of this compiler can misread the dynamic TLS it tracks for the main thread
+// after many threads have come and gone (a test that starts a server per case), and its leak
+// check then dies in its own tracer; without that tracking it still scans every thread's stacks
+// and static TLS.
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
@@ -29,5 +33,14 @@ int main(int argc, char** argv) {
     // Screens are drawn as in the app, with its one style sheet.
     ui::installStyleSheet();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Requests still on their way are ended and their managers closed while the event loop is
+    // there, as the app does when it quits: otherwise the network thread may still hold what an
+    // abort posted to it when the process ends, and the leak check reports it.
+    kit::HttpTransport::abortRequestsInFlight();
+    kit::HttpTransport::abortRequestsInFlight(kit::RemoteImageLoader::shared()->network());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete kit::HttpTransport::sharedManager();
+    delete kit::RemoteImageLoader::shared()->network();
+    return result;
 }

@@ -110,7 +110,7 @@ quint64 RemoteImageLoader::load(const QUrl& url, Options options, Progress progr
             m_operations.at(id).shown = true;
         }
         m_operations.at(id).memoryAnswerPending = true;
-        // A refreshing load answers on the next turn of the event loop, as it always has: a
+        // A refreshing load answers on the next turn of the event loop, never inside the call: a
         // screen that asks before it lays itself out gets the picture at its laid-out size.
         post(this, [this, id, pixmap] {
             const auto it = m_operations.find(id);
