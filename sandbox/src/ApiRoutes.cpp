@@ -32,6 +32,7 @@ std::optional<ApiAnswer> ApiRoutes::call(const QString& path, DemoStore& store,
         return it->catalogue(store, request);
     std::optional<ApiAnswer> answer;
     QString why;
+    bool changed = false;
     const bool done = store.run(
         [&] {
             if (it->open) {
@@ -42,7 +43,9 @@ std::optional<ApiAnswer> ApiRoutes::call(const QString& path, DemoStore& store,
                 answer = ApiReply::expired();
             }
         },
-        &why);
+        &why, &changed);
+    if (changed)
+        store.changedBy(path);
     if (!done) {
         // Answered as done, the change would be lost: it is not done, and nothing of it is kept.
         qWarning("sandbox: %s refused, its change cannot be kept: %s", qPrintable(path),

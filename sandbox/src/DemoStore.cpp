@@ -385,7 +385,9 @@ void DemoStore::commit(Transaction& t) {
         QTextStream(stdout) << line << Qt::endl;
 }
 
-bool DemoStore::run(const std::function<void()>& work, QString* why) {
+bool DemoStore::run(const std::function<void()>& work, QString* why, bool* changed) {
+    if (changed)
+        *changed = false;
     try {
         {
             std::unique_ptr<SqliteDb> reader = takeReader();
@@ -404,6 +406,8 @@ bool DemoStore::run(const std::function<void()>& work, QString* why) {
                 return true;
         }
         std::lock_guard lock(m_writeMutex);
+        if (changed)
+            *changed = true;
         Transaction t(*this, *m_writer, true);
         work();
         commit(t);
@@ -413,6 +417,17 @@ bool DemoStore::run(const std::function<void()>& work, QString* why) {
             *why = QString::fromStdString(e.what());
         return false;
     }
+}
+
+void DemoStore::setChangeWatch(ChangeWatch watch) {
+    std::lock_guard lock(m_watchMutex);
+    m_changeWatch = std::move(watch);
+}
+
+void DemoStore::changedBy(const QString& path) const {
+    std::lock_guard lock(m_watchMutex);
+    if (m_changeWatch)
+        m_changeWatch(path);
 }
 
 void DemoStore::DirectAccess::lock() {

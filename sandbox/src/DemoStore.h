@@ -42,7 +42,14 @@ public:
     // Runs `work` as one transaction, possibly twice (see above): it must not do anything but
     // through the store until it returns. False, rolled back, with the reason, when the store
     // could not do it (a full disk).
-    bool run(const std::function<void()>& work, QString* why = nullptr);
+    // `changed`, when given, tells whether the work had to run as the writer.
+    bool run(const std::function<void()>& work, QString* why = nullptr, bool* changed = nullptr);
+
+    // For tests: hears what changed the store, by the path of the request that changed it, once
+    // that request is done.
+    using ChangeWatch = std::function<void(const QString& path)>;
+    void setChangeWatch(ChangeWatch watch);
+    void changedBy(const QString& path) const;
 
     // For tests and tools: `std::lock_guard lock(store.mutex())` opens a writing transaction on
     // this thread in which user(), addUser() and the rest may be called; what changed in the
@@ -148,6 +155,8 @@ private:
 
     std::mutex m_writeMutex; // one writer at a time
     std::unique_ptr<SqliteDb> m_writer;
+    mutable std::mutex m_watchMutex;
+    ChangeWatch m_changeWatch;
     mutable std::mutex m_readersMutex;
     mutable std::vector<std::unique_ptr<SqliteDb>> m_readers; // idle reading connections
     std::mutex m_uploadMutex; // one upload decided and written at a time

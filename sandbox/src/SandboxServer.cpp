@@ -262,6 +262,7 @@ struct SandboxServer::Private {
         // Refused as a cloud store refuses a scoped token's upload: the status and a reason.
         switch (store.keepUpload(token, key, bytes, &why)) {
         case DemoStore::Upload::Stored:
+            store.changedBy(QStringLiteral("upload"));
             sendJson(
                 res,
                 {{"key", key},

@@ -14,9 +14,9 @@
 #include "kit/screens/TabBarController.h"
 #include "kit/services/AnalyticsService.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Images.h"
-#include "ui/InFlightGuard.h"
 #include "ui/ScreenHooks.h"
 #include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
@@ -108,7 +108,8 @@ void RootViewController::autoLogin() {
         return;
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const quint64 loginChanges = session->loginChanges();
-    HttpClient::POST(
+    // A read: a login whose answer never comes opens no session that the app keeps.
+    HttpClient::read(
         this, QStringLiteral("user/login"), LoginViewController::loginParameters(name, digest),
         m_autoLoginGuard->success([this, name, digest, loginChanges](const kit::HttpOperation&,
                                                                      const QJsonValue& response) {

@@ -5,20 +5,13 @@
 // The client every screen uses: the base template with every request signed.
 class HttpClient : public BaseHttpClient, public RequestTemplate<HttpClient> {
 public:
+    using RequestTemplate<HttpClient>::read;
+    using RequestTemplate<HttpClient>::change;
     using RequestTemplate<HttpClient>::POST;
     using RequestTemplate<HttpClient>::GET;
-    using RequestTemplate<HttpClient>::POSTChange;
     using RequestTemplate<HttpClient>::POSTWithFullUrl;
     using RequestTemplate<HttpClient>::GETWithFullUrl;
-    using RequestTemplate<HttpClient>::POSTHeaderBody;
-    using RequestTemplate<HttpClient>::GETHeaderBody;
-    using RequestTemplate<HttpClient>::POSTWithFullUrlHeaderBody;
-    using RequestTemplate<HttpClient>::GETWithFullUrlHeaderBody;
-    using RequestTemplate<HttpClient>::POSTWithToken;
-    using RequestTemplate<HttpClient>::GETWithToken;
-    using RequestTemplate<HttpClient>::POSTParametersImages;
-    using RequestTemplate<HttpClient>::POSTWithTokenParametersImages;
-    using RequestTemplate<HttpClient>::imageParts;
+    using RequestTemplate<HttpClient>::setWatch;
 
     static void additionalOperatingWithManager(kit::HttpTransport& manager, QVariantMap& parameter);
     // Sets the "sign" and "appkey" headers of the transport.

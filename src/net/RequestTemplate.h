@@ -3,60 +3,47 @@
 #include "kit/network/HttpTransport.h"
 #include "kit/screens/StatusOverlay.h"
 #include "net/HttpCallbacks.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
-// The request operations of a client class. Every step is looked up on Client, so a class that
-// hides a hook with its own static function gets its own behaviour from the same template.
+// The HTTP method of a read: the API takes reads as POST too, so the method says nothing of
+// whether a request changes state. That is the verb's to say: `read` or `change`.
+enum class HttpMethod { Post, Get };
+
+// How a request went out: as a read, or as a change (sent once, with its guard).
+enum class RequestKind { Read, Change };
+
+// The two verbs of the request layer, read and change, and the operations of a client class.
+// Every step is looked up on Client, so a class that hides a hook with its own static function
+// gets its own behaviour from the same template.
 //
 // Every request names its owner, the screen or view that waits for the answer: when the owner
 // is destroyed first, the request is aborted, the overlay it showed goes, and neither callback
 // runs. A null owner stands for the app itself.
 template <class Client> class RequestTemplate {
 public:
-    static void POST(QObject* owner, const QString& path, const QVariantMap& parameters,
-                     HttpSuccess success, HttpFailure failure) {
-        Client::POSTWithFullUrl(owner, Client::fullUrlWith(path), parameters, std::move(success),
-                                std::move(failure));
-    }
-
-    static void GET(QObject* owner, const QString& path, const QVariantMap& parameters,
-                    HttpSuccess success, HttpFailure failure) {
-        Client::GETWithFullUrl(owner, Client::fullUrlWith(path), parameters, std::move(success),
-                               std::move(failure));
-    }
-
-    static void POSTWithFullUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
-                                HttpSuccess success, HttpFailure failure) {
-        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
-        QVariantMap sent = parameters;
-        Client::additionalOperatingWithManager(*manager, sent);
-        kit::StatusOverlay::showWithStatus(loadingStatus());
-        manager->POST(owner, url, sent, answered(std::move(success)), failed(std::move(failure)),
-                      &kit::StatusOverlay::dismiss);
-    }
-
-    static void GETWithFullUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
-                               HttpSuccess success, HttpFailure failure) {
-        kit::StatusOverlay::showWithStatus(loadingStatus());
-        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
-        QVariantMap sent = parameters;
-        Client::additionalOperatingWithManager(*manager, sent);
-        manager->GET(owner, url, sent, answered(std::move(success)), failed(std::move(failure)),
-                     &kit::StatusOverlay::dismiss);
+    // A request that leaves the server as it was: a list, a detail, a token, and the logins
+    // whose answer belongs to the screen that asked. It may be sent again by Qt's HTTP layer
+    // when its connection closes before the answer; it goes with its owner.
+    static void read(QObject* owner, const QString& path, const QVariantMap& parameters,
+                     HttpSuccess success, HttpFailure failure,
+                     HttpMethod method = HttpMethod::Post) {
+        readUrl(owner, Client::fullUrlWith(path), parameters, std::move(success),
+                std::move(failure), method);
     }
 
     // A request that changes state on the server: a payment, a withdrawal, a code sent by SMS, a
-    // saved form, the login that follows a registration. The caller says so by sending it here,
-    // and then:
+    // saved form, the login that follows a registration. It goes out only when `guard` opens an
+    // intent for it (one request per tap): false, and nothing sent, while the guard's last intent
+    // is in flight. The guard opens again when the answer or the failure comes, before the
+    // callbacks run, or when the owner goes. Then:
     // - it reaches the server at most once: when the connection closes before the answer, it is
     //   not sent again on its own; the failure comes as a lost connection, with its network
     //   message, and the user may try again;
@@ -65,8 +52,15 @@ public:
     //   puts its effect into what the app keeps, unless a login or a logout came in between (the
     //   effect belonged to the session that sent it). Success and failure, what the screen shows,
     //   run only while the owner is there; the overlay goes with the owner, as for a read.
-    static void POSTChange(QObject* owner, const QString& path, const QVariantMap& parameters,
-                           HttpStored stored, HttpSuccess success, HttpFailure failure) {
+    // A change is always a POST: Qt sends a GET again whatever the transport says, and only a
+    // body that it reads as it goes can be sent once.
+    static bool change(InFlightGuard& guard, QObject* owner, const QString& path,
+                       const QVariantMap& parameters, HttpStored stored, HttpSuccess success,
+                       HttpFailure failure) {
+        if (!guard.begin(owner))
+            return false;
+        success = guard.success(std::move(success));
+        failure = guard.failure(std::move(failure));
         std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
         manager->setRepeatable(false);
         QVariantMap sent = parameters;
@@ -74,125 +68,91 @@ public:
         kit::StatusOverlay::showWithStatus(loadingStatus());
         const auto screen = std::make_shared<Screen>(owner);
         const quint64 session = QVBUserInfo::shareUserInfos()->loginChanges();
-        manager->POST(
-            nullptr, Client::fullUrlWith(path), sent,
-            answered(
-                [screen, session, stored = std::move(stored), success = std::move(success)](
-                    const kit::HttpOperation& operation, const QJsonValue& response) {
-                    if (stored && Client::isSuccessResponse(response) &&
-                        QVBUserInfo::shareUserInfos()->loginChanges() == session)
-                        stored(response.toObject());
-                    if (success && screen->isThere())
-                        success(operation, response);
-                },
-                screen),
-            failed(
-                [screen, failure = std::move(failure)](const kit::HttpOperation& operation,
-                                                       const kit::HttpError& error) {
-                    if (failure && screen->isThere())
-                        failure(operation, error);
-                },
-                screen));
+        const QString url = Client::fullUrlWith(path);
+        watched(url, RequestKind::Change);
+        send(*manager, HttpMethod::Post, nullptr, url, sent,
+             answered(
+                 [screen, session, stored = std::move(stored), success = std::move(success)](
+                     const kit::HttpOperation& operation, const QJsonValue& response) {
+                     if (stored && Client::isSuccessResponse(response) &&
+                         QVBUserInfo::shareUserInfos()->loginChanges() == session)
+                         stored(response.toObject());
+                     if (success && screen->isThere())
+                         success(operation, response);
+                 },
+                 screen),
+             failed(
+                 [screen, failure = std::move(failure)](const kit::HttpOperation& operation,
+                                                        const kit::HttpError& error) {
+                     if (failure && screen->isThere())
+                         failure(operation, error);
+                 },
+                 screen));
+        return true;
     }
 
-    // Each header entry goes out as a request header of its name; the body is the parameters.
-    // Signed, read and mapped as above, without the overlay.
-    static void POSTHeaderBody(QObject* owner, const QString& path, const QVariantMap& header,
-                               const QVariantMap& body, HttpSuccess success, HttpFailure failure) {
-        Client::POSTWithFullUrlHeaderBody(owner, Client::fullUrlWith(path), header, body,
-                                          std::move(success), std::move(failure));
+    // The read verb by the name of its method, with a path or with a full address.
+    static void POST(QObject* owner, const QString& path, const QVariantMap& parameters,
+                     HttpSuccess success, HttpFailure failure) {
+        read(owner, path, parameters, std::move(success), std::move(failure), HttpMethod::Post);
     }
 
-    static void GETHeaderBody(QObject* owner, const QString& path, const QVariantMap& header,
-                              const QVariantMap& body, HttpSuccess success, HttpFailure failure) {
-        Client::GETWithFullUrlHeaderBody(owner, Client::fullUrlWith(path), header, body,
-                                         std::move(success), std::move(failure));
+    static void GET(QObject* owner, const QString& path, const QVariantMap& parameters,
+                    HttpSuccess success, HttpFailure failure) {
+        read(owner, path, parameters, std::move(success), std::move(failure), HttpMethod::Get);
     }
 
-    static void POSTWithFullUrlHeaderBody(QObject* owner, const QString& url,
-                                          const QVariantMap& header, const QVariantMap& body,
-                                          HttpSuccess success, HttpFailure failure) {
-        QVariantMap sent = body;
-        const auto manager = headerBodyManager(header, sent);
-        manager->POST(owner, url, sent, answered(std::move(success), false),
-                      failed(std::move(failure), false));
+    static void POSTWithFullUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
+                                HttpSuccess success, HttpFailure failure) {
+        readUrl(owner, url, parameters, std::move(success), std::move(failure), HttpMethod::Post);
     }
 
-    static void GETWithFullUrlHeaderBody(QObject* owner, const QString& url,
-                                         const QVariantMap& header, const QVariantMap& body,
-                                         HttpSuccess success, HttpFailure failure) {
-        QVariantMap sent = body;
-        const auto manager = headerBodyManager(header, sent);
-        manager->GET(owner, url, sent, answered(std::move(success), false),
-                     failed(std::move(failure), false));
+    static void GETWithFullUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
+                               HttpSuccess success, HttpFailure failure) {
+        readUrl(owner, url, parameters, std::move(success), std::move(failure), HttpMethod::Get);
     }
 
-    // The token hook, then the signing hook. The answer is read as above; a failure reaches the
-    // caller as the transport gave it, with no message. No overlay.
-    static void POSTWithToken(QObject* owner, const QString& path, const QVariantMap& parameters,
-                              HttpSuccess success, HttpFailure failure) {
-        QVariantMap sent = parameters;
-        const auto manager = tokenManager(sent);
-        manager->POST(owner, Client::fullUrlWith(path), sent, answered(std::move(success), false),
-                      unhandled(std::move(failure)));
-    }
-
-    static void GETWithToken(QObject* owner, const QString& path, const QVariantMap& parameters,
-                             HttpSuccess success, HttpFailure failure) {
-        QVariantMap sent = parameters;
-        const auto manager = tokenManager(sent);
-        manager->GET(owner, Client::fullUrlWith(path), sent, answered(std::move(success), false),
-                     unhandled(std::move(failure)));
-    }
-
-    // A signed multipart form: the parameters as text parts, then each picture as "filesimg",
-    // "image0.jpg", "image1.jpg"... (JPEG at half quality, PNG when no JPEG can be made). The
-    // answer is read as above; a failure reaches the caller as the transport gave it. No overlay.
-    static void POSTParametersImages(QObject* owner, const QString& path,
-                                     const QVariantMap& parameters, const QList<QImage>& images,
-                                     HttpSuccess success, HttpFailure failure) {
-        const auto manager = Client::defaultManager();
-        QVariantMap sent = parameters;
-        Client::additionalOperatingWithManager(*manager, sent);
-        manager->POSTMultipart(owner, Client::fullUrlWith(path), sent,
-                               imageParts(images, "filesimg", QStringLiteral("image"), 50),
-                               answered(std::move(success), false), unhandled(std::move(failure)));
-    }
-
-    // The same, signed and then given the token, with the pictures as "upload",
-    // "image22220.jpg"... at JPEG quality 0.4.
-    static void POSTWithTokenParametersImages(QObject* owner, const QString& path,
-                                              const QVariantMap& parameters,
-                                              const QList<QImage>& images, HttpSuccess success,
-                                              HttpFailure failure) {
-        const auto manager = Client::defaultManager();
-        QVariantMap sent = parameters;
-        Client::additionalOperatingWithManager(*manager, sent);
-        Client::addTokenWithParameter(sent, *manager);
-        manager->POSTMultipart(owner, Client::fullUrlWith(path), sent,
-                               imageParts(images, "upload", QStringLiteral("image2222"), 40),
-                               answered(std::move(success), false), unhandled(std::move(failure)));
-    }
-
-    // The pictures as file parts, each declared "image/jpeg" whatever it was encoded as.
-    static QList<kit::HttpTransport::FilePart> imageParts(const QList<QImage>& images,
-                                                          const QByteArray& name,
-                                                          const QString& prefix, int quality) {
-        QList<kit::HttpTransport::FilePart> parts;
-        for (int i = 0; i < images.size(); ++i) {
-            QString extension = QStringLiteral("jpg");
-            QByteArray data = encoded(images.at(i), "JPG", quality);
-            if (data.isEmpty()) {
-                extension = QStringLiteral("png");
-                data = encoded(images.at(i), "PNG", -1);
-            }
-            parts.append({name, prefix + QString::number(i) + QLatin1Char('.') + extension,
-                          QByteArrayLiteral("image/jpeg"), data});
-        }
-        return parts;
-    }
+    // For tests: hears each request as it goes out, with its address and its verb.
+    using Watch = std::function<void(const QString& url, RequestKind kind)>;
+    static void setWatch(Watch watch) { watchSlot() = std::move(watch); }
 
 private:
+    static void readUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
+                        HttpSuccess success, HttpFailure failure, HttpMethod method) {
+        // The GET shows its overlay before the transport is made, the POST once it is signed.
+        if (method == HttpMethod::Get)
+            kit::StatusOverlay::showWithStatus(loadingStatus());
+        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
+        QVariantMap sent = parameters;
+        Client::additionalOperatingWithManager(*manager, sent);
+        if (method == HttpMethod::Post)
+            kit::StatusOverlay::showWithStatus(loadingStatus());
+        watched(url, RequestKind::Read);
+        send(*manager, method, owner, url, sent, answered(std::move(success)),
+             failed(std::move(failure)), &kit::StatusOverlay::dismiss);
+    }
+
+    static void send(kit::HttpTransport& manager, HttpMethod method, QObject* owner,
+                     const QString& url, const QVariantMap& sent,
+                     kit::HttpTransport::Success success, kit::HttpTransport::Failure failure,
+                     kit::HttpTransport::Dropped dropped = {}) {
+        if (method == HttpMethod::Get)
+            manager.GET(owner, url, sent, std::move(success), std::move(failure),
+                        std::move(dropped));
+        else
+            manager.POST(owner, url, sent, std::move(success), std::move(failure),
+                         std::move(dropped));
+    }
+
+    static Watch& watchSlot() {
+        static Watch watch;
+        return watch;
+    }
+    static void watched(const QString& url, RequestKind kind) {
+        if (const Watch& watch = watchSlot())
+            watch(url, kind);
+    }
+
     // The owner of a request that outlives it: whether it is still there, and the overlay it
     // showed, which goes when it goes.
     class Screen {
@@ -238,55 +198,20 @@ private:
         };
     }
 
-    static QByteArray encoded(const QImage& image, const char* format, int quality) {
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.isNull() || !image.save(&buffer, format, quality))
-            return {};
-        return data;
-    }
-
-    static std::unique_ptr<kit::HttpTransport> headerBodyManager(const QVariantMap& header,
-                                                                 QVariantMap& sent) {
-        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
-        for (auto it = header.cbegin(); it != header.cend(); ++it)
-            manager->setValue(kit::HttpTransport::textForm(it.value()), it.key());
-        Client::additionalOperatingWithManager(*manager, sent);
-        return manager;
-    }
-
-    static std::unique_ptr<kit::HttpTransport> tokenManager(QVariantMap& sent) {
-        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
-        Client::addTokenWithParameter(sent, *manager);
-        Client::additionalOperatingWithManager(*manager, sent);
-        return manager;
-    }
-
-    static kit::HttpTransport::Failure unhandled(HttpFailure failure) {
-        return [failure = std::move(failure)](const kit::HttpOperation& operation,
-                                              const kit::HttpError& error) {
-            if (failure)
-                failure(operation, error);
-        };
-    }
-
     static QString loadingStatus() { return QStringLiteral("正在加载..."); }
 
-    static kit::HttpTransport::Success answered(HttpSuccess success, bool overlay = true) {
-        return [success = std::move(success), overlay](const kit::HttpOperation& operation,
-                                                       const QByteArray& body) {
-            if (overlay)
-                kit::StatusOverlay::dismiss();
+    static kit::HttpTransport::Success answered(HttpSuccess success) {
+        return [success = std::move(success)](const kit::HttpOperation& operation,
+                                              const QByteArray& body) {
+            kit::StatusOverlay::dismiss();
             Client::handleWithOperation(operation, body, success);
         };
     }
 
-    static kit::HttpTransport::Failure failed(HttpFailure failure, bool overlay = true) {
-        return [failure = std::move(failure), overlay](const kit::HttpOperation& operation,
-                                                       const kit::HttpError& error) {
-            if (overlay)
-                kit::StatusOverlay::dismiss();
+    static kit::HttpTransport::Failure failed(HttpFailure failure) {
+        return [failure = std::move(failure)](const kit::HttpOperation& operation,
+                                              const kit::HttpError& error) {
+            kit::StatusOverlay::dismiss();
             Client::failureHandleWithOperation(operation, error, failure);
         };
     }

@@ -98,9 +98,10 @@ void PagedRecordList::send(const Ticket& ticket) {
         failed(ticket);
     };
     if (m_request.method == Method::Get)
-        HttpClient::GET(this, m_request.path, parameters, std::move(success), std::move(failure));
+        HttpClient::read(this, m_request.path, parameters, std::move(success), std::move(failure),
+                         HttpMethod::Get);
     else
-        HttpClient::POST(this, m_request.path, parameters, std::move(success), std::move(failure));
+        HttpClient::read(this, m_request.path, parameters, std::move(success), std::move(failure));
 }
 
 void PagedRecordList::endRefreshing(const Ticket& ticket) {

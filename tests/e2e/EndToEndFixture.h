@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoStore.h"
 #include "SandboxServer.h"
 
 #include "account/login/LoginSettings.h"
@@ -13,6 +14,7 @@
 #include "kit/screens/TabBarController.h"
 #include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
+#include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
 #include "support/RootWindow.h"
@@ -31,7 +33,85 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+
+// How the app sent each request to a path that changed the sandbox's state. Such a request must
+// go as a change: sent once, with its guard, its stored effect kept when its screen has gone.
+// The paths below change the sandbox but go as reads on purpose.
+class SentKinds {
+public:
+    static const std::map<QString, QString>& deliberateReads() {
+        static const std::map<QString, QString> reads{
+            {QStringLiteral("user/login"),
+             QStringLiteral("the login screen's login and the automatic login: a login left "
+                            "before its answer logs nobody in, so the answer is the screen's "
+                            "alone (the login after a registration goes as a change)")},
+            {QStringLiteral("user/getQiniuToken"),
+             QStringLiteral("the upload token: answered the same every time, asked again at no "
+                            "cost")},
+            {QStringLiteral("user/message/get"), seenOnPageOne()},
+            {QStringLiteral("user/wallet/feedback/get"), seenOnPageOne()},
+            {QStringLiteral("user/wallet/withdraw/get"), seenOnPageOne()},
+            {QStringLiteral("upload"),
+             QStringLiteral("the cloud upload: the same bytes under the same key store the same "
+                            "file, and the save that follows is the change")},
+        };
+        return reads;
+    }
+
+    static QString seenOnPageOne() {
+        return QStringLiteral("a list's first page marks its records seen: the same however "
+                              "often it is read, and the list is its screen's alone");
+    }
+
+    void start(sandbox::DemoStore& store) {
+        clear();
+        store.setChangeWatch([this](const QString& path) {
+            std::lock_guard lock(m_mutex);
+            m_changing.insert(path);
+        });
+        const QString base = HttpClient::fullUrlWith(QString());
+        HttpClient::setWatch([this, base](const QString& url, RequestKind kind) {
+            if (!url.startsWith(base))
+                return;
+            std::lock_guard lock(m_mutex);
+            m_sent[url.mid(base.size())].insert(kind);
+        });
+    }
+    void stop(sandbox::DemoStore& store) {
+        store.setChangeWatch({});
+        HttpClient::setWatch({});
+    }
+    void clear() {
+        std::lock_guard lock(m_mutex);
+        m_changing.clear();
+        m_sent.clear();
+    }
+    // Each path that changed the sandbox and went as a read or around the request layer, with
+    // how it went; empty when every such path went as a change.
+    QStringList wrongKinds() const {
+        std::lock_guard lock(m_mutex);
+        QStringList wrong;
+        for (const QString& path : m_changing) {
+            if (deliberateReads().count(path))
+                continue;
+            const auto sent = m_sent.find(path);
+            if (sent == m_sent.end())
+                wrong << path + QStringLiteral(" (not through the request layer)");
+            else if (sent->second.count(RequestKind::Read))
+                wrong << path + QStringLiteral(" (sent as a read)");
+        }
+        return wrong;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<QString> m_changing;
+    std::map<QString, std::set<RequestKind>> m_sent;
+};
 
 // The real app window with its root navigation, talking over loopback HTTP to the sandbox server,
 // which runs in this process on a free port for the whole test program. App timers follow the
@@ -66,15 +146,19 @@ protected:
             {{QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving")},
              {QStringLiteral("defaultPictureUrl"), host + QStringLiteral("images/default.png")},
              {QStringLiteral("uploadUrl"), host + QStringLiteral("upload")}});
+        sentKinds.start(store());
         openRoot();
     }
 
     void TearDown() override {
+        // Every flow of these tests: whatever changed the sandbox went as a change.
+        EXPECT_EQ(sentKinds.wrongKinds().join("; ").toStdString(), "");
         closeRoot();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Kept-alive connections would hold the server's workers until they time out.
         kit::HttpTransport::sharedManager()->clearConnectionCache();
         kit::RemoteImageLoader::shared()->network()->clearConnectionCache();
+        sentKinds.stop(store());
         m_settings.restore();
         RootWindowTest::TearDown();
     }
@@ -217,6 +301,8 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, dy));
         clock->flush();
     }
+
+    SentKinds sentKinds;
 
 private:
     static inline std::unique_ptr<QTemporaryDir> s_dataDir;

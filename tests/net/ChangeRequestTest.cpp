@@ -1,6 +1,7 @@
 #include "NetFixture.h"
 
 #include "kit/screens/StatusOverlay.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "support/ClosingPeer.h"
 #include "support/HeldAnswer.h"
@@ -24,8 +25,9 @@ protected:
 
     // Sends a change whose callbacks write into heard.
     void change(QObject* owner, const QString& path) {
-        HttpClient::POSTChange(
-            owner, path, {{"amount", "100"}},
+        guards.push_back(std::make_unique<InFlightGuard>());
+        HttpClient::change(
+            *guards.back(), owner, path, {{"amount", "100"}},
             [heard = heard](const QJsonObject& answer) {
                 heard->calls << "stored " + answer.value("data").toString();
             },
@@ -42,6 +44,8 @@ protected:
     }
 
     std::shared_ptr<Heard> heard = std::make_shared<Heard>();
+    // One intent per change sent, so that the tests may send several at once.
+    std::vector<std::unique_ptr<InFlightGuard>> guards;
 };
 
 TEST_F(ChangeRequestTest, AChangeIsSentOnceWhenTheServerHangsUpAndFailsOnce) {
@@ -116,6 +120,35 @@ TEST_F(ChangeRequestTest, TheStoredEffectOutlivesTheScreenButNotTheSession) {
         delete screen;
         peer->clearRequests();
     }
+}
+
+// The guard is part of the change: a second one of the same intent while the first is on its
+// way sends nothing, and the guard opens again with the answer.
+TEST_F(ChangeRequestTest, AChangeGoesOnlyWhenItsGuardOpensAnIntent) {
+    InFlightGuard guard;
+    int answers = 0;
+    const auto send = [&] {
+        return HttpClient::change(
+            guard, nullptr, "user/withdraw/add", {{"amount", "100"}}, {},
+            [&](const kit::HttpOperation&, const QJsonValue&) {
+                EXPECT_FALSE(guard.isInFlight());
+                ++answers;
+            },
+            [&](const kit::HttpOperation&, const kit::HttpError&) {
+                EXPECT_FALSE(guard.isInFlight());
+                ++answers;
+            });
+    };
+    EXPECT_TRUE(send());
+    EXPECT_TRUE(guard.isInFlight());
+    EXPECT_FALSE(send());
+    ASSERT_TRUE(support::waitFor([&] { return answers == 1; }));
+    support::waitForNetworkIdle();
+    clock->flush();
+    EXPECT_EQ(peer->requestsTo("user/withdraw/add").size(), 1u);
+    EXPECT_TRUE(send());
+    ASSERT_TRUE(support::waitFor([&] { return answers == 2; }));
+    EXPECT_EQ(peer->requestsTo("user/withdraw/add").size(), 2u);
 }
 
 } // namespace

@@ -5,13 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
-
-const QString kSecret = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 // What one request of a variant heard back.
 struct Heard {
@@ -64,108 +61,7 @@ protected:
     std::shared_ptr<Heard> heard = std::make_shared<Heard>();
 };
 
-QImage picture(const QSize& size, const QColor& color) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 } // namespace
-
-TEST_F(RequestVariantsTest, HeaderAndBodyRequestsCarryTheHeadersSignedWithoutTheOverlay) {
-    peer->replyEnvelope("refused", QJsonObject{}, 7, QStringLiteral("不行"));
-    HttpClient::POSTHeaderBody(nullptr, "refused", {{"X-Client", "qvb"}}, {{"b", 2}, {"a", 1}},
-                               ok(), fail());
-    settle();
-    const auto post = only("refused");
-    EXPECT_EQ(post.method, "POST");
-    EXPECT_EQ(post.body, "a=1&b=2");
-    EXPECT_EQ(post.headers.value("x-client"), "qvb");
-    EXPECT_EQ(post.headers.value("sign"),
-              HttpClient::signWithParameter({{"a", 1}, {"b", 2}}, {}, kSecret));
-    // The envelope is read as for any request: the server's refusal shows.
-    EXPECT_EQ(heard->successes, 1);
-    EXPECT_EQ(shown(), QStringList{"不行"});
-    advance(1.5);
-
-    // The full-address GET, and the failure mapping of a status 500.
-    peer->on("busy", answer(500, "boom"));
-    heard = std::make_shared<Heard>();
-    HttpClient::GETWithFullUrlHeaderBody(nullptr, peer->apiBase() + "busy", {{"X-Page", 3}},
-                                         {{"id", 9}}, ok(), fail());
-    settle();
-    const auto get = only("busy");
-    EXPECT_TRUE(get.target.endsWith("busy?id=9"));
-    EXPECT_EQ(get.headers.value("x-page"), "3");
-    EXPECT_EQ(heard->failures, 1);
-    EXPECT_EQ(shown(), QStringList{"服务器忙"});
-}
-
-TEST_F(RequestVariantsTest, TokenRequestsHandTheTransportsFailureOnSilently) {
-    peer->replyEnvelope("tokened", QJsonObject{});
-    // The plain client sends the session's token; the signing client's hook sends none.
-    BaseHttpClient::POSTWithToken(nullptr, "tokened", {{"a", 1}}, ok(), fail());
-    settle();
-    EXPECT_EQ(only("tokened").headers.value("authorization"), "tok-42");
-    EXPECT_FALSE(only("tokened").headers.contains("sign"));
-    peer->clearRequests();
-    heard = std::make_shared<Heard>();
-    HttpClient::GETWithToken(nullptr, "tokened", {{"a", 1}}, ok(), fail());
-    settle();
-    EXPECT_FALSE(only("tokened").headers.contains("authorization"));
-    EXPECT_EQ(only("tokened").headers.value("sign"),
-              HttpClient::signWithParameter({{"a", 1}}, {}, kSecret));
-    EXPECT_EQ(heard->successes, 1);
-
-    peer->on("busy", answer(500, "boom"));
-    heard = std::make_shared<Heard>();
-    HttpClient::POSTWithToken(nullptr, "busy", {}, ok(), fail());
-    settle();
-    ASSERT_EQ(heard->failures, 1);
-    EXPECT_EQ(heard->error->description(), "Request failed: internal server error (500)");
-    EXPECT_TRUE(shown().isEmpty());
-}
-
-TEST_F(RequestVariantsTest, PicturesGoAsSignedMultipartJpegParts) {
-    peer->replyEnvelope("photos", QJsonObject{});
-    const QList<QImage> images{picture({40, 30}, Qt::red), picture({8, 8}, Qt::blue)};
-    HttpClient::POSTParametersImages(nullptr, "photos", {{"id", 5}}, images, ok(), fail());
-    settle();
-    EXPECT_EQ(heard->successes, 1);
-    const auto request = only("photos");
-    EXPECT_EQ(request.headers.value("sign"),
-              HttpClient::signWithParameter({{"id", 5}}, {}, kSecret));
-    ASSERT_EQ(request.parts.size(), 3u);
-    EXPECT_EQ(request.parts[2].name, "id");
-    EXPECT_EQ(request.parts[2].content, "5");
-    for (int i = 0; i < 2; ++i) {
-        const auto& part = request.parts[i];
-        EXPECT_EQ(part.name, "filesimg");
-        EXPECT_EQ(part.fileName, QStringLiteral("image%1.jpg").arg(i));
-        EXPECT_EQ(part.contentType, "image/jpeg");
-        const QImage sent = QImage::fromData(part.content, "JPG");
-        EXPECT_EQ(sent.size(), images[i].size());
-    }
-
-    // With the token: "upload" parts at a lower quality, the token hook after the signing one.
-    peer->replyEnvelope("avatar", QJsonObject{});
-    heard = std::make_shared<Heard>();
-    BaseHttpClient::POSTWithTokenParametersImages(nullptr, "avatar", {}, {images[0]}, ok(), fail());
-    settle();
-    const auto avatar = only("avatar");
-    EXPECT_EQ(avatar.headers.value("authorization"), "tok-42");
-    ASSERT_EQ(avatar.parts.size(), 1u);
-    EXPECT_EQ(avatar.parts[0].name, "upload");
-    EXPECT_EQ(avatar.parts[0].fileName, "image22220.jpg");
-
-    // A failure reaches the caller as the transport gave it, without a message.
-    heard = std::make_shared<Heard>();
-    HttpClient::POSTParametersImages(nullptr, "nowhere", {}, images, ok(), fail());
-    settle();
-    ASSERT_EQ(heard->failures, 1);
-    EXPECT_EQ(heard->error->statusCode, 404);
-    EXPECT_TRUE(shown().isEmpty());
-}
 
 TEST_F(RequestVariantsTest, UploadsSendTheBytesOrTheFileAsTheyAre) {
     peer->on("/store", [](const support::ApiPeer::Request& request) {

@@ -14,12 +14,12 @@
 #include "kit/text/Label.h"
 #include "kit/text/ShrinkToFitLabel.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
-#include "ui/InFlightGuard.h"
 #include "ui/NoDataSouce.h"
 #include "ui/PagedRecordList.h"
 #include "ui/WalletButton.h"
@@ -192,7 +192,7 @@ void MyInvitationViewController::showTotal(const QJsonObject& response, bool rel
 }
 
 void MyInvitationViewController::RecommendMerchantListRequest() {
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/recommendProfit/mch/get"), tokenOnly(),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             m_mchDataSouceArray.clear();
@@ -296,7 +296,7 @@ void MyInvitationViewController::detailBtnClick() {
 void MyInvitationViewController::invitationBtn() {
     if (!m_inviteGuard->begin(this))
         return;
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/recomendInfo/get"), tokenOnly(),
         m_inviteGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))

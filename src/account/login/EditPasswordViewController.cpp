@@ -10,11 +10,11 @@
 #include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 
 #include <QPushButton>
 
@@ -133,14 +133,13 @@ void EditPasswordViewController::sure_btn() {
         return;
     kit::StatusOverlay::showWithStatus(QStringLiteral("正在提交请求..."));
     const QString newDigest = passwordDigest(pasword_tf->text());
-    m_sendGuard->begin(this);
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/updatePassword"),
+    HttpClient::change(
+        *m_sendGuard, this, QStringLiteral("user/updatePassword"),
         {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
          {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
          {QStringLiteral("newPassword"), newDigest}},
         [newDigest](const QJsonObject&) { LoginSettings::setPasswordDigest(newDigest); },
-        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             kit::StatusOverlay::dismiss();
             if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
@@ -148,8 +147,6 @@ void EditPasswordViewController::sure_btn() {
                                                            kChangedSeconds);
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-        }),
-        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-            kit::StatusOverlay::dismiss();
-        }));
+        },
+        [](const kit::HttpOperation&, const kit::HttpError&) { kit::StatusOverlay::dismiss(); });
 }

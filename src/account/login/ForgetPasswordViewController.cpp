@@ -6,7 +6,7 @@
 #include "kit/screens/StatusOverlay.h"
 #include "kit/screens/Window.h"
 #include "net/HttpClient.h"
-#include "ui/InFlightGuard.h"
+#include "net/InFlightGuard.h"
 
 ForgetPasswordViewController::ForgetPasswordViewController(QWidget* parent)
     : SmsCodeFormViewController(parent) {
@@ -28,9 +28,8 @@ void ForgetPasswordViewController::setLoginConrest() {
 
 void ForgetPasswordViewController::submit(const QString& phone, const QString& code,
                                           const QString& digest) {
-    m_sendGuard->begin(this);
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/findPassword"),
+    HttpClient::change(
+        *m_sendGuard, this, QStringLiteral("user/findPassword"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
@@ -40,15 +39,13 @@ void ForgetPasswordViewController::submit(const QString& phone, const QString& c
             if (LoginSettings::userName() == phone)
                 LoginSettings::removePassword();
         },
-        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             kit::StatusOverlay::dismiss();
             if (login::hasLeft(this) || !HttpClient::isSuccessResponse(response))
                 return;
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
             kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("找回密码成功,请重新登录"));
-        }),
-        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-            kit::StatusOverlay::dismiss();
-        }));
+        },
+        [](const kit::HttpOperation&, const kit::HttpError&) { kit::StatusOverlay::dismiss(); });
 }

@@ -14,12 +14,12 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "ui/Images.h"
-#include "ui/InFlightGuard.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -216,7 +216,7 @@ void LoginViewController::login_btn() {
     const QString digest = passwordDigest(password_tf->text());
     m_loginGuard->begin(this);
     // A login cancelled before its answer logs nobody in: the answer is the screen's alone.
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/login"), loginParameters(phone, digest),
         m_loginGuard->success(
             [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {

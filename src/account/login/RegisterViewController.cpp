@@ -12,11 +12,11 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 
 #include <QEvent>
 #include <QJsonObject>
@@ -98,41 +98,38 @@ void RegisterViewController::clickProLabel() {
 
 void RegisterViewController::submit(const QString& phone, const QString& code,
                                     const QString& digest) {
-    m_sendGuard->begin(this);
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/register"),
+    HttpClient::change(
+        *m_sendGuard, this, QStringLiteral("user/register"),
         {{QStringLiteral("phone"), phone},
          {QStringLiteral("verifyCode"), code},
          {QStringLiteral("password"), digest}},
-        {}, m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        {},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
                 autoLogin();
-        }),
-        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-            kit::StatusOverlay::dismiss();
-        }));
+        },
+        [](const kit::HttpOperation&, const kit::HttpError&) { kit::StatusOverlay::dismiss(); });
 }
 
 void RegisterViewController::autoLogin() {
-    if (!valueValidated() || !m_sendGuard->begin(this))
+    if (!valueValidated())
         return;
     const QString phone = phone_num_tf->text();
     const QString digest = passwordDigest(password_tf->text());
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/login"), LoginViewController::loginParameters(phone, digest),
+    HttpClient::change(
+        *m_sendGuard, this, QStringLiteral("user/login"),
+        LoginViewController::loginParameters(phone, digest),
         [phone, digest](const QJsonObject& answer) {
             // Unlike a login on the login screen, no sign-in to the analytics.
             LoginViewController::keepLogin(phone, digest, answer);
         },
-        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             kit::StatusOverlay::dismiss();
             if (login::hasLeft(this) || !LoginViewController::opensSession(response))
                 return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("注册成功"),
                                                            kRegisteredSeconds);
             dismissViewControllerAnimated(true);
-        }),
-        m_sendGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
-            kit::StatusOverlay::dismiss();
-        }));
+        },
+        [](const kit::HttpOperation&, const kit::HttpError&) { kit::StatusOverlay::dismiss(); });
 }

@@ -7,10 +7,10 @@
 #include "kit/screens/Window.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "net/TextDigest.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/Verify.h"
 
@@ -175,14 +175,12 @@ void SmsCodeFormViewController::verifiBtnTapped() {
                                                        kPhoneCheckSeconds);
         return;
     }
-    m_codeGuard->begin(this);
-    HttpClient::POSTChange(
-        this, codePath(), {{QStringLiteral("phone"), phone}}, {},
-        m_codeGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
-                verifi_btn->start();
-        }),
-        m_codeGuard->failure({}));
+    HttpClient::change(*m_codeGuard, this, codePath(), {{QStringLiteral("phone"), phone}}, {},
+                       [this](const kit::HttpOperation&, const QJsonValue& response) {
+                           if (!login::hasLeft(this) && HttpClient::isSuccessResponse(response))
+                               verifi_btn->start();
+                       },
+                       {});
 }
 
 void SmsCodeFormViewController::login_btn() {

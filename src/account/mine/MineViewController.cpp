@@ -199,7 +199,7 @@ void MineViewController::functionItem(HomeVerticalBtn* item, const QString& imag
 void MineViewController::searchUserInfor() {
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const QString sent = session->token();
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/userBaseInfo/get"), {{QStringLiteral("token"), sent}},
         [this, sent](const kit::HttpOperation&, const QJsonValue& response) {
             QVBUserInfo* user = QVBUserInfo::shareUserInfos();

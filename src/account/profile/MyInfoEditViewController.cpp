@@ -16,9 +16,9 @@
 #include "kit/services/CloudUploadClient.h"
 #include "kit/services/PhotoPicker.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/InFlightGuard.h"
 #include "ui/MyWalletTableViewCell.h"
 #include "wallet/addresses/ShippingAddressListViewController.h"
 
@@ -159,7 +159,8 @@ void MyInfoEditViewController::imagePicked(const QImage& image) {
     // One avatar at a time: the token, the upload and the save run as one intent.
     if (!m_avatarGuard->begin(this))
         return;
-    HttpClient::POST(
+    // A read: a token asked again is as good, and one never used stores nothing.
+    HttpClient::read(
         this, QStringLiteral("user/getQiniuToken"), {},
         [this, image](const kit::HttpOperation&, const QJsonValue& response) {
             const QJsonValue token = response.toObject().value(QStringLiteral("data"));
@@ -202,8 +203,11 @@ void MyInfoEditViewController::avatarFailed() {
 void MyInfoEditViewController::saveAvatar(const QString& key) {
     const QVariantMap parameters{{QStringLiteral("avatar"), key},
                                  {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/userInfo/update"), parameters,
+    // The token and the upload held the intent; the save takes it over in the same turn, so no
+    // second avatar can start in between.
+    m_avatarGuard->end();
+    HttpClient::change(
+        *m_avatarGuard, this, QStringLiteral("user/userInfo/update"), parameters,
         [](const QJsonObject& answer) {
             const QJsonValue saved =
                 answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("avatar"));
@@ -214,7 +218,6 @@ void MyInfoEditViewController::saveAvatar(const QString& key) {
                 QStringLiteral("ChangeHeadImageSuccess"));
         },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
-            m_avatarGuard->end();
             if (!HttpClient::isSuccessResponse(response))
                 return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("头像修改成功"), 1.5);
@@ -222,7 +225,7 @@ void MyInfoEditViewController::saveAvatar(const QString& key) {
             if (navigation && navigation->topViewController() == this)
                 navigation->popViewControllerAnimated(true);
         },
-        [this](const kit::HttpOperation&, const kit::HttpError&) { m_avatarGuard->end(); });
+        {});
 }
 
 void MyInfoEditViewController::logout() {

@@ -8,9 +8,9 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 
 #include <QJsonObject>
 
@@ -75,12 +75,10 @@ void ReviseNickNameViewController::detailBtnClick() {
         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("请输入新的昵称"), 1.5);
         return;
     }
-    if (!m_saveGuard->begin(this))
-        return;
     const QVariantMap parameters{{QStringLiteral("realName"), nickName},
                                  {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/userInfo/update"), parameters,
+    HttpClient::change(
+        *m_saveGuard, this, QStringLiteral("user/userInfo/update"), parameters,
         [](const QJsonObject& answer) {
             const QJsonValue saved =
                 answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("nickName"));
@@ -90,15 +88,15 @@ void ReviseNickNameViewController::detailBtnClick() {
             kit::NotificationCenter::defaultCenter().postNotificationName(
                 QStringLiteral("ChangeNickNameSucces"));
         },
-        m_saveGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("昵称修改成功"), 1.5);
             kit::NavigationController* navigation = navigationController();
             if (navigation && navigation->topViewController() == this)
                 navigation->popViewControllerAnimated(true);
-        }),
-        m_saveGuard->failure({}));
+        },
+        {});
 }
 
 void ReviseNickNameViewController::layoutViews() {

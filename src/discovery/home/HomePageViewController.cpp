@@ -428,7 +428,7 @@ void HomePageViewController::endRefreshing() {
 void HomePageViewController::bannerRequrest(const QString& city) {
     Q_UNUSED(city); // the list's own city is the one asked for
     const HomeMerchantList::Ticket ticket = m_list.bannerTicket();
-    HttpClient::GET(
+    HttpClient::read(
         this, HomeMerchantList::bannerPath(), m_list.bannerParameters(),
         [this, ticket](const kit::HttpOperation&, const QJsonValue& response) {
             if (!m_list.isCurrentBanner(ticket))
@@ -453,19 +453,21 @@ void HomePageViewController::bannerRequrest(const QString& city) {
             if (!m_list.isCurrentBanner(ticket))
                 return;
             endRefreshing();
-        });
+        },
+        HttpMethod::Get);
 }
 
 void HomePageViewController::pageRequest(HomeMerchantList::Source source,
                                          const HomeMerchantList::Ticket& ticket) {
-    HttpClient::GET(
+    HttpClient::read(
         this, HomeMerchantList::path(source),
         m_list.pageParameters(source, ticket.page,
                               QVBUserInfo::shareUserInfos()->locationCoordinate()),
         [this, source, ticket](const kit::HttpOperation&, const QJsonValue& response) {
             pageAnswered(source, ticket, response);
         },
-        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) { pageFailed(ticket); });
+        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) { pageFailed(ticket); },
+        HttpMethod::Get);
 }
 
 void HomePageViewController::pageAnswered(HomeMerchantList::Source source,

@@ -158,7 +158,7 @@ bool MoreSortView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MoreSortView::sortRequest() {
-    HttpClient::GET(
+    HttpClient::read(
         this, QStringLiteral("mch/trades"), {},
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
@@ -170,7 +170,7 @@ void MoreSortView::sortRequest() {
                     m_dataSouceArray.append(SortModel::modelWithDic(item.toObject()));
             showCollectionView->reloadData();
         },
-        [](const kit::HttpOperation&, const kit::HttpError&) {});
+        [](const kit::HttpOperation&, const kit::HttpError&) {}, HttpMethod::Get);
 }
 
 int MoreSortView::numberOfItemsInSection(kit::CollectionView*, int) {

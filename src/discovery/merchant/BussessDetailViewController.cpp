@@ -71,7 +71,7 @@ void BussessDetailViewController::viewDidLoad() {
 
 void BussessDetailViewController::requestDetail() {
     const QString code = m_model ? m_model->code : QString();
-    HttpClient::GET(
+    HttpClient::read(
         this, QStringLiteral("mch/get"), {{QStringLiteral("code"), code}},
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
@@ -80,7 +80,7 @@ void BussessDetailViewController::requestDetail() {
                 response.toObject().value(QStringLiteral("data")).toObject());
             m_tableView->reloadData();
         },
-        [](const kit::HttpOperation&, const kit::HttpError&) {});
+        [](const kit::HttpOperation&, const kit::HttpError&) {}, HttpMethod::Get);
 }
 
 void BussessDetailViewController::requestComments() {
@@ -88,7 +88,7 @@ void BussessDetailViewController::requestComments() {
     const QVariantMap parameters{{QStringLiteral("mchCode"), code},
                                  {QStringLiteral("pageNo"), QStringLiteral("1")},
                                  {QStringLiteral("pageSize"), QStringLiteral("3")}};
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("mch/comment"), parameters,
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))

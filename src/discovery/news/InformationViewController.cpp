@@ -109,7 +109,7 @@ void InformationViewController::judgePlaceholder() {
 }
 
 void InformationViewController::getBannerRequest() {
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/information/topInfo/get"), {},
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
@@ -131,7 +131,7 @@ void InformationViewController::alldetailReqest(bool isRefresh) {
     const quint64 generation = m_listGeneration;
     const QVariantMap parameters{{QStringLiteral("pageNo"), m_page},
                                  {QStringLiteral("pageSize"), kPageSize}};
-    HttpClient::GET(
+    HttpClient::read(
         this, QStringLiteral("user/information/get"), parameters,
         [this, isRefresh, generation](const kit::HttpOperation&, const QJsonValue& response) {
             if (generation != m_listGeneration)
@@ -160,11 +160,12 @@ void InformationViewController::alldetailReqest(bool isRefresh) {
         [this, generation](const kit::HttpOperation&, const kit::HttpError&) {
             if (generation == m_listGeneration)
                 endRefreshing();
-        });
+        },
+        HttpMethod::Get);
 }
 
 void InformationViewController::getTopInfoRequest() {
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/information/title/get"), {},
         [](const kit::HttpOperation&, const QJsonValue&) {},
         [](const kit::HttpOperation&, const kit::HttpError&) {});

@@ -6,9 +6,9 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
@@ -274,20 +274,18 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
 
 void EditShippingAddressViewController::send(const QString& path, const QVariantMap& parameters,
                                              const QString& doneMessage) {
-    if (!m_sendGuard->begin(this))
-        return;
-    HttpClient::POSTChange(this, path, parameters, {},
-                           m_sendGuard->success([this, doneMessage](const kit::HttpOperation&,
-                                                                    const QJsonValue& response) {
-                               if (!HttpClient::isSuccessResponse(response))
-                                   return;
-                               showToast(doneMessage, 1.5);
-                               // The form is done: nothing more may be sent from it.
-                               m_sendGuard->begin(nullptr);
-                               if (kit::NavigationController* navigation = navigationController())
-                                   navigation->popViewControllerAnimated(true);
-                           }),
-                           m_sendGuard->failure(nullptr));
+    HttpClient::change(
+        *m_sendGuard, this, path, parameters, {},
+        [this, doneMessage](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
+                return;
+            showToast(doneMessage, 1.5);
+            // The form is done: nothing more may be sent from it.
+            m_sendGuard->begin(nullptr);
+            if (kit::NavigationController* navigation = navigationController())
+                navigation->popViewControllerAnimated(true);
+        },
+        nullptr);
 }
 
 void EditShippingAddressViewController::resizeEvent(QResizeEvent* event) {

@@ -3,9 +3,9 @@
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/InFlightGuard.h"
 #include "ui/ListScreen.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"
@@ -39,7 +39,7 @@ void ShippingAddressListViewController::viewWillAppear(bool animated) {
 void ShippingAddressListViewController::addressRequest() {
     const quint64 generation = ++m_listGeneration;
     const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    HttpClient::POST(
+    HttpClient::read(
         this, QStringLiteral("user/userInfo/address/get"), parameters,
         [this, generation](const kit::HttpOperation&, const QJsonValue& response) {
             if (generation != m_listGeneration || !HttpClient::isSuccessResponse(response))
@@ -94,20 +94,18 @@ void ShippingAddressListViewController::alertViewClickedButtonAtIndex(kit::Alert
 
 void ShippingAddressListViewController::makeDefault(
     const std::shared_ptr<ShippingAddressModel>& address) {
-    if (!m_defaultGuard->begin(this))
-        return;
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const QVariantMap parameters{{QStringLiteral("id"), address->addressId},
                                  {QStringLiteral("defaultFlag"), QStringLiteral("1")},
                                  {QStringLiteral("token"), session->token()},
                                  {QStringLiteral("userId"), session->userid()}};
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/userInfo/address/update"), parameters, {},
-        m_defaultGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+    HttpClient::change(
+        *m_defaultGuard, this, QStringLiteral("user/userInfo/address/update"), parameters, {},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 addressRequest();
-        }),
-        m_defaultGuard->failure(nullptr));
+        },
+        nullptr);
 }
 
 int ShippingAddressListViewController::numberOfRowsInSection(kit::TableView*, int) {

@@ -8,10 +8,10 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
@@ -180,8 +180,6 @@ void BingdingCardViewController::bingdingBtn() {
         toast(QStringLiteral("您的身份证号码格式不正确"), 1.5);
         return;
     }
-    if (!m_bindGuard->begin(this))
-        return;
     const QString account = bankCardNu->digits();
     const QString name = nameTF->text();
     const QVariantMap parameters = {
@@ -193,19 +191,19 @@ void BingdingCardViewController::bingdingBtn() {
         {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
         {QStringLiteral("identity"), idCardNUTF->text()},
     };
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/withdraw/bindBankcard/add"), parameters,
+    HttpClient::change(
+        *m_bindGuard, this, QStringLiteral("user/withdraw/bindBankcard/add"), parameters,
         [account, name](const QJsonObject&) {
             QVBUserInfo* session = QVBUserInfo::shareUserInfos();
             session->setBankAccount(account);
             session->setBankAccountRealName(name);
             session->setBindingFlag(QStringLiteral("1"));
         },
-        m_bindGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 bound();
-        }),
-        m_bindGuard->failure({}));
+        },
+        {});
 }
 
 void BingdingCardViewController::bound() {

@@ -6,12 +6,12 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextView.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
-#include "ui/InFlightGuard.h"
 #include "ui/RemoteImage.h"
 #include "ui/RoundedBox.h"
 #include "ui/RoundedImageLabel.h"
@@ -115,14 +115,14 @@ void CommentViewController::sure_btn() {
         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("请输入评论内容"), 1.5);
         return;
     }
-    if (!m_datamodel || !m_sendGuard->begin(this))
+    if (!m_datamodel)
         return;
     const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
                                  {QStringLiteral("id"), m_datamodel->commentId},
                                  {QStringLiteral("content"), content}};
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/comment/add"), parameters, {},
-        m_sendGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+    HttpClient::change(
+        *m_sendGuard, this, QStringLiteral("user/comment/add"), parameters, {},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("评论提交成功"), 1.5);
@@ -130,8 +130,8 @@ void CommentViewController::sure_btn() {
             m_sendGuard->begin(nullptr);
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-        }),
-        m_sendGuard->failure(nullptr));
+        },
+        nullptr);
 }
 
 void CommentViewController::mousePressEvent(QMouseEvent* event) {

@@ -5,11 +5,11 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 #include "ui/RoundedBox.h"
 #include "ui/WalletButton.h"
 #include "wallet/orders/PayViewDelegate.h"
@@ -151,19 +151,19 @@ void PayView::sureBtnAction() {
         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("请先输入密码"), 1.5);
         return;
     }
-    if (!m_dataModel || !m_payGuard->begin(this))
+    if (!m_dataModel)
         return;
     const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
                                  {QStringLiteral("orderId"), m_dataModel->orderId},
                                  {QStringLiteral("flag"), QStringLiteral("true")},
                                  {QStringLiteral("password"), passwordDigest(password)}};
     const quint64 showing = m_showing;
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/order/confirm"), parameters, {},
-        m_payGuard->success([this, showing](const kit::HttpOperation&, const QJsonValue& response) {
+    HttpClient::change(
+        *m_payGuard, this, QStringLiteral("user/order/confirm"), parameters, {},
+        [this, showing](const kit::HttpOperation&, const QJsonValue& response) {
             answered(showing, response);
-        }),
-        m_payGuard->failure(nullptr));
+        },
+        nullptr);
 }
 
 void PayView::answered(quint64 showing, const QJsonValue& response) {

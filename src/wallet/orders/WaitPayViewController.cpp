@@ -4,9 +4,9 @@
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
-#include "ui/InFlightGuard.h"
 #include "ui/ListScreen.h"
 #include "wallet/orders/PayView.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
@@ -105,20 +105,18 @@ void WaitPayViewController::alertViewClickedButtonAtIndex(kit::AlertView* alertV
 }
 
 void WaitPayViewController::cancelOrder(const std::shared_ptr<OrderModel>& order) {
-    if (!m_cancelGuard->begin(this))
-        return;
     const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
                                  {QStringLiteral("orderId"), order->orderId},
                                  {QStringLiteral("flag"), QStringLiteral("false")}};
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/order/confirm"), parameters, {},
-        m_cancelGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+    HttpClient::change(
+        *m_cancelGuard, this, QStringLiteral("user/order/confirm"), parameters, {},
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("取消成功"), 1.5);
             // A refused cancel reloads too: the order may have changed on the server.
             m_orderList->beginRefreshing();
-        }),
-        m_cancelGuard->failure(nullptr));
+        },
+        nullptr);
 }
 
 int WaitPayViewController::numberOfRowsInSection(kit::TableView*, int) {

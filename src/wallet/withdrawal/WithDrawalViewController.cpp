@@ -8,11 +8,11 @@
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
 #include "net/HttpClient.h"
+#include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
-#include "ui/InFlightGuard.h"
 #include "ui/RoundedBox.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/WalletButton.h"
@@ -210,16 +210,15 @@ std::optional<qint64> WithDrawalViewController::checkedAmount() {
 }
 
 void WithDrawalViewController::sendCodeBtn() {
-    if (m_withdrawn || !checkedAmount() || !m_codeGuard->begin(this))
+    if (m_withdrawn || !checkedAmount())
         return;
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/withdraw/sendVerifyCode"),
-        {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}}, {},
-        m_codeGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
-            if (HttpClient::isSuccessResponse(response) && !m_withdrawn)
-                send_code_btn->start();
-        }),
-        m_codeGuard->failure({}));
+    HttpClient::change(*m_codeGuard, this, QStringLiteral("user/withdraw/sendVerifyCode"),
+                       {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}}, {},
+                       [this](const kit::HttpOperation&, const QJsonValue& response) {
+                           if (HttpClient::isSuccessResponse(response) && !m_withdrawn)
+                               send_code_btn->start();
+                       },
+                       {});
 }
 
 void WithDrawalViewController::commentBtn() {
@@ -236,20 +235,19 @@ void WithDrawalViewController::commentBtn() {
         return;
     }
     const std::optional<qint64> amount = checkedAmount();
-    if (!amount || !m_withdrawGuard->begin(this))
+    if (!amount)
         return;
     const QVariantMap parameters = {
         {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
         {QStringLiteral("verifyCode"), codeTF->text()},
         {QStringLiteral("withdrawAmount"), QString::number(*amount)},
     };
-    HttpClient::POSTChange(
-        this, QStringLiteral("user/withdraw/add"), parameters, {},
-        m_withdrawGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
-            if (HttpClient::isSuccessResponse(response))
-                withDrawalSuccess();
-        }),
-        m_withdrawGuard->failure({}));
+    HttpClient::change(*m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters, {},
+                       [this](const kit::HttpOperation&, const QJsonValue& response) {
+                           if (HttpClient::isSuccessResponse(response))
+                               withDrawalSuccess();
+                       },
+                       {});
 }
 
 // The money has moved: nothing on the form may send again.

@@ -10,11 +10,12 @@ class QAbstractButton;
 // One request per intent for an action that changes state or moves money: while the action's
 // request is on its way the action cannot start again, so a double tap sends once. The guard
 // opens again when the answer or the failure arrives, or when the request's owner goes.
+// HttpClient::change takes the guard and does all of this itself:
 //
-//     if (!m_sendGuard->begin(this))
-//         return;
-//     HttpClient::POST(this, path, parameters, m_sendGuard->success(...),
-//     m_sendGuard->failure(...));
+//     HttpClient::change(*m_sendGuard, this, path, parameters, stored, success, failure);
+//
+// A read that must also go once per tap (a login whose answer is the screen's alone) begins the
+// guard by hand and wraps its callbacks in success() and failure().
 class InFlightGuard : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "ui/InFlightGuard.h"
+#include "net/InFlightGuard.h"
 
 #include "kit/screens/Window.h"
 #include "net/HttpClient.h"

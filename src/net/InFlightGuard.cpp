@@ -1,4 +1,4 @@
-#include "ui/InFlightGuard.h"
+#include "net/InFlightGuard.h"
 
 #include <QAbstractButton>
 
