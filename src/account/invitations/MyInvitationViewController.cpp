@@ -38,10 +38,6 @@ namespace {
 const char* const kProductionBundle = "com.qvb.palumorevco";
 constexpr int kHeadTop = BaseNavigationBar::kHeight;
 
-QVariantMap tokenOnly() {
-    return {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-}
-
 } // namespace
 
 MyInvitationViewController::MyInvitationViewController(QWidget* parent)
@@ -149,7 +145,7 @@ void MyInvitationViewController::viewDidLoad() {
     request.path = QStringLiteral("user/recommendProfit/get");
     request.pageSize = kPageSize;
     request.parameters = [this] {
-        QVariantMap parameters = tokenOnly();
+        QVariantMap parameters = QVBUserInfo::withSessionToken();
         parameters.insert(QStringLiteral("targetMchCode"), m_targetMchCodeId);
         return parameters;
     };
@@ -193,7 +189,7 @@ void MyInvitationViewController::showTotal(const QJsonObject& response, bool rel
 
 void MyInvitationViewController::RecommendMerchantListRequest() {
     HttpClient::read(
-        this, QStringLiteral("user/recommendProfit/mch/get"), tokenOnly(),
+        this, QStringLiteral("user/recommendProfit/mch/get"), QVBUserInfo::withSessionToken(),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             m_mchDataSouceArray.clear();
             if (HttpClient::isSuccessResponse(response)) {
@@ -297,7 +293,7 @@ void MyInvitationViewController::invitationBtn() {
     if (!m_inviteGuard->begin(this))
         return;
     HttpClient::read(
-        this, QStringLiteral("user/recomendInfo/get"), tokenOnly(),
+        this, QStringLiteral("user/recomendInfo/get"), QVBUserInfo::withSessionToken(),
         m_inviteGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;

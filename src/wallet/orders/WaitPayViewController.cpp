@@ -105,9 +105,9 @@ void WaitPayViewController::alertViewClickedButtonAtIndex(kit::AlertView* alertV
 }
 
 void WaitPayViewController::cancelOrder(const std::shared_ptr<OrderModel>& order) {
-    const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                                 {QStringLiteral("orderId"), order->orderId},
-                                 {QStringLiteral("flag"), QStringLiteral("false")}};
+    const QVariantMap parameters =
+        QVBUserInfo::withSessionToken({{QStringLiteral("orderId"), order->orderId},
+                                       {QStringLiteral("flag"), QStringLiteral("false")}});
     HttpClient::change(
         *m_cancelGuard, this, QStringLiteral("user/order/confirm"), parameters, {},
         [this](const kit::HttpOperation&, const QJsonValue& response) {

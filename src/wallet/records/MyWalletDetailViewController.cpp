@@ -83,9 +83,7 @@ void MyWalletDetailViewController::viewDidLoad() {
     PagedRecordList::Request request;
     request.path = pathForType(m_selectType);
     request.pageSize = kPageSize;
-    request.parameters = [] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    };
+    request.parameters = [] { return QVBUserInfo::withSessionToken(); };
     PagedRecordList::Placeholder placeholder;
     placeholder.emptyText = QStringLiteral("暂无历史记录");
     placeholder.picture = QStringLiteral("pic_2");
