@@ -92,6 +92,14 @@ public:
             return nullptr;
         return std::dynamic_pointer_cast<Model>(m_items.at(index));
     }
+    // Every item as itemAt gives it, in order: null for one of another model.
+    template <class Model> QList<std::shared_ptr<Model>> itemsAs() const {
+        QList<std::shared_ptr<Model>> models;
+        models.reserve(m_items.size());
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            models.append(itemAt<Model>(i));
+        return models;
+    }
     // The page the next pull-up asks for.
     int page() const { return m_page; }
     int pageSize() const { return m_request.pageSize; }

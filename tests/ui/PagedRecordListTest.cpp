@@ -201,6 +201,23 @@ TEST_F(PagedRecordListTest, PagesAdvanceOnlyAfterRecordsAndAPullDownStartsOver) 
     EXPECT_FALSE(refreshing());
 }
 
+TEST_F(PagedRecordListTest, ItemsAsGivesEveryRecordInOrderAndNullForAnotherModel) {
+    struct OtherRecord : BaseModel {
+        void readFromDic(const QJsonObject&) override {}
+    };
+    EXPECT_TRUE(screen->list->itemsAs<Record>().isEmpty());
+    setPage(1, ok(records("a", 3)));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(answered(1));
+    const QList<std::shared_ptr<Record>> all = screen->list->itemsAs<Record>();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.first()->id, "a1");
+    EXPECT_EQ(all.last()->id, "a3");
+    const QList<std::shared_ptr<OtherRecord>> others = screen->list->itemsAs<OtherRecord>();
+    ASSERT_EQ(others.size(), 3);
+    EXPECT_EQ(others.count(nullptr), 3);
+}
+
 TEST_F(PagedRecordListTest, AnEmptyListShowsItsOwnText) {
     screen->list->beginRefreshing();
     ASSERT_TRUE(answered(1));
