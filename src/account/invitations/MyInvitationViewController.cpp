@@ -4,7 +4,6 @@
 #include "kit/core/Money.h"
 #include "kit/data/JsonRead.h"
 #include "kit/drawing/View.h"
-#include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -111,17 +110,7 @@ void MyInvitationViewController::viewDidLoad() {
     connect(invitationButton, &QPushButton::clicked, this, [this] { invitationBtn(); });
     m_inviteGuard->setButton(invitationButton);
 
-    auto layout = std::make_unique<kit::CollectionViewFlowLayout>();
-    layout->minimumLineSpacing = 0;
-    layout->minimumInteritemSpacing = 0;
-    collectionView =
-        kit::named<kit::CollectionView>(QStringLiteral("collectionView"), std::move(layout), this);
-    // The seams between the cards show the screen's background.
-    collectionView->setBackgroundColor(ui::screenBackgroundColor());
-    collectionView->setDataSource(this);
-    collectionView->setDelegate(this);
-    collectionView->registerCellFactory(MyWallectCollectionViewCell::indentify(),
-                                        MyWallectCollectionViewCell::newCell());
+    collectionView = MyWallectCollectionViewCell::newCardGrid(this, this, this);
     collectionView->reloadData();
 
     backView()->setParent(this);
