@@ -343,9 +343,8 @@ class PagedRecordListPairTest : public PagedRecordListTest {
 protected:
     void SetUp() override {
         PagedRecordListTest::SetUp();
-        screen->list->setOptions({.resetPageOnReload = true,
-                                  .endsBothControls = true,
-                                  .keepsViewOnEmptyPullUp = true});
+        screen->list->setOptions(
+            {.resetPageOnReload = true, .endsBothControls = true, .keepsViewOnEmptyPullUp = true});
         screen->list->setPlaceholderRule([this](qsizetype) { ++viewShown; });
         screen->list->setReloading([this] { ++reloads; });
     }

@@ -9,8 +9,8 @@
 #include "discovery/home/SearchViewController.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/data/UserDefaults.h"
-#include "kit/drawing/View.h"
 #include "kit/drawing/GradientLayer.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/IntroPager.h"
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/NavigationController.h"
@@ -362,9 +362,8 @@ void HomePageViewController::startPaging() {
             return merchant;
         },
         placeholder);
-    m_paging->setOptions({.resetPageOnReload = true,
-                          .endsBothControls = true,
-                          .keepsViewOnEmptyPullUp = true});
+    m_paging->setOptions(
+        {.resetPageOnReload = true, .endsBothControls = true, .keepsViewOnEmptyPullUp = true});
     m_paging->setPlaceholderRule([this](qsizetype count) {
         NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, count,
                                                         m_bannerArray->size());
@@ -451,8 +450,8 @@ void HomePageViewController::bannerRequrest(const QString& city) {
                     m_bannerArray->append(HomeBannerModel::modelWithDic(item.toObject()));
             ++m_bannerVersion;
             NoDataSouce::setBannerRowHeight(
-                showTableView,
-                HomeMerchantList::bannerRowHeight(m_bannerArray->size(), kit::Window::screenSize().width()));
+                showTableView, HomeMerchantList::bannerRowHeight(
+                                   m_bannerArray->size(), kit::Window::screenSize().width()));
             // Banners that come after the page must not leave the page's placeholder stale.
             if (m_paging && m_paging->isShown())
                 NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_paging->count(),
@@ -474,7 +473,8 @@ int HomePageViewController::numberOfRowsInSection(kit::TableView*, int) {
 qreal HomePageViewController::heightForRowAtIndexPath(kit::TableView*,
                                                       const kit::IndexPath& indexPath) {
     if (indexPath.row == 0)
-        return HomeMerchantList::bannerRowHeight(m_bannerArray->size(), kit::Window::screenSize().width());
+        return HomeMerchantList::bannerRowHeight(m_bannerArray->size(),
+                                                 kit::Window::screenSize().width());
     return HomeMerchantList::kMerchantRowHeight;
 }
 
