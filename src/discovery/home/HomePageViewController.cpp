@@ -2,13 +2,13 @@
 
 #include "discovery/city/CityListViewController.h"
 #include "discovery/home/HomeDetailTableViewCell.h"
+#include "discovery/home/HomeGuide.h"
 #include "discovery/home/HomeHighqualityTableViewCell.h"
 #include "discovery/home/HomeMerchantListOpener.h"
 #include "discovery/home/HomePageCities.h"
 #include "discovery/home/MoreSortView.h"
 #include "discovery/home/SearchViewController.h"
 #include "kit/core/NotificationCenter.h"
-#include "kit/data/UserDefaults.h"
 #include "kit/drawing/GradientLayer.h"
 #include "kit/drawing/View.h"
 #include "kit/lists/IntroPager.h"
@@ -34,8 +34,6 @@
 
 namespace {
 
-const QString kIsFirstLaunch = QStringLiteral("isFirstLaunch");
-const QString kCommonlyUsedCity = QStringLiteral("CommonlyUsedCity");
 const QString kSearchKeyWord = QStringLiteral("SearchKeyWord");
 // The bundled pictures of the navigation bar's buttons and of the empty list.
 const QString kSearchIcon = QStringLiteral("icon_search_white");
@@ -114,7 +112,7 @@ void HomePageViewController::viewDidLoad() {
             searchKeyWord(note.userInfo.value(QStringLiteral("keyword")).toString());
         });
     // Nothing loads and nothing is located behind the first launch's guide.
-    if (kit::UserDefaults::standardUserDefaults().objectForKey(kIsFirstLaunch).isValid())
+    if (HomeGuide::wasEntered())
         initRequest();
     else
         showGuide();
@@ -183,35 +181,15 @@ void HomePageViewController::functionItem(HomeVerticalBtn* item, const QString& 
 // ---- First launch ----
 
 void HomePageViewController::showGuide() {
-    QList<kit::IntroPager::Page> pages;
-    for (int i = 1; i <= 4; ++i) {
-        const QPixmap picture = ui::imageNamed(QStringLiteral("guide_image%1").arg(i));
-        pages.append({picture, picture});
-    }
     QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController())
                                            : static_cast<QWidget*>(this);
-    auto* pager = new kit::IntroPager(pages, host);
-    pager->setGeometry(host->rect());
-    pager->setPageControlHidden(true);
-    const QSize screen = kit::Window::screenSize();
-    const int w = screen.width();
-    const int h = screen.height();
-    const int buttonWidth = int(w * 0.6);
-    const int buttonHeight = 150;
-    pager->setEnterButtonFrame(
-        QRect((w - buttonWidth) / 2, h - 30 - buttonHeight, buttonWidth, buttonHeight));
-    pager->setDidEnterCallback([this] { guideEntered(); });
-    pager->show();
-    pager->raise();
-    m_introductionView = pager;
+    m_introductionView = HomeGuide::show(host, [this] { guideEntered(); });
 }
 
 void HomePageViewController::guideEntered() {
     m_introductionView = nullptr;
     initRequest();
-    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-    defaults.setObject(QStringLiteral("1"), kIsFirstLaunch);
-    defaults.synchronize();
+    HomeGuide::rememberEntered();
 }
 
 // ---- Locating ----
@@ -256,22 +234,13 @@ void HomePageViewController::backBtnClick() {
     auto* cityList = new CityListViewController;
     cityList->delegate = this;
     cityList->arrayHotCity = HomePageCities::hotCities();
-    cityList->arrayHistoricalCity =
-        kit::UserDefaults::standardUserDefaults().objectForKey(kCommonlyUsedCity).toStringList();
+    cityList->arrayHistoricalCity = HomePageCities::recentCities();
     cityList->arrayLocatingCity = QStringList{m_locationCity};
     presentViewController(cityList, true);
 }
 
 void HomePageViewController::didClickedWithCityName(const QString& cityName) {
-    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-    const QVariant stored = defaults.objectForKey(kCommonlyUsedCity);
-    std::optional<QStringList> recent;
-    if (stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList)
-        recent = stored.toStringList();
-    defaults.setObject(HomePageCities::commonlyUsedCityAfterChoosing(recent, cityName),
-                       kCommonlyUsedCity);
-    defaults.synchronize();
-
+    HomePageCities::rememberChosenCity(cityName);
     m_cityChosen = true;
     naviBar()->setBackTitle(cityName);
     switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::City, cityName));
