@@ -405,11 +405,11 @@ void HomePageViewController::endRefreshing() {
 
 void HomePageViewController::bannerRequrest(const QString& city) {
     Q_UNUSED(city); // the list's own city is the one asked for
-    const quint64 ticket = m_list.cityGeneration();
+    const quint64 askedFor = m_list.cityGeneration();
     HttpClient::read(
         this, HomeMerchantList::bannerPath(), m_list.bannerParameters(),
-        [this, ticket](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!m_list.isCurrentBanner(ticket))
+        [this, askedFor](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!m_list.isCurrentBanner(askedFor))
                 return;
             if (!HttpClient::isSuccessResponse(response))
                 return;
@@ -427,8 +427,8 @@ void HomePageViewController::bannerRequrest(const QString& city) {
                                                                 m_bannerArray->size());
             showTableView->reloadData();
         },
-        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!m_list.isCurrentBanner(ticket))
+        [this, askedFor](const kit::HttpOperation&, const kit::HttpError&) {
+            if (!m_list.isCurrentBanner(askedFor))
                 return;
             endRefreshing();
         },
