@@ -73,23 +73,17 @@ void buildHomeList(benchmark::State& state) {
     const QList<QJsonValue> pages = answers();
     int cells = 0;
     for (auto _ : state) {
-        HomeMerchantList list;
         List rows;
         kit::TableView table;
         table.resize(375, 533);
         table.setDataSource(&rows);
         table.setDelegate(&rows);
         table.show();
-        list.beginReload();
         for (const QJsonValue& answer : pages) {
-            const HomeMerchantList::Ticket ticket = list.beginNextPage();
-            if (!list.isCurrent(ticket))
-                state.SkipWithError("stale page");
             const QJsonArray items =
                 answer.toObject().value("data").toObject().value("data").toArray();
             for (const QJsonValue& item : items)
                 rows.merchants.append(HomeBannerModel::modelWithDic(item.toObject()));
-            list.pageAnswered(items.size());
             table.reloadData();
             // The user has pulled up to the end of what is loaded.
             table.setContentOffset(QPointF(0, table.maximumContentOffset().y()), false);

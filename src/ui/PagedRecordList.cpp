@@ -15,16 +15,9 @@ PagedRecordList::PagedRecordList(kit::ScrollView* view, Request request, ReadIte
     , m_request(std::move(request))
     , m_readItem(std::move(readItem))
     , m_placeholder(std::move(placeholder)) {
-    // The controls and the placeholder may outlive this list inside the view for a moment.
+    installControls();
+    // The placeholder may outlive this list inside the view for a moment.
     QPointer<PagedRecordList> self(this);
-    kit::PullRefreshControl::addHeader(view, [self] {
-        if (self)
-            self->reload();
-    });
-    kit::PullRefreshControl::addFooter(view, [self] {
-        if (self)
-            self->loadNextPage();
-    });
     NoDataSouce::addNoDatasouceWithCallback(
         view,
         [self] {
@@ -35,6 +28,26 @@ PagedRecordList::PagedRecordList(kit::ScrollView* view, Request request, ReadIte
 }
 
 PagedRecordList::~PagedRecordList() = default;
+
+void PagedRecordList::installControls() {
+    // The controls may outlive this list inside the view for a moment.
+    QPointer<PagedRecordList> self(this);
+    kit::PullRefreshControl::addHeader(m_view, [self] {
+        if (self)
+            self->reload();
+    });
+    kit::PullRefreshControl::addFooter(m_view, [self] {
+        if (self)
+            self->loadNextPage();
+    });
+}
+
+void PagedRecordList::reinstallControls() {
+    kit::PullRefreshControl::removeHeader(m_view);
+    kit::PullRefreshControl::removeFooter(m_view);
+    m_footerTicket.reset();
+    installControls();
+}
 
 void PagedRecordList::setRequest(Request request) {
     m_request = std::move(request);
@@ -75,15 +88,21 @@ void PagedRecordList::beginRefreshing() {
 
 void PagedRecordList::reload() {
     ++m_generation;
+    if (m_options.resetPageOnReload)
+        m_page = 1;
     send({m_generation, 1, true});
+    if (m_reloading)
+        m_reloading();
 }
 
 void PagedRecordList::loadNextPage() {
     const Ticket ticket{m_generation, m_page, false};
-    // The same page of the same list is already on its way.
-    if (m_footerTicket == ticket)
-        return;
-    m_footerTicket = ticket;
+    if (!m_options.endsBothControls) {
+        // The same page of the same list is already on its way.
+        if (m_footerTicket == ticket)
+            return;
+        m_footerTicket = ticket;
+    }
     send(ticket);
 }
 
@@ -110,11 +129,27 @@ void PagedRecordList::endRefreshing(const Ticket& ticket) {
             header->endRefreshing();
         return;
     }
-    if (m_footerTicket != ticket)
-        return;
-    m_footerTicket.reset();
+    if (!m_options.endsBothControls) {
+        if (m_footerTicket != ticket)
+            return;
+        m_footerTicket.reset();
+    }
+    endFooter();
+}
+
+void PagedRecordList::endFooter() {
     if (auto* footer = kit::PullRefreshControl::footer(m_view))
         footer->endRefreshing();
+}
+
+void PagedRecordList::endUnanswered(const Ticket& ticket) {
+    if (!m_options.endsBothControls) {
+        endRefreshing(ticket);
+        return;
+    }
+    if (auto* header = kit::PullRefreshControl::header(m_view))
+        header->endRefreshing();
+    endFooter();
 }
 
 void PagedRecordList::answered(const Ticket& ticket, const QJsonValue& response) {
@@ -126,7 +161,7 @@ void PagedRecordList::answered(const Ticket& ticket, const QJsonValue& response)
         return;
     }
     if (!HttpClient::isSuccessResponse(response)) {
-        endRefreshing(ticket);
+        endUnanswered(ticket);
         if (!m_placeholder.refusalText.isEmpty())
             NoDataSouce::showRereshBtnwithALerString(m_view, m_placeholder.refusalText);
         return;
@@ -137,7 +172,9 @@ void PagedRecordList::answered(const Ticket& ticket, const QJsonValue& response)
         endRefreshing(ticket);
     }
     // The footer ends in every case; a pull-up of the replaced list is no longer awaited.
-    if (m_footerTicket)
+    if (m_options.endsBothControls)
+        endFooter();
+    else if (m_footerTicket)
         endRefreshing(*m_footerTicket);
 
     const QJsonArray records = response.toObject()
@@ -156,6 +193,9 @@ void PagedRecordList::answered(const Ticket& ticket, const QJsonValue& response)
     }
     if (added > 0)
         ++m_page;
+    if (m_options.keepsViewOnEmptyPullUp && !ticket.reload && added == 0 && m_shown)
+        return;
+    m_shown = true;
 
     if (m_placeholderRule)
         m_placeholderRule(m_items.size());
@@ -172,13 +212,16 @@ void PagedRecordList::failed(const Ticket& ticket) {
             endRefreshing(ticket);
         return;
     }
-    endRefreshing(ticket);
+    endUnanswered(ticket);
+    m_shown = false;
     if (!m_placeholder.failureText.isEmpty())
         NoDataSouce::showRereshBtnwithALerString(m_view, m_placeholder.failureText);
 }
 
 bool PagedRecordList::isCurrent(const Ticket& ticket) const {
-    return ticket.generation == m_generation && (ticket.reload || ticket.page == m_page);
+    if (ticket.generation != m_generation)
+        return false;
+    return (ticket.reload && !m_options.resetPageOnReload) || ticket.page == m_page;
 }
 
 void PagedRecordList::reloadView() {

@@ -50,6 +50,19 @@ public:
         // Shown with the refresh button after an answer whose code is not "0"; empty: nothing.
         QString refusalText;
     };
+    // A list whose header and footer run as one pair over one page counter (the home list's
+    // way); every flag off is the rule above.
+    struct Options {
+        // The page goes back to 1 as a reload starts, and a reload's answer is current only
+        // while page 1 is still the next page, like a pull-up's.
+        bool resetPageOnReload = false;
+        // Every pull-up is sent; any answer of a pull-up, late or not, ends the footer, and a
+        // failed or refused page ends the header and the footer.
+        bool endsBothControls = false;
+        // A pull-up that brings nothing leaves the view as it is while it shows the records:
+        // reloading would only lay out and draw every visible row again.
+        bool keepsViewOnEmptyPullUp = false;
+    };
 
     // The list belongs to the view and goes with it; so do its requests.
     PagedRecordList(kit::ScrollView* view, Request request, ReadItem readItem,
@@ -71,6 +84,12 @@ public:
     void setPlaceholderRule(std::function<void(qsizetype itemCount)> rule);
     // Runs after each applied answer with the whole answer, for what it holds beside the records.
     void setAnswered(std::function<void(const QJsonObject& response, bool reload)> answered);
+    void setOptions(Options options) { m_options = options; }
+    // Runs as each reload has sent its page 1, for what a screen asks for beside it.
+    void setReloading(std::function<void()> reloading) { m_reloading = std::move(reloading); }
+    // Puts a new header and footer on the view in place of the present ones (which end any
+    // refresh they show); the view's other controls stay.
+    void reinstallControls();
 
     // Forgets the records shown (a list for another filter that must not show the old one's
     // rows meanwhile): the view is emptied, the next pull-up asks for page 1 and answers asked
@@ -92,14 +111,16 @@ public:
             return nullptr;
         return std::dynamic_pointer_cast<Model>(m_items.at(index));
     }
-    // Every item as itemAt gives it, in order: null for one of another model.
     template <class Model> QList<std::shared_ptr<Model>> itemsAs() const {
-        QList<std::shared_ptr<Model>> models;
-        models.reserve(m_items.size());
-        for (qsizetype i = 0; i < m_items.size(); ++i)
-            models.append(itemAt<Model>(i));
-        return models;
+        QList<std::shared_ptr<Model>> out;
+        out.reserve(m_items.size());
+        for (const std::shared_ptr<BaseModel>& item : m_items)
+            if (auto model = std::dynamic_pointer_cast<Model>(item))
+                out.append(std::move(model));
+        return out;
     }
+    // The view reflects the records: the last answer was applied and no failure came since.
+    bool isShown() const { return m_shown; }
     // The page the next pull-up asks for.
     int page() const { return m_page; }
     int pageSize() const { return m_request.pageSize; }
@@ -119,15 +140,22 @@ private:
     // Ends the refresh that this ticket's request runs, if that refresh is still its own.
     void endRefreshing(const Ticket& ticket);
     void reloadView();
+    void endFooter();
+    // A page that brought no records: ends its own control, or both under endsBothControls.
+    void endUnanswered(const Ticket& ticket);
+    void installControls();
 
     QPointer<kit::ScrollView> m_view;
     Request m_request;
     ReadItem m_readItem;
     Placeholder m_placeholder;
+    Options m_options;
     std::function<void(qsizetype)> m_placeholderRule;
     std::function<void(const QJsonObject&, bool)> m_answered;
+    std::function<void()> m_reloading;
     Items m_items;
     int m_page = 1;
+    bool m_shown = false;
     quint64 m_generation = 0;
     // The pull-up on its way, which the footer shows refreshing.
     std::optional<Ticket> m_footerTicket;

@@ -157,41 +157,14 @@ TEST(HomeMerchantListTest, KeywordClearsTheIndustryAndACityKeepsIt) {
     EXPECT_EQ(list.currentCity(), QStringLiteral("重庆市"));
 }
 
-TEST(HomeMerchantListTest, OnePageCounterMovesOnlyAfterAPageWithItems) {
+TEST(HomeMerchantListTest, BannersOfAnEarlierCityAreStale) {
     List list;
-    EXPECT_EQ(list.page(), 0);
-    List::Ticket first = list.beginReload();
-    EXPECT_EQ(first.page, 1);
-    list.pageAnswered(20);
-    list.pageAnswered(0);
-    EXPECT_EQ(list.page(), 2);
-    list.pageAnswered(5);
-    EXPECT_EQ(list.page(), 3);
-    // A switch begins again at page 1.
-    list.apply(List::switchFor(List::Trigger::Digital));
-    EXPECT_EQ(list.beginReload().page, 1);
-}
-
-TEST(HomeMerchantListTest, AnswersOfAnEarlierModeCityOrPageAreStale) {
-    List list;
-    List::Ticket reload = list.beginReload();
-    EXPECT_TRUE(list.isCurrent(reload));
-    list.pageAnswered(20);
-    List::Ticket nextPage = list.beginNextPage();
-    EXPECT_TRUE(list.isCurrent(nextPage));
-    List::Ticket banner = list.bannerTicket();
-
-    // A pull-down while page 2 is on its way: page 2 belongs to the old list.
-    List::Ticket again = list.beginReload();
-    EXPECT_FALSE(list.isCurrent(nextPage));
-    EXPECT_TRUE(list.isCurrent(again));
-
+    const quint64 banner = list.cityGeneration();
     list.apply(List::switchFor(List::Trigger::City, QStringLiteral("重庆市")));
-    EXPECT_FALSE(list.isCurrent(again));
     EXPECT_FALSE(list.isCurrentBanner(banner));
-    EXPECT_TRUE(list.isCurrentBanner(list.bannerTicket()));
+    EXPECT_TRUE(list.isCurrentBanner(list.cityGeneration()));
     // An industry switch keeps the city's banners.
-    List::Ticket chongqing = list.bannerTicket();
+    const quint64 chongqing = list.cityGeneration();
     list.apply(List::switchFor(List::Trigger::Hotel));
     EXPECT_TRUE(list.isCurrentBanner(chongqing));
 }

@@ -201,7 +201,7 @@ TEST_F(PagedRecordListTest, PagesAdvanceOnlyAfterRecordsAndAPullDownStartsOver) 
     EXPECT_FALSE(refreshing());
 }
 
-TEST_F(PagedRecordListTest, ItemsAsGivesEveryRecordInOrderAndNullForAnotherModel) {
+TEST_F(PagedRecordListTest, ItemsAsGivesEveryRecordInOrderAndLeavesOutOtherModels) {
     struct OtherRecord : BaseModel {
         void readFromDic(const QJsonObject&) override {}
     };
@@ -213,9 +213,7 @@ TEST_F(PagedRecordListTest, ItemsAsGivesEveryRecordInOrderAndNullForAnotherModel
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.first()->id, "a1");
     EXPECT_EQ(all.last()->id, "a3");
-    const QList<std::shared_ptr<OtherRecord>> others = screen->list->itemsAs<OtherRecord>();
-    ASSERT_EQ(others.size(), 3);
-    EXPECT_EQ(others.count(nullptr), 3);
+    EXPECT_TRUE(screen->list->itemsAs<OtherRecord>().isEmpty());
 }
 
 TEST_F(PagedRecordListTest, AnEmptyListShowsItsOwnText) {
@@ -354,3 +352,110 @@ TEST_F(PagedRecordListTest, TheListGoesWithItsViewAndHearsNothingAfter) {
 }
 
 } // namespace
+
+// The home list's way: header and footer as one pair over one page counter.
+class PagedRecordListPairTest : public PagedRecordListTest {
+protected:
+    void SetUp() override {
+        PagedRecordListTest::SetUp();
+        screen->list->setOptions(
+            {.resetPageOnReload = true, .endsBothControls = true, .keepsViewOnEmptyPullUp = true});
+        screen->list->setPlaceholderRule([this](qsizetype) { ++viewShown; });
+        screen->list->setReloading([this] { ++reloads; });
+    }
+    int viewShown = 0;
+    int reloads = 0;
+};
+
+TEST_F(PagedRecordListPairTest, OnePageCounterStartsOverAsAReloadStarts) {
+    setPage(1, ok(records("a", 10)));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(screen->list->page(), 2);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(screen->list->isShown());
+
+    // A pull-up that brings nothing moves no page and leaves the view as it is.
+    footer()->beginRefreshing();
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(screen->list->page(), 2);
+    EXPECT_EQ(viewShown, 1);
+    EXPECT_FALSE(footer()->isRefreshing());
+    setPage(2, ok(records("b", 5)));
+    footer()->beginRefreshing();
+    ASSERT_TRUE(answered(3));
+    EXPECT_EQ(screen->list->page(), 3);
+    EXPECT_EQ(viewShown, 2);
+
+    auto held = std::make_shared<HeldAnswer>();
+    setPage(1, ok(records("n", 2), held));
+    screen->list->reload();
+    EXPECT_EQ(screen->list->page(), 1);
+    EXPECT_EQ(reloads, 2);
+    held->release();
+    ASSERT_TRUE(answered(4));
+    EXPECT_EQ(ids(), (QStringList{"n1", "n2"}));
+    EXPECT_EQ(screen->list->page(), 2);
+}
+
+TEST_F(PagedRecordListPairTest, ControlsEndTogetherAndLatePagesAreDropped) {
+    setPage(1, ok(records("a", 10)));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(answered(1));
+
+    // A pull-up overtaken by a pull-down: its page no longer follows, and when it comes late it
+    // still ends the footer, whichever pull-up the footer shows by then.
+    auto late = std::make_shared<HeldAnswer>();
+    setPage(2, ok(records("late", 10), late));
+    footer()->beginRefreshing();
+    ASSERT_TRUE(support::waitFor([&] { return sent() == 2; }));
+    setPage(1, ok(records("new", 3)));
+    screen->list->reload();
+    ASSERT_TRUE(support::waitFor([&] { return ids() == QStringList{"new1", "new2", "new3"}; }));
+    auto next = std::make_shared<HeldAnswer>();
+    setPage(2, ok(records("next", 1), next));
+    footer()->beginRefreshing();
+    ASSERT_TRUE(support::waitFor([&] { return sent() == 4; }));
+    late->release();
+    ASSERT_TRUE(support::waitFor([&] { return !footer()->isRefreshing(); }));
+    EXPECT_EQ(ids(), (QStringList{"new1", "new2", "new3"}));
+    next->release();
+    ASSERT_TRUE(support::waitFor([&] { return ids().size() == 4; }));
+
+    // Another list drops what the first one asked for.
+    auto old = std::make_shared<HeldAnswer>();
+    setPage(1, ok(records("old", 5), old));
+    screen->list->reload();
+    ASSERT_TRUE(support::waitFor([&] { return sent() == 5; }));
+    screen->list->setRequest({kPath});
+    old->release();
+    support::waitForNetworkIdle();
+    EXPECT_EQ(ids().size(), 4);
+
+    // A failed pull-up ends the pull-down beside it too.
+    auto failing = std::make_shared<HeldAnswer>();
+    setPage(1, {"busy", failing, 500});
+    header()->beginRefreshing();
+    footer()->beginRefreshing();
+    ASSERT_TRUE(support::waitFor([&] { return sent() == 7; }));
+    failing->release();
+    ASSERT_TRUE(support::waitFor([&] { return !refreshing(); }));
+    EXPECT_FALSE(screen->list->isShown());
+    ASSERT_TRUE(placeholder()->isVisible());
+    EXPECT_EQ(placeholder()->alertLabel()->text(), "网络连接不好");
+}
+
+TEST_F(PagedRecordListPairTest, ReinstalledControlsShowNoRefresh) {
+    auto held = std::make_shared<HeldAnswer>();
+    setPage(1, ok(records("a", 1), held));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(header()->isRefreshing());
+    screen->list->reinstallControls();
+    EXPECT_FALSE(refreshing());
+    held->release();
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(ids(), QStringList{"a1"});
+    footer()->beginRefreshing();
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(lastPageAsked(), "2");
+}

@@ -83,34 +83,6 @@ void HomeMerchantList::apply(const Switch& change) {
     }
     if (change.source)
         m_source = *change.source;
-    ++m_generation;
-}
-
-HomeMerchantList::Ticket HomeMerchantList::beginReload() {
-    m_page = 1;
-    ++m_generation;
-    return {m_generation, m_page, true, m_cityGeneration};
-}
-
-HomeMerchantList::Ticket HomeMerchantList::beginNextPage() const {
-    return {m_generation, m_page, false, m_cityGeneration};
-}
-
-HomeMerchantList::Ticket HomeMerchantList::bannerTicket() const {
-    return {m_generation, 0, false, m_cityGeneration};
-}
-
-bool HomeMerchantList::isCurrent(const Ticket& ticket) const {
-    return ticket.generation == m_generation && ticket.page == m_page;
-}
-
-bool HomeMerchantList::isCurrentBanner(const Ticket& ticket) const {
-    return ticket.cityGeneration == m_cityGeneration;
-}
-
-void HomeMerchantList::pageAnswered(qsizetype itemCount) {
-    if (itemCount > 0)
-        ++m_page;
 }
 
 QString HomeMerchantList::path(Source source) {

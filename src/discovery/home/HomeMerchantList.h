@@ -9,9 +9,9 @@
 struct LocationCoordinate;
 
 // The home list's state and rules, apart from any widget: which source is installed, the city,
-// industry and keyword it asks for, the one page counter, and what each mode switch changes.
-// Every switch and every reload starts a new generation; an answer made for an older one is
-// stale and must be dropped, so a late page of an earlier mode or city never shows.
+// industry and keyword it asks for, and what each mode switch changes. The pages themselves are
+// the screen's PagedRecordList; banners depend on the city alone, so a switch that brings another
+// city makes the banners asked for earlier stale.
 class HomeMerchantList {
 public:
     enum class Source { Default, Search };
@@ -31,22 +31,14 @@ public:
     // A row of the switch table; value is the industry name, keyword or city of the trigger.
     static Switch switchFor(Trigger trigger, const QString& value = {});
 
-    // A request remembers the generation and page it was made for.
-    struct Ticket {
-        quint64 generation = 0;
-        int page = 0;
-        bool reload = false;
-        quint64 cityGeneration = 0;
-    };
-
     static constexpr int kPageSize = 20;
     static constexpr int kMerchantRowHeight = 95;
     static QString defaultCity() { return QStringLiteral("成都市"); }
 
     HomeMerchantList();
 
-    // Applies a switch's state changes (the caller does the widget parts) and starts a new
-    // generation.
+    // Applies a switch's state changes (the caller does the widget parts and starts the pages
+    // again).
     void apply(const Switch& change);
 
     Source source() const { return m_source; }
@@ -56,21 +48,11 @@ public:
     void setCurrentCity(const QString& city) { m_currentCity = city; }
     QString currentIndustry() const { return m_currentIndustry; }
     QString keyWord() const { return m_keyWord; }
-    int page() const { return m_page; }
-    void setPage(int page) { m_page = page; }
-    quint64 generation() const { return m_generation; }
-
-    // A pull-down: page 1 of the installed source in a new generation.
-    Ticket beginReload();
-    // A pull-up: the next page of the current generation.
-    Ticket beginNextPage() const;
-    Ticket bannerTicket() const;
-
-    bool isCurrent(const Ticket& ticket) const;
-    bool isCurrentBanner(const Ticket& ticket) const;
-    // A successful page answer with itemCount merchants: the counter moves after a page with
-    // items only.
-    void pageAnswered(qsizetype itemCount);
+    // What a banner request remembers; it is current until a switch brings another city.
+    quint64 cityGeneration() const { return m_cityGeneration; }
+    bool isCurrentBanner(quint64 cityGeneration) const {
+        return cityGeneration == m_cityGeneration;
+    }
 
     static QString path(Source source);
     static QString bannerPath() { return QStringLiteral("mch/recommend"); }
@@ -88,8 +70,5 @@ private:
     QString m_currentCity = defaultCity();
     QString m_currentIndustry;
     QString m_keyWord;
-    int m_page = 0;
-    quint64 m_generation = 0;
-    // Moves only when a switch brings another city: banners depend on the city alone.
     quint64 m_cityGeneration = 0;
 };

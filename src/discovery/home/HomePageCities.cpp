@@ -1,6 +1,26 @@
 #include "discovery/home/HomePageCities.h"
 
+#include "kit/data/UserDefaults.h"
+
 namespace HomePageCities {
+
+namespace {
+const QString kCommonlyUsedCity = QStringLiteral("CommonlyUsedCity");
+}
+
+QStringList recentCities() {
+    return kit::UserDefaults::standardUserDefaults().objectForKey(kCommonlyUsedCity).toStringList();
+}
+
+void rememberChosenCity(const QString& chosen) {
+    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
+    const QVariant stored = defaults.objectForKey(kCommonlyUsedCity);
+    std::optional<QStringList> recent;
+    if (stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList)
+        recent = stored.toStringList();
+    defaults.setObject(commonlyUsedCityAfterChoosing(recent, chosen), kCommonlyUsedCity);
+    defaults.synchronize();
+}
 
 QString locatedCityName(const QString& city) {
     QString name = city;

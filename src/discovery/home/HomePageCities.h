@@ -18,6 +18,10 @@ QString locatedCityName(const QString& city);
 QStringList commonlyUsedCityAfterChoosing(const std::optional<QStringList>& stored,
                                           const QString& chosen);
 
+// The recent cities as stored on this device, and storing them after a choice.
+QStringList recentCities();
+void rememberChosenCity(const QString& chosen);
+
 // The hot cities of the city list, in order.
 QStringList hotCities();
 

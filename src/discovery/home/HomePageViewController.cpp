@@ -2,14 +2,15 @@
 
 #include "discovery/city/CityListViewController.h"
 #include "discovery/home/HomeDetailTableViewCell.h"
+#include "discovery/home/HomeGuide.h"
 #include "discovery/home/HomeHighqualityTableViewCell.h"
 #include "discovery/home/HomeMerchantListOpener.h"
 #include "discovery/home/HomePageCities.h"
 #include "discovery/home/MoreSortView.h"
 #include "discovery/home/SearchViewController.h"
 #include "kit/core/NotificationCenter.h"
-#include "kit/data/UserDefaults.h"
 #include "kit/drawing/GradientLayer.h"
+#include "kit/drawing/View.h"
 #include "kit/lists/IntroPager.h"
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/NavigationController.h"
@@ -22,6 +23,7 @@
 #include "ui/Images.h"
 #include "ui/LocationManager.h"
 #include "ui/NoDataSouce.h"
+#include "ui/PagedRecordList.h"
 #include "ui/ScreenHooks.h"
 
 #include <QJsonArray>
@@ -32,8 +34,6 @@
 
 namespace {
 
-const QString kIsFirstLaunch = QStringLiteral("isFirstLaunch");
-const QString kCommonlyUsedCity = QStringLiteral("CommonlyUsedCity");
 const QString kSearchKeyWord = QStringLiteral("SearchKeyWord");
 // The bundled pictures of the navigation bar's buttons and of the empty list.
 const QString kSearchIcon = QStringLiteral("icon_search_white");
@@ -46,14 +46,6 @@ QJsonArray listOf(const QJsonValue& response) {
         .toObject()
         .value(QStringLiteral("data"))
         .toArray();
-}
-
-int screenWidth() {
-    return kit::Window::screenSize().width();
-}
-
-int screenHeight() {
-    return kit::Window::screenSize().height();
 }
 
 } // namespace
@@ -77,9 +69,8 @@ void HomePageViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     naviBar()->setTitle(QStringLiteral("首页"));
 
-    selectSortView = new QWidget(this);
-    selectSortView->setObjectName(QStringLiteral("selectSortView"));
-    const int w = screenWidth();
+    selectSortView = kit::named<QWidget>(QStringLiteral("selectSortView"), this);
+    const int w = kit::Window::screenSize().width();
     const QRect item(0, 0, w / 5, kSortStripHeight);
     all_sort = new HomeVerticalBtn(item, selectSortView);
     hotel_sort = new HomeVerticalBtn(item, selectSortView);
@@ -92,8 +83,8 @@ void HomePageViewController::viewDidLoad() {
     connect(digital_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::digital_btn);
     connect(more_sort, &HomeVerticalBtn::clicked, this, &HomePageViewController::more_btn);
 
-    showTableView = new kit::TableView(kit::TableView::Style::Plain, this);
-    showTableView->setObjectName(QStringLiteral("showTableView"));
+    showTableView = kit::named<kit::TableView>(QStringLiteral("showTableView"),
+                                               kit::TableView::Style::Plain, this);
     showTableView->setSeparatorStyle(kit::TableView::SeparatorStyle::None);
     selectSortView->show();
     showTableView->show();
@@ -121,7 +112,7 @@ void HomePageViewController::viewDidLoad() {
             searchKeyWord(note.userInfo.value(QStringLiteral("keyword")).toString());
         });
     // Nothing loads and nothing is located behind the first launch's guide.
-    if (kit::UserDefaults::standardUserDefaults().objectForKey(kIsFirstLaunch).isValid())
+    if (HomeGuide::wasEntered())
         initRequest();
     else
         showGuide();
@@ -150,7 +141,7 @@ void HomePageViewController::layoutParts() {
         x += itemWidth;
     }
     if (m_sortGradient)
-        m_sortGradient->setGeometry(0, 0, screenWidth(), kSortStripHeight);
+        m_sortGradient->setGeometry(0, 0, kit::Window::screenSize().width(), kSortStripHeight);
     showTableView->setGeometry(0, top + kSortStripHeight, width(),
                                std::max(0, height() - top - kSortStripHeight));
 }
@@ -158,7 +149,7 @@ void HomePageViewController::layoutParts() {
 void HomePageViewController::setjianpianColor() {
     m_sortGradient =
         new GradientLayer(ui::gradientStartColor(), ui::gradientEndColor(), selectSortView);
-    m_sortGradient->setGeometry(0, 0, screenWidth(), kSortStripHeight);
+    m_sortGradient->setGeometry(0, 0, kit::Window::screenSize().width(), kSortStripHeight);
     m_sortGradient->lower();
     m_sortGradient->show();
 }
@@ -190,34 +181,15 @@ void HomePageViewController::functionItem(HomeVerticalBtn* item, const QString& 
 // ---- First launch ----
 
 void HomePageViewController::showGuide() {
-    QList<kit::IntroPager::Page> pages;
-    for (int i = 1; i <= 4; ++i) {
-        const QPixmap picture = ui::imageNamed(QStringLiteral("guide_image%1").arg(i));
-        pages.append({picture, picture});
-    }
     QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController())
                                            : static_cast<QWidget*>(this);
-    auto* pager = new kit::IntroPager(pages, host);
-    pager->setGeometry(host->rect());
-    pager->setPageControlHidden(true);
-    const int w = screenWidth();
-    const int h = screenHeight();
-    const int buttonWidth = int(w * 0.6);
-    const int buttonHeight = 150;
-    pager->setEnterButtonFrame(
-        QRect((w - buttonWidth) / 2, h - 30 - buttonHeight, buttonWidth, buttonHeight));
-    pager->setDidEnterCallback([this] { guideEntered(); });
-    pager->show();
-    pager->raise();
-    m_introductionView = pager;
+    m_introductionView = HomeGuide::show(host, [this] { guideEntered(); });
 }
 
 void HomePageViewController::guideEntered() {
     m_introductionView = nullptr;
     initRequest();
-    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-    defaults.setObject(QStringLiteral("1"), kIsFirstLaunch);
-    defaults.synchronize();
+    HomeGuide::rememberEntered();
 }
 
 // ---- Locating ----
@@ -262,22 +234,13 @@ void HomePageViewController::backBtnClick() {
     auto* cityList = new CityListViewController;
     cityList->delegate = this;
     cityList->arrayHotCity = HomePageCities::hotCities();
-    cityList->arrayHistoricalCity =
-        kit::UserDefaults::standardUserDefaults().objectForKey(kCommonlyUsedCity).toStringList();
+    cityList->arrayHistoricalCity = HomePageCities::recentCities();
     cityList->arrayLocatingCity = QStringList{m_locationCity};
     presentViewController(cityList, true);
 }
 
 void HomePageViewController::didClickedWithCityName(const QString& cityName) {
-    kit::UserDefaults& defaults = kit::UserDefaults::standardUserDefaults();
-    const QVariant stored = defaults.objectForKey(kCommonlyUsedCity);
-    std::optional<QStringList> recent;
-    if (stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList)
-        recent = stored.toStringList();
-    defaults.setObject(HomePageCities::commonlyUsedCityAfterChoosing(recent, cityName),
-                       kCommonlyUsedCity);
-    defaults.synchronize();
-
+    HomePageCities::rememberChosenCity(cityName);
     m_cityChosen = true;
     naviBar()->setBackTitle(cityName);
     switchList(HomeMerchantList::switchFor(HomeMerchantList::Trigger::City, cityName));
@@ -292,7 +255,7 @@ void HomePageViewController::detailBtnClick() {
 
 MoreSortView* HomePageViewController::moresortView() {
     if (!m_moresortView) {
-        m_moresortView = new MoreSortView(QRect(0, 0, screenWidth(), screenHeight()));
+        m_moresortView = new MoreSortView(QRect(QPoint(0, 0), kit::Window::screenSize()));
         m_moresortView->delegate = this;
     }
     return m_moresortView;
@@ -300,8 +263,8 @@ MoreSortView* HomePageViewController::moresortView() {
 
 SelectAreaView* HomePageViewController::areaView() {
     if (!m_areaView) {
-        const int w = screenWidth();
-        m_areaView = new SelectAreaView(QRect(-w, 0, w, screenHeight()), this);
+        const QSize screen = kit::Window::screenSize();
+        m_areaView = new SelectAreaView(QRect(QPoint(-screen.width(), 0), screen), this);
     }
     return m_areaView;
 }
@@ -348,25 +311,55 @@ void HomePageViewController::initRequest() {
     loadDataUseLocation();
     showTableView->setDataSource(this);
     showTableView->setDelegate(this);
-    QPointer<HomePageViewController> self(this);
-    NoDataSouce::addNoDatasouceWithCallback(
-        showTableView,
-        [self] {
-            if (self)
-                self->beginPullDown();
-        },
-        QStringLiteral("暂时没有数据"), kEmptyListPicture, true);
+    startPaging();
     bannerRequrest(m_list.currentCity());
     installPair(HomeMerchantList::Source::Default);
-    beginPullDown();
+    m_paging->beginRefreshing();
 }
 
+void HomePageViewController::startPaging() {
+    PagedRecordList::Placeholder placeholder;
+    placeholder.emptyText = QStringLiteral("暂时没有数据");
+    placeholder.picture = kEmptyListPicture;
+    placeholder.failureText = QStringLiteral("网络连接不好");
+    m_paging = new PagedRecordList(
+        showTableView, {},
+        [this](const QJsonObject& dic) -> std::shared_ptr<BaseModel> {
+            std::shared_ptr<HomeBannerModel> merchant = HomeBannerModel::modelWithDic(dic);
+            if (m_list.source() == HomeMerchantList::Source::Search)
+                merchant->isSearchResult = true;
+            return merchant;
+        },
+        placeholder);
+    m_paging->setOptions(
+        {.resetPageOnReload = true, .endsBothControls = true, .keepsViewOnEmptyPullUp = true});
+    m_paging->setPlaceholderRule([this](qsizetype count) {
+        NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, count,
+                                                        m_bannerArray->size());
+    });
+    // A pull-down brings the city's banners again after page 1.
+    m_paging->setReloading([this] { bannerRequrest(m_list.currentCity()); });
+}
+
+// The source's own path and parameters, with a new header and footer for it.
 void HomePageViewController::installPair(HomeMerchantList::Source source) {
     m_list.setSource(source);
-    kit::PullRefreshControl::removeHeader(showTableView);
-    kit::PullRefreshControl::removeFooter(showTableView);
-    kit::PullRefreshControl::addHeader(showTableView, [this] { reloadFromFirstPage(); });
-    kit::PullRefreshControl::addFooter(showTableView, [this] { loadNextPage(); });
+    askForSource();
+    m_paging->reinstallControls();
+}
+
+// Answers asked for before are dropped from here on.
+void HomePageViewController::askForSource() {
+    const HomeMerchantList::Source source = m_list.source();
+    PagedRecordList::Request request;
+    request.path = HomeMerchantList::path(source);
+    request.pageSize = HomeMerchantList::kPageSize;
+    request.method = PagedRecordList::Method::Get;
+    request.parameters = [this, source] {
+        return m_list.pageParameters(source, m_paging->page(),
+                                     QVBUserInfo::shareUserInfos()->locationCoordinate());
+    };
+    m_paging->setRequest(std::move(request));
 }
 
 void HomePageViewController::switchList(const HomeMerchantList::Switch& change) {
@@ -375,63 +368,48 @@ void HomePageViewController::switchList(const HomeMerchantList::Switch& change) 
         naviBar()->setTitle(*change.title);
     if (change.removesPanel && m_moresortView)
         m_moresortView->removeFromSuperview();
-    if (!showTableView->dataSource())
+    if (!m_paging)
         return; // the guide is still up: nothing loads behind it
     if (change.source)
         installPair(*change.source);
+    else
+        askForSource();
     switch (change.then) {
     case HomeMerchantList::Then::LoadAtOnce:
-        reloadFromFirstPage();
+        m_paging->reload();
         break;
     case HomeMerchantList::Then::BeginPullDown:
-        beginPullDown();
+        m_paging->beginRefreshing();
         break;
     case HomeMerchantList::Then::BannerThenPullDown:
         bannerRequrest(m_list.currentCity());
-        beginPullDown();
+        m_paging->beginRefreshing();
         break;
     }
 }
 
-void HomePageViewController::beginPullDown() {
-    kit::PullRefreshControl* header = kit::PullRefreshControl::header(showTableView);
-    // A header already refreshing would not run its callback again; the newer reload must go.
-    if (!header || header->isRefreshing())
-        reloadFromFirstPage();
-    else
-        header->beginRefreshing();
+int HomePageViewController::page() const {
+    return m_paging ? m_paging->page() : 0;
 }
 
-void HomePageViewController::reloadFromFirstPage() {
-    const HomeMerchantList::Ticket ticket = m_list.beginReload();
-    pageRequest(m_list.source(), ticket);
-    bannerRequrest(m_list.currentCity());
-}
-
-void HomePageViewController::loadNextPage() {
-    pageRequest(m_list.source(), m_list.beginNextPage());
-}
-
-void HomePageViewController::endHeaderRefreshing() {
-    kit::PullRefreshControl* header = kit::PullRefreshControl::header(showTableView);
-    if (!header || !header->isRefreshing())
-        return;
-    header->endRefreshing();
+HomeBannerList HomePageViewController::dataSouceArray() const {
+    return m_paging ? m_paging->itemsAs<HomeBannerModel>() : HomeBannerList();
 }
 
 void HomePageViewController::endRefreshing() {
-    endHeaderRefreshing();
+    if (auto* header = kit::PullRefreshControl::header(showTableView))
+        header->endRefreshing();
     if (auto* footer = kit::PullRefreshControl::footer(showTableView))
         footer->endRefreshing();
 }
 
 void HomePageViewController::bannerRequrest(const QString& city) {
     Q_UNUSED(city); // the list's own city is the one asked for
-    const HomeMerchantList::Ticket ticket = m_list.bannerTicket();
+    const quint64 askedFor = m_list.cityGeneration();
     HttpClient::read(
         this, HomeMerchantList::bannerPath(), m_list.bannerParameters(),
-        [this, ticket](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!m_list.isCurrentBanner(ticket))
+        [this, askedFor](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!m_list.isCurrentBanner(askedFor))
                 return;
             if (!HttpClient::isSuccessResponse(response))
                 return;
@@ -441,98 +419,31 @@ void HomePageViewController::bannerRequrest(const QString& city) {
                     m_bannerArray->append(HomeBannerModel::modelWithDic(item.toObject()));
             ++m_bannerVersion;
             NoDataSouce::setBannerRowHeight(
-                showTableView,
-                HomeMerchantList::bannerRowHeight(m_bannerArray->size(), screenWidth()));
+                showTableView, HomeMerchantList::bannerRowHeight(
+                                   m_bannerArray->size(), kit::Window::screenSize().width()));
             // Banners that come after the page must not leave the page's placeholder stale.
-            if (m_listShown)
-                NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
-                                                                *m_bannerArray);
+            if (m_paging && m_paging->isShown())
+                NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_paging->count(),
+                                                                m_bannerArray->size());
             showTableView->reloadData();
         },
-        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) {
-            if (!m_list.isCurrentBanner(ticket))
+        [this, askedFor](const kit::HttpOperation&, const kit::HttpError&) {
+            if (!m_list.isCurrentBanner(askedFor))
                 return;
             endRefreshing();
         },
         HttpMethod::Get);
 }
 
-void HomePageViewController::pageRequest(HomeMerchantList::Source source,
-                                         const HomeMerchantList::Ticket& ticket) {
-    HttpClient::read(
-        this, HomeMerchantList::path(source),
-        m_list.pageParameters(source, ticket.page,
-                              QVBUserInfo::shareUserInfos()->locationCoordinate()),
-        [this, source, ticket](const kit::HttpOperation&, const QJsonValue& response) {
-            pageAnswered(source, ticket, response);
-        },
-        [this, ticket](const kit::HttpOperation&, const kit::HttpError&) { pageFailed(ticket); },
-        HttpMethod::Get);
-}
-
-void HomePageViewController::pageAnswered(HomeMerchantList::Source source,
-                                          const HomeMerchantList::Ticket& ticket,
-                                          const QJsonValue& response) {
-    if (!m_list.isCurrent(ticket)) {
-        // A newer reload or another mode owns the list now; only a pull-up still waiting on
-        // this answer is let go.
-        if (!ticket.reload)
-            if (auto* footer = kit::PullRefreshControl::footer(showTableView))
-                footer->endRefreshing();
-        return;
-    }
-    if (!HttpClient::isSuccessResponse(response)) {
-        endRefreshing();
-        return;
-    }
-    if (ticket.reload) {
-        m_dataSouceArray.clear();
-        endHeaderRefreshing();
-    }
-    if (auto* footer = kit::PullRefreshControl::footer(showTableView))
-        footer->endRefreshing();
-    const QJsonArray items = listOf(response);
-    qsizetype added = 0;
-    for (const QJsonValue& item : items) {
-        if (!item.isObject())
-            continue;
-        std::shared_ptr<HomeBannerModel> merchant = HomeBannerModel::modelWithDic(item.toObject());
-        if (source == HomeMerchantList::Source::Search)
-            merchant->isSearchResult = true;
-        m_dataSouceArray.append(std::move(merchant));
-        ++added;
-    }
-    m_list.pageAnswered(added);
-    // A pull-up that brings nothing leaves the rows as they are: reloading the table would only
-    // lay out and draw every visible row again.
-    if (!ticket.reload && added == 0 && m_listShown)
-        return;
-    m_listShown = true;
-    NoDataSouce::judgeIsHaveDataSouceAndBannerArray(showTableView, m_dataSouceArray,
-                                                    *m_bannerArray);
-    showTableView->reloadData();
-}
-
-void HomePageViewController::pageFailed(const HomeMerchantList::Ticket& ticket) {
-    if (!m_list.isCurrent(ticket)) {
-        if (!ticket.reload)
-            if (auto* footer = kit::PullRefreshControl::footer(showTableView))
-                footer->endRefreshing();
-        return;
-    }
-    endRefreshing();
-    m_listShown = false;
-    NoDataSouce::showRereshBtnwithALerString(showTableView, QStringLiteral("网络连接不好"));
-}
-
 int HomePageViewController::numberOfRowsInSection(kit::TableView*, int) {
-    return int(m_dataSouceArray.size()) + 1;
+    return int(m_paging ? m_paging->count() : 0) + 1;
 }
 
 qreal HomePageViewController::heightForRowAtIndexPath(kit::TableView*,
                                                       const kit::IndexPath& indexPath) {
     if (indexPath.row == 0)
-        return HomeMerchantList::bannerRowHeight(m_bannerArray->size(), screenWidth());
+        return HomeMerchantList::bannerRowHeight(m_bannerArray->size(),
+                                                 kit::Window::screenSize().width());
     return HomeMerchantList::kMerchantRowHeight;
 }
 
@@ -555,11 +466,11 @@ kit::TableViewCell* HomePageViewController::cellForRowAtIndexPath(kit::TableView
         cell->contentView()->setHidden(m_bannerArray->isEmpty());
         return cell;
     }
-    const int at = indexPath.row - 1;
-    if (at < 0 || at >= m_dataSouceArray.size())
+    const std::shared_ptr<HomeBannerModel> merchant =
+        m_paging ? m_paging->itemAt<HomeBannerModel>(indexPath.row - 1) : nullptr;
+    if (!merchant)
         return new kit::TableViewCell;
-    const std::shared_ptr<HomeBannerModel>& merchant = m_dataSouceArray.at(at);
-    if (HomeMerchantList::usesHighQualityRow(m_dataSouceArray.size(), merchant->highQuality,
+    if (HomeMerchantList::usesHighQualityRow(m_paging->count(), merchant->highQuality,
                                              merchant->isSearchResult)) {
         auto* cell = qobject_cast<HomeHighqualityTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(
@@ -580,8 +491,7 @@ kit::TableViewCell* HomePageViewController::cellForRowAtIndexPath(kit::TableView
 
 void HomePageViewController::didSelectRowAtIndexPath(kit::TableView*,
                                                      const kit::IndexPath& indexPath) {
-    const int at = indexPath.row - 1;
-    if (at < 0 || at >= m_dataSouceArray.size())
-        return;
-    HomeMerchantListOpener::openMerchantDetail(this, m_dataSouceArray.at(at));
+    if (std::shared_ptr<HomeBannerModel> merchant =
+            m_paging ? m_paging->itemAt<HomeBannerModel>(indexPath.row - 1) : nullptr)
+        HomeMerchantListOpener::openMerchantDetail(this, merchant);
 }

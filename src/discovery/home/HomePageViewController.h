@@ -18,6 +18,7 @@
 #include <memory>
 
 class HomeVerticalBtn;
+class PagedRecordList;
 
 // The home tab: quick industry items under the bar and the table of recommended merchants and the
 // merchants of the current city; the first-launch guide, locating the city, choosing a city.
@@ -54,10 +55,11 @@ public:
     QString currentCity() const { return m_list.currentCity(); }
     QString currentIndustry() const { return m_list.currentIndustry(); }
     QString keyWord() const { return m_list.keyWord(); }
-    int page() const { return m_list.page(); }
+    // The page the next pull-up asks for; 0 before the list loads anything.
+    int page() const;
     HomeMerchantList::Source source() const { return m_list.source(); }
     std::shared_ptr<HomeBannerList> bannerArray() const { return m_bannerArray; }
-    const HomeBannerList& dataSouceArray() const { return m_dataSouceArray; }
+    HomeBannerList dataSouceArray() const;
 
     void setjianpianColor();
     void functionItem(HomeVerticalBtn* item, const QString& imageName, const QString& title);
@@ -109,28 +111,20 @@ private:
     void guideEntered();
     void layoutParts();
     void switchList(const HomeMerchantList::Switch& change);
+    void startPaging();
     void installPair(HomeMerchantList::Source source);
-    // The pull-down's work: page 1 of the installed source, then the banners.
-    void reloadFromFirstPage();
-    void beginPullDown();
-    void loadNextPage();
-    void pageRequest(HomeMerchantList::Source source, const HomeMerchantList::Ticket& ticket);
-    void pageAnswered(HomeMerchantList::Source source, const HomeMerchantList::Ticket& ticket,
-                      const QJsonValue& response);
-    void pageFailed(const HomeMerchantList::Ticket& ticket);
+    void askForSource();
     void endRefreshing();
-    void endHeaderRefreshing();
     void located(const QString& city);
 
     HomeMerchantList m_list;
     std::shared_ptr<HomeBannerList> m_bannerArray = std::make_shared<HomeBannerList>();
-    HomeBannerList m_dataSouceArray;
+    // The merchants' pages, from the end of the guide on.
+    PagedRecordList* m_paging = nullptr;
     quint64 m_bannerVersion = 0;
     quint64 m_bannerVersionShown = 0;
     QString m_locationCity = QStringLiteral("成都");
     bool m_cityChosen = false;
-    // The last page answer was applied (not a failure): the placeholder reflects the list.
-    bool m_listShown = false;
     QPointer<kit::IntroPager> m_introductionView;
     QPointer<MoreSortView> m_moresortView;
     QPointer<SelectAreaView> m_areaView;
