@@ -47,12 +47,8 @@ public:
     void setTourDirectory(const QString& directory) { m_tourDirectory = directory; }
     void setWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
 
-    // A waiter for a script run on the manual clock, so that every run draws the same: before
-    // time moves on, and at every 20 ms of it, every network answer in flight is let arrive
-    // (within a real-time limit), so each lands at the same app time whatever the machine's speed.
+    // Settling.h's waiter and busy check, for callers that know only the driver.
     static Waiter settlingWaiter(kit::ManualClock* clock);
-    // Whether the app still waits on something from outside: a request of its network managers
-    // without its answer, or a downloaded picture being decoded on the worker threads.
     static bool busy();
 
     // Runs every step; stops at the first that fails, whose message failure() then holds

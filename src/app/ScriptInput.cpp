@@ -29,8 +29,8 @@ ScriptInput::ScriptInput(QWidget* window, Wait wait)
 // Before each input the main loop would have run what the last step left for it: posted layouts
 // and polish, and the deletion of what was let go (a closed alert). The script runs inside one
 // call from the main loop and waits in loops nested within it, where a deletion posted from the
-// script's own level never runs: an alert closed by a tap stayed alive, and a screen that shows
-// one alert at a time ignored the next tap.
+// script's own level never runs by itself; run here, it lets each input meet the screen a user
+// would see, with nothing closed still taking taps.
 void ScriptInput::readyForInput() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

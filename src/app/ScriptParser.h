@@ -28,14 +28,12 @@ namespace app {
 //   push FILE-OR-JSON         hands a notification payload (a JSON object, inline or in a file
 //                             relative to the script's folder) to the app as received
 //   drag X1 Y1 X2 Y2          presses, moves and releases (swipes, pulls)
-//
-// Taps and drags go in as the window system's input does, after what the main loop would have
-// run before it (posted layouts, deletions), and activate the window first as a press does: a
-// tapped text field takes the focus, a pressed widget keeps the moves and the release.
 //   back                      taps the visible back button (object name "back_btn"); fails when
 //                             there is none
 //   photo FILE                chooses the picture FILE (relative to the script's folder) in the
 //                             photo picker on screen, or in the next one that opens
+//
+// Taps and drags go in as the window system's input does (ScriptInput.h).
 struct ScriptStep {
     enum class Kind {
         Tap,

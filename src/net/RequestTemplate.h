@@ -119,7 +119,6 @@ public:
 private:
     static void readUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
                         HttpSuccess success, HttpFailure failure, HttpMethod method) {
-        // The GET shows its overlay before the transport is made, the POST once it is signed.
         if (method == HttpMethod::Get)
             kit::StatusOverlay::showWithStatus(loadingStatus());
         std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();

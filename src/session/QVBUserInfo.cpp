@@ -12,6 +12,11 @@ QVBUserInfo* QVBUserInfo::shareUserInfos() {
     return instance;
 }
 
+QVariantMap QVBUserInfo::withSessionToken(QVariantMap parameters) {
+    parameters.insert(QStringLiteral("token"), shareUserInfos()->token());
+    return parameters;
+}
+
 qint64 QVBUserInfo::leadingInteger(const QString& text) {
     int i = 0;
     const int n = int(text.size());

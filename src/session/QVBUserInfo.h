@@ -26,6 +26,10 @@ public:
     // or user-information answer. Every key is written: a key the answer lacks resets its value.
     void setUserinfoWithdic(const QJsonObject& dic);
 
+    // The parameters with the shared session's token under "token", as every request made for
+    // the logged-in user sends it; a field of that name in parameters gives way to the session's.
+    static QVariantMap withSessionToken(QVariantMap parameters = {});
+
     // Adds the program's orange gradient as a new backmost layer of view, (0, 0, width, height).
     static void setjianpianColorwithView(QWidget* view, double width, double height);
 

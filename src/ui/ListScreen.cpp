@@ -65,9 +65,7 @@ PagedRecordList* addUserRecordList(kit::ScrollView* view, const QString& path, i
     request.pageSize = pageSize;
     request.method = method;
     request.parameters = [fields = std::move(fields)] {
-        QVariantMap parameters = fields;
-        parameters.insert(QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token());
-        return parameters;
+        return QVBUserInfo::withSessionToken(fields);
     };
     return new PagedRecordList(view, std::move(request), std::move(readItem),
                                std::move(placeholder));

@@ -27,17 +27,22 @@ void RoundedBox::setBorder(qreal width, const QColor& color) {
 void RoundedBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = m_borderWidth / 2;
-    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    const qreal radius = std::min(m_cornerRadius, std::min(box.width(), box.height()) / 2);
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
+    const QPainterPath path = roundedOutline(rect(), m_cornerRadius, m_borderWidth);
     if (m_fillColor.alpha() > 0)
         painter.fillPath(insideRoundedBoxes(this, path), m_fillColor);
     if (m_borderWidth > 0) {
         painter.setPen(QPen(m_borderColor, m_borderWidth));
         painter.drawPath(path);
     }
+}
+
+QPainterPath roundedOutline(const QRectF& bounds, qreal cornerRadius, qreal borderWidth) {
+    const qreal inset = borderWidth / 2;
+    const QRectF box = bounds.adjusted(inset, inset, -inset, -inset);
+    const qreal radius = std::min(cornerRadius, std::min(box.width(), box.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    return path;
 }
 
 QPainterPath insideRoundedBoxes(const QWidget* widget, QPainterPath shape) {

@@ -30,6 +30,10 @@ private:
     QColor m_borderColor;
 };
 
+// The outline of a rounded box filling bounds: inset by half the border width so that a border
+// drawn on it stays inside, its corners never rounder than half its shorter side.
+QPainterPath roundedOutline(const QRectF& bounds, qreal cornerRadius, qreal borderWidth);
+
 // The part of a shape, in the widget's own coordinates, that lies inside the rounded corners of
 // every RoundedBox the widget sits in.
 QPainterPath insideRoundedBoxes(const QWidget* widget, QPainterPath shape);

@@ -50,11 +50,7 @@ QColor WalletButton::titleColor() const {
 void WalletButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = m_borderWidth / 2;
-    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    const qreal radius = std::min(m_cornerRadius, std::min(box.width(), box.height()) / 2);
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
+    const QPainterPath path = roundedOutline(rect(), m_cornerRadius, m_borderWidth);
     const bool disabled = !isEnabled();
     if (disabled && !m_disabledBackground.isNull()) {
         painter.save();

@@ -31,6 +31,16 @@ TEST_F(UserInfoTest, aFreshSessionKnowsNothing) {
     EXPECT_EQ(QVBUserInfo::shareUserInfos(), QVBUserInfo::shareUserInfos());
 }
 
+TEST_F(UserInfoTest, withSessionTokenAddsTheSharedTokenAndKeepsEveryOtherField) {
+    info->setToken(QStringLiteral("t-1"));
+    EXPECT_EQ(QVBUserInfo::withSessionToken(), (QVariantMap{{QStringLiteral("token"), "t-1"}}));
+    const QVariantMap sent = QVBUserInfo::withSessionToken(
+        {{QStringLiteral("id"), 7}, {QStringLiteral("token"), QStringLiteral("stale")}});
+    EXPECT_EQ(sent, (QVariantMap{{QStringLiteral("id"), 7}, {QStringLiteral("token"), "t-1"}}));
+    info->setToken(QStringLiteral("t-2"));
+    EXPECT_EQ(QVBUserInfo::withSessionToken().value(QStringLiteral("token")), "t-2");
+}
+
 TEST_F(UserInfoTest, nestedCountsReplaceAllFourTopLevelCounts) {
     info->setUserinfoWithdic(parse(R"({"messageCount":"9","withdrawCount":"8","feedbackCount":"7",
         "orderCount":"6","unreadMsgCountVo":{"messageCount":3}})"));

@@ -201,6 +201,21 @@ TEST_F(PagedRecordListTest, PagesAdvanceOnlyAfterRecordsAndAPullDownStartsOver) 
     EXPECT_FALSE(refreshing());
 }
 
+TEST_F(PagedRecordListTest, ItemsAsGivesEveryRecordInOrderAndLeavesOutOtherModels) {
+    struct OtherRecord : BaseModel {
+        void readFromDic(const QJsonObject&) override {}
+    };
+    EXPECT_TRUE(screen->list->itemsAs<Record>().isEmpty());
+    setPage(1, ok(records("a", 3)));
+    screen->list->beginRefreshing();
+    ASSERT_TRUE(answered(1));
+    const QList<std::shared_ptr<Record>> all = screen->list->itemsAs<Record>();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.first()->id, "a1");
+    EXPECT_EQ(all.last()->id, "a3");
+    EXPECT_TRUE(screen->list->itemsAs<OtherRecord>().isEmpty());
+}
+
 TEST_F(PagedRecordListTest, AnEmptyListShowsItsOwnText) {
     screen->list->beginRefreshing();
     ASSERT_TRUE(answered(1));

@@ -1,3 +1,4 @@
+#include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Window.h"
 #include "support/Contrast.h"
 #include "support/Harness.h"
@@ -38,6 +39,30 @@ struct Card {
 };
 
 } // namespace
+
+TEST(RecordCardTest, TheCardGridHasNoGapsShowsTheScreenBehindAndAnswersToTheScreen) {
+    struct Screen : kit::CollectionViewDataSource, kit::CollectionViewDelegate {
+        int numberOfItemsInSection(kit::CollectionView*, int) override { return 1; }
+        kit::CollectionViewCell* cellForItemAtIndexPath(kit::CollectionView* view,
+                                                        const kit::IndexPath& at) override {
+            return view->dequeueReusableCellWithReuseIdentifier(
+                MyWallectCollectionViewCell::indentify(), at);
+        }
+    } screen;
+    QWidget parent;
+    kit::CollectionView* grid = MyWallectCollectionViewCell::newCardGrid(&parent, &screen, &screen);
+    EXPECT_EQ(grid->parent(), &parent);
+    EXPECT_EQ(grid->objectName(), "collectionView");
+    EXPECT_EQ(grid->dataSource(), &screen);
+    EXPECT_EQ(grid->delegate(), &screen);
+    EXPECT_EQ(grid->palette().color(QPalette::Window), ui::screenBackgroundColor());
+    const auto* layout = dynamic_cast<kit::CollectionViewFlowLayout*>(grid->collectionViewLayout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->minimumLineSpacing, 0);
+    EXPECT_EQ(layout->minimumInteritemSpacing, 0);
+    EXPECT_NE(qobject_cast<MyWallectCollectionViewCell*>(screen.cellForItemAtIndexPath(grid, {})),
+              nullptr);
+}
 
 TEST(RecordCardTest, EachKindShowsItsTextsWithExactAmounts) {
     struct Case {

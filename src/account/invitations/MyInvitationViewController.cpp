@@ -4,7 +4,6 @@
 #include "kit/core/Money.h"
 #include "kit/data/JsonRead.h"
 #include "kit/drawing/View.h"
-#include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -37,10 +36,6 @@ namespace {
 
 const char* const kProductionBundle = "com.qvb.palumorevco";
 constexpr int kHeadTop = BaseNavigationBar::kHeight;
-
-QVariantMap tokenOnly() {
-    return {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-}
 
 } // namespace
 
@@ -115,17 +110,7 @@ void MyInvitationViewController::viewDidLoad() {
     connect(invitationButton, &QPushButton::clicked, this, [this] { invitationBtn(); });
     m_inviteGuard->setButton(invitationButton);
 
-    auto layout = std::make_unique<kit::CollectionViewFlowLayout>();
-    layout->minimumLineSpacing = 0;
-    layout->minimumInteritemSpacing = 0;
-    collectionView =
-        kit::named<kit::CollectionView>(QStringLiteral("collectionView"), std::move(layout), this);
-    // The seams between the cards show the screen's background.
-    collectionView->setBackgroundColor(ui::screenBackgroundColor());
-    collectionView->setDataSource(this);
-    collectionView->setDelegate(this);
-    collectionView->registerCellFactory(MyWallectCollectionViewCell::indentify(),
-                                        MyWallectCollectionViewCell::newCell());
+    collectionView = MyWallectCollectionViewCell::newCardGrid(this, this, this);
     collectionView->reloadData();
 
     backView()->setParent(this);
@@ -149,7 +134,7 @@ void MyInvitationViewController::viewDidLoad() {
     request.path = QStringLiteral("user/recommendProfit/get");
     request.pageSize = kPageSize;
     request.parameters = [this] {
-        QVariantMap parameters = tokenOnly();
+        QVariantMap parameters = QVBUserInfo::withSessionToken();
         parameters.insert(QStringLiteral("targetMchCode"), m_targetMchCodeId);
         return parameters;
     };
@@ -193,7 +178,7 @@ void MyInvitationViewController::showTotal(const QJsonObject& response, bool rel
 
 void MyInvitationViewController::RecommendMerchantListRequest() {
     HttpClient::read(
-        this, QStringLiteral("user/recommendProfit/mch/get"), tokenOnly(),
+        this, QStringLiteral("user/recommendProfit/mch/get"), QVBUserInfo::withSessionToken(),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             m_mchDataSouceArray.clear();
             if (HttpClient::isSuccessResponse(response)) {
@@ -297,7 +282,7 @@ void MyInvitationViewController::invitationBtn() {
     if (!m_inviteGuard->begin(this))
         return;
     HttpClient::read(
-        this, QStringLiteral("user/recomendInfo/get"), tokenOnly(),
+        this, QStringLiteral("user/recomendInfo/get"), QVBUserInfo::withSessionToken(),
         m_inviteGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;

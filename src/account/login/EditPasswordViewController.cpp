@@ -135,9 +135,9 @@ void EditPasswordViewController::sure_btn() {
     const QString newDigest = passwordDigest(pasword_tf->text());
     HttpClient::change(
         *m_sendGuard, this, QStringLiteral("user/updatePassword"),
-        {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
-         {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-         {QStringLiteral("newPassword"), newDigest}},
+        QVBUserInfo::withSessionToken(
+            {{QStringLiteral("oldPassword"), passwordDigest(oldPassword_tf->text())},
+             {QStringLiteral("newPassword"), newDigest}}),
         [newDigest](const QJsonObject&) { LoginSettings::setPasswordDigest(newDigest); },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             kit::StatusOverlay::dismiss();

@@ -116,7 +116,6 @@ void MineViewController::viewDidLoad() {
     infoView = kit::named<QWidget>(QStringLiteral("infoView"), backView);
     headerImageview = kit::named<HeaderImageView>(QStringLiteral("headerImageview"),
                                                   HeaderImageView::Shape::Round, infoView);
-    // A circle with a white ring of 4.
     headerImageview->setBorder(4, Qt::white);
     nick_name = kit::named<kit::Label>(QStringLiteral("nick_name"), infoView);
     vip_name_btn = headerNumber(infoView, QStringLiteral("vip_name_btn"));
@@ -163,7 +162,7 @@ void MineViewController::viewDidLoad() {
     if (kit::Window::screenSize().height() == 480) {
         headViewHeght = kShortHeaderHeight;
         checkinfoHeight = 28;
-        // Its corners stay half its height: 14.
+        // The style sheet's compact look keeps its corners at half this height.
         ui::setStyleProperty(checkInfoView, "compact", true);
     }
     layoutViews();

@@ -201,8 +201,7 @@ void MyInfoEditViewController::avatarFailed() {
 }
 
 void MyInfoEditViewController::saveAvatar(const QString& key) {
-    const QVariantMap parameters{{QStringLiteral("avatar"), key},
-                                 {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
+    const QVariantMap parameters = QVBUserInfo::withSessionToken({{QStringLiteral("avatar"), key}});
     // The token and the upload held the intent; the save takes it over in the same turn, so no
     // second avatar can start in between.
     m_avatarGuard->end();

@@ -75,8 +75,8 @@ void ReviseNickNameViewController::detailBtnClick() {
         JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("请输入新的昵称"), 1.5);
         return;
     }
-    const QVariantMap parameters{{QStringLiteral("realName"), nickName},
-                                 {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
+    const QVariantMap parameters =
+        QVBUserInfo::withSessionToken({{QStringLiteral("realName"), nickName}});
     HttpClient::change(
         *m_saveGuard, this, QStringLiteral("user/userInfo/update"), parameters,
         [](const QJsonObject& answer) {

@@ -38,7 +38,8 @@ public:
                           QList<std::shared_ptr<MANaviAnnotation>> annotations);
     static std::shared_ptr<kit::MapPolyline> polylineForStep(const kit::RouteStep* step);
     static std::shared_ptr<kit::MapPolyline> polylineForBusLine(const kit::RouteBusLine* busLine);
-    // A connector from start to end when they lie more than 8 metres apart, else none.
+    // The connectors come from CommonUtility, so that every route follows one rule: a connector
+    // from start to end when they lie more than kConnectorMinimumMeters apart, else none.
     static std::shared_ptr<LineDashPolyline> replenishPolylineWithStart(kit::Coordinate start,
                                                                         kit::Coordinate end);
     // Appends the connector from the end of lastPolyline to the start of stepPolyline, if any.

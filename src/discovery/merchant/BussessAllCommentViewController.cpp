@@ -45,11 +45,7 @@ void BussessAllCommentViewController::viewDidLoad() {
 }
 
 BussessCommentList BussessAllCommentViewController::dataSouceArray() const {
-    BussessCommentList comments;
-    if (m_list)
-        for (qsizetype i = 0; i < m_list->count(); ++i)
-            comments << m_list->itemAt<BussessComment>(i);
-    return comments;
+    return m_list ? m_list->itemsAs<BussessComment>() : BussessCommentList();
 }
 
 std::shared_ptr<BussessComment> BussessAllCommentViewController::commentAt(int row) const {

@@ -231,14 +231,14 @@ void EditShippingAddressViewController::sure_btn() {
     detailAddressTF->setText(trimmedBlanks(detailAddressTF->text()));
     if (!valueValidated())
         return;
-    QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                           {QStringLiteral("name"), shippingPersonTF->text()},
-                           {QStringLiteral("province"), m_proStr},
-                           {QStringLiteral("city"), m_shiStr},
-                           {QStringLiteral("zone"), m_quStr},
-                           {QStringLiteral("address"), detailAddressTF->text()},
-                           {QStringLiteral("phone"), phoneTF->text()},
-                           {QStringLiteral("zipCode"), ZipCodeTF->text()}};
+    QVariantMap parameters =
+        QVBUserInfo::withSessionToken({{QStringLiteral("name"), shippingPersonTF->text()},
+                                       {QStringLiteral("province"), m_proStr},
+                                       {QStringLiteral("city"), m_shiStr},
+                                       {QStringLiteral("zone"), m_quStr},
+                                       {QStringLiteral("address"), detailAddressTF->text()},
+                                       {QStringLiteral("phone"), phoneTF->text()},
+                                       {QStringLiteral("zipCode"), ZipCodeTF->text()}});
     if (m_isAddAddress || !m_addressModel) {
         parameters.insert(QStringLiteral("defaultFlag"), QString());
         send(QStringLiteral("user/userInfo/address/add"), parameters,
@@ -267,8 +267,7 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
     if (alertView != m_deleteAlert || buttonIndex != 1 || !m_addressModel)
         return;
     send(QStringLiteral("user/userInfo/address/delete"),
-         {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-          {QStringLiteral("id"), m_addressModel->addressId}},
+         QVBUserInfo::withSessionToken({{QStringLiteral("id"), m_addressModel->addressId}}),
          QStringLiteral("地址删除成功"));
 }
 

@@ -38,9 +38,8 @@ void ShippingAddressListViewController::viewWillAppear(bool animated) {
 
 void ShippingAddressListViewController::addressRequest() {
     const quint64 generation = ++m_listGeneration;
-    const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
     HttpClient::read(
-        this, QStringLiteral("user/userInfo/address/get"), parameters,
+        this, QStringLiteral("user/userInfo/address/get"), QVBUserInfo::withSessionToken(),
         [this, generation](const kit::HttpOperation&, const QJsonValue& response) {
             if (generation != m_listGeneration || !HttpClient::isSuccessResponse(response))
                 return;
@@ -94,11 +93,10 @@ void ShippingAddressListViewController::alertViewClickedButtonAtIndex(kit::Alert
 
 void ShippingAddressListViewController::makeDefault(
     const std::shared_ptr<ShippingAddressModel>& address) {
-    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-    const QVariantMap parameters{{QStringLiteral("id"), address->addressId},
-                                 {QStringLiteral("defaultFlag"), QStringLiteral("1")},
-                                 {QStringLiteral("token"), session->token()},
-                                 {QStringLiteral("userId"), session->userid()}};
+    const QVariantMap parameters = QVBUserInfo::withSessionToken(
+        {{QStringLiteral("id"), address->addressId},
+         {QStringLiteral("defaultFlag"), QStringLiteral("1")},
+         {QStringLiteral("userId"), QVBUserInfo::shareUserInfos()->userid()}});
     HttpClient::change(
         *m_defaultGuard, this, QStringLiteral("user/userInfo/address/update"), parameters, {},
         [this](const kit::HttpOperation&, const QJsonValue& response) {

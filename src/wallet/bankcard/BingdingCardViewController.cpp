@@ -182,15 +182,14 @@ void BingdingCardViewController::bingdingBtn() {
     }
     const QString account = bankCardNu->digits();
     const QString name = nameTF->text();
-    const QVariantMap parameters = {
+    const QVariantMap parameters = QVBUserInfo::withSessionToken({
         {QStringLiteral("bankId"), m_bank_id},
         {QStringLiteral("bankAccount"), account},
         {QStringLiteral("realName"), name},
         {QStringLiteral("bankPhone"), phoneTF->text()},
         {QStringLiteral("bankAccountPro"), provincesTF->text()},
-        {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
         {QStringLiteral("identity"), idCardNUTF->text()},
-    };
+    });
     HttpClient::change(
         *m_bindGuard, this, QStringLiteral("user/withdraw/bindBankcard/add"), parameters,
         [account, name](const QJsonObject&) {

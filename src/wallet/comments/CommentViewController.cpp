@@ -117,9 +117,8 @@ void CommentViewController::sure_btn() {
     }
     if (!m_datamodel)
         return;
-    const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                                 {QStringLiteral("id"), m_datamodel->commentId},
-                                 {QStringLiteral("content"), content}};
+    const QVariantMap parameters = QVBUserInfo::withSessionToken(
+        {{QStringLiteral("id"), m_datamodel->commentId}, {QStringLiteral("content"), content}});
     HttpClient::change(
         *m_sendGuard, this, QStringLiteral("user/comment/add"), parameters, {},
         [this](const kit::HttpOperation&, const QJsonValue& response) {

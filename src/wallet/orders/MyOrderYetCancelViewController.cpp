@@ -32,12 +32,7 @@ void MyOrderYetCancelViewController::viewWillAppear(bool animated) {
 }
 
 OrderList MyOrderYetCancelViewController::dataSouceArray() const {
-    OrderList orders;
-    if (!m_orderList)
-        return orders;
-    for (qsizetype i = 0; i < m_orderList->count(); ++i)
-        orders.append(m_orderList->itemAt<OrderModel>(i));
-    return orders;
+    return m_orderList ? m_orderList->itemsAs<OrderModel>() : OrderList();
 }
 
 int MyOrderYetCancelViewController::page() const {

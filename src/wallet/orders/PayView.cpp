@@ -153,10 +153,10 @@ void PayView::sureBtnAction() {
     }
     if (!m_dataModel)
         return;
-    const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                                 {QStringLiteral("orderId"), m_dataModel->orderId},
-                                 {QStringLiteral("flag"), QStringLiteral("true")},
-                                 {QStringLiteral("password"), passwordDigest(password)}};
+    const QVariantMap parameters =
+        QVBUserInfo::withSessionToken({{QStringLiteral("orderId"), m_dataModel->orderId},
+                                       {QStringLiteral("flag"), QStringLiteral("true")},
+                                       {QStringLiteral("password"), passwordDigest(password)}});
     const quint64 showing = m_showing;
     HttpClient::change(
         *m_payGuard, this, QStringLiteral("user/order/confirm"), parameters, {},

@@ -38,12 +38,7 @@ void WaitPayViewController::viewWillAppear(bool animated) {
 }
 
 OrderList WaitPayViewController::dataSouceArray() const {
-    OrderList orders;
-    if (!m_orderList)
-        return orders;
-    for (qsizetype i = 0; i < m_orderList->count(); ++i)
-        orders.append(m_orderList->itemAt<OrderModel>(i));
-    return orders;
+    return m_orderList ? m_orderList->itemsAs<OrderModel>() : OrderList();
 }
 
 int WaitPayViewController::page() const {
@@ -105,9 +100,9 @@ void WaitPayViewController::alertViewClickedButtonAtIndex(kit::AlertView* alertV
 }
 
 void WaitPayViewController::cancelOrder(const std::shared_ptr<OrderModel>& order) {
-    const QVariantMap parameters{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
-                                 {QStringLiteral("orderId"), order->orderId},
-                                 {QStringLiteral("flag"), QStringLiteral("false")}};
+    const QVariantMap parameters =
+        QVBUserInfo::withSessionToken({{QStringLiteral("orderId"), order->orderId},
+                                       {QStringLiteral("flag"), QStringLiteral("false")}});
     HttpClient::change(
         *m_cancelGuard, this, QStringLiteral("user/order/confirm"), parameters, {},
         [this](const kit::HttpOperation&, const QJsonValue& response) {

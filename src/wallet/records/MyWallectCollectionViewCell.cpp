@@ -2,9 +2,11 @@
 
 #include "kit/core/Money.h"
 #include "kit/drawing/View.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
+#include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
 #include "ui/StyleSheet.h"
 #include "ui/WrappingLabel.h"
@@ -119,4 +121,19 @@ void MyWallectCollectionViewCell::resizeEvent(QResizeEvent* event) {
     stauts_label->setGeometry(margin, h * 0.22, std::max(0, w - 2 * margin), h * 0.26);
     detail_label->setGeometry(margin, h * 0.55, std::max(0, w - 2 * margin),
                               std::max(0, int(h * 0.45) - margin));
+}
+
+kit::CollectionView*
+MyWallectCollectionViewCell::newCardGrid(QWidget* screen, kit::CollectionViewDataSource* dataSource,
+                                         kit::CollectionViewDelegate* delegate) {
+    auto layout = std::make_unique<kit::CollectionViewFlowLayout>();
+    layout->minimumLineSpacing = 0;
+    layout->minimumInteritemSpacing = 0;
+    auto* grid = kit::named<kit::CollectionView>(QStringLiteral("collectionView"),
+                                                 std::move(layout), screen);
+    grid->setBackgroundColor(ui::screenBackgroundColor());
+    grid->setDataSource(dataSource);
+    grid->setDelegate(delegate);
+    grid->registerCellFactory(indentify(), newCell());
+    return grid;
 }

@@ -25,6 +25,12 @@ public:
         return newCellOf<MyWallectCollectionViewCell>();
     }
 
+    // A grid of these cards for a screen, named "collectionView": no gaps between the cards, whose
+    // seams show the screen's background.
+    static kit::CollectionView* newCardGrid(QWidget* screen,
+                                            kit::CollectionViewDataSource* dataSource,
+                                            kit::CollectionViewDelegate* delegate);
+
     void setXiaofeiDataModel(std::shared_ptr<XiaofeiModel> model);
     void setRuzAzirDataModel(std::shared_ptr<RuzAzirModel> model);
     void setTixianDataModel(std::shared_ptr<TixianModel> model);

@@ -1,7 +1,6 @@
 #include "wallet/records/MyWalletDetailViewController.h"
 
 #include "kit/drawing/View.h"
-#include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
@@ -53,17 +52,7 @@ void MyWalletDetailViewController::viewDidLoad() {
         naviBar()->setDelegate(this);
     }
 
-    auto layout = std::make_unique<kit::CollectionViewFlowLayout>();
-    layout->minimumLineSpacing = 0;
-    layout->minimumInteritemSpacing = 0;
-    collectionView =
-        kit::named<kit::CollectionView>(QStringLiteral("collectionView"), std::move(layout), this);
-    // The seams between the cards show the screen's background.
-    collectionView->setBackgroundColor(ui::screenBackgroundColor());
-    collectionView->setDataSource(this);
-    collectionView->setDelegate(this);
-    collectionView->registerCellFactory(MyWallectCollectionViewCell::indentify(),
-                                        MyWallectCollectionViewCell::newCell());
+    collectionView = MyWallectCollectionViewCell::newCardGrid(this, this, this);
     collectionView->lower();
 
     PagedRecordList::ReadItem read;
@@ -83,9 +72,7 @@ void MyWalletDetailViewController::viewDidLoad() {
     PagedRecordList::Request request;
     request.path = pathForType(m_selectType);
     request.pageSize = kPageSize;
-    request.parameters = [] {
-        return QVariantMap{{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}};
-    };
+    request.parameters = [] { return QVBUserInfo::withSessionToken(); };
     PagedRecordList::Placeholder placeholder;
     placeholder.emptyText = QStringLiteral("暂无历史记录");
     placeholder.picture = QStringLiteral("pic_2");

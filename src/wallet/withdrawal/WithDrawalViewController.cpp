@@ -213,7 +213,7 @@ void WithDrawalViewController::sendCodeBtn() {
     if (m_withdrawn || !checkedAmount())
         return;
     HttpClient::change(*m_codeGuard, this, QStringLiteral("user/withdraw/sendVerifyCode"),
-                       {{QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()}}, {},
+                       QVBUserInfo::withSessionToken(), {},
                        [this](const kit::HttpOperation&, const QJsonValue& response) {
                            if (HttpClient::isSuccessResponse(response) && !m_withdrawn)
                                send_code_btn->start();
@@ -237,11 +237,10 @@ void WithDrawalViewController::commentBtn() {
     const std::optional<qint64> amount = checkedAmount();
     if (!amount)
         return;
-    const QVariantMap parameters = {
-        {QStringLiteral("token"), QVBUserInfo::shareUserInfos()->token()},
+    const QVariantMap parameters = QVBUserInfo::withSessionToken({
         {QStringLiteral("verifyCode"), codeTF->text()},
         {QStringLiteral("withdrawAmount"), QString::number(*amount)},
-    };
+    });
     HttpClient::change(*m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters, {},
                        [this](const kit::HttpOperation&, const QJsonValue& response) {
                            if (HttpClient::isSuccessResponse(response))
