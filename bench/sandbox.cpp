@@ -273,6 +273,15 @@ sandbox::SandboxConfig sandboxConfig() {
     return config;
 }
 
+// Starts the server, or says why it could not.
+bool started(sandbox::SandboxServer& server) {
+    QString error;
+    if (server.start(&error))
+        return true;
+    std::fprintf(stderr, "bench_sandbox: %s\n", qPrintable(error));
+    return false;
+}
+
 std::string signedRequest(const sandbox::SandboxConfig& config, int port, const QString& path,
                           const QHash<QString, QString>& params) {
     QByteArray body;
@@ -336,11 +345,8 @@ std::vector<std::string> profileWrites(const sandbox::SandboxConfig& config, int
 int measureStore(double seconds) {
     const sandbox::SandboxConfig config = sandboxConfig();
     sandbox::SandboxServer server(config);
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "bench_sandbox: %s\n", qPrintable(error));
+    if (!started(server))
         return 1;
-    }
     sandbox::DemoStore& store = server.store();
     QString demoToken;
     {
@@ -418,11 +424,8 @@ int main(int argc, char** argv) {
 
     const sandbox::SandboxConfig config = sandboxConfig();
     sandbox::SandboxServer server(config);
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "bench_sandbox: %s\n", qPrintable(error));
+    if (!started(server))
         return 1;
-    }
     const std::string request = signedPageRequest(config, server.port());
     Connection probe;
     if (!probe.open(server.port()) || !probe.roundTrip(request, std::chrono::milliseconds(10000)) ||
