@@ -102,17 +102,14 @@ void RootViewController::autoLogin() {
     // A password without the name it belongs to (a settings file lost or damaged) logs no one in.
     if (digest.isNull() || name.trimmed().isEmpty())
         return;
-    // The platform may hand over the token again while the first login is on its way: that
-    // login stands for both.
-    if (!m_autoLoginGuard->begin(this))
-        return;
-    QVBUserInfo* session = QVBUserInfo::shareUserInfos();
-    const quint64 loginChanges = session->loginChanges();
-    // A read: a login whose answer never comes opens no session that the app keeps.
+    const quint64 loginChanges = QVBUserInfo::shareUserInfos()->loginChanges();
+    // A read: a login whose answer never comes opens no session that the app keeps. The
+    // platform may hand over the token again while the first login is on its way: that login
+    // stands for both.
     HttpClient::read(
-        this, QStringLiteral("user/login"), LoginViewController::loginParameters(name, digest),
-        m_autoLoginGuard->success([this, name, digest, loginChanges](const kit::HttpOperation&,
-                                                                     const QJsonValue& response) {
+        *m_autoLoginGuard, this, QStringLiteral("user/login"),
+        LoginViewController::loginParameters(name, digest),
+        [this, name, digest, loginChanges](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;
             const QJsonValue user = response.toObject().value(QStringLiteral("data"));
@@ -134,8 +131,8 @@ void RootViewController::autoLogin() {
                 session->setIslaunchFormNotifi(false);
                 notifica(payload);
             }
-        }),
-        m_autoLoginGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {}));
+        },
+        {});
 }
 
 void RootViewController::ruzazir(const kit::Notification& notification) {

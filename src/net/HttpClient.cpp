@@ -7,6 +7,11 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+bool HttpClient::sequence(InFlightGuard& guard, QObject* owner,
+                          const std::function<void(const RequestSequence&)>& first) {
+    return RequestSequence::start(guard, owner, first);
+}
+
 void HttpClient::additionalOperatingWithManager(kit::HttpTransport& manager,
                                                 QVariantMap& parameter) {
     HttpClient::manager(manager, parameter);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "net/BaseHttpClient.h"
+#include "net/RequestSequence.h"
+
+#include <functional>
 
 // The client every screen uses: the base template with every request signed.
 class HttpClient : public BaseHttpClient, public RequestTemplate<HttpClient> {
@@ -12,6 +15,12 @@ public:
     using RequestTemplate<HttpClient>::POSTWithFullUrl;
     using RequestTemplate<HttpClient>::GETWithFullUrl;
     using RequestTemplate<HttpClient>::setWatch;
+
+    // Several requests as one intent on guard, each sent from the answer of the one before (an
+    // upload token, the upload, the save; see RequestSequence): first sends the first step. False,
+    // and first not run, while the guard is in flight.
+    static bool sequence(InFlightGuard& guard, QObject* owner,
+                         const std::function<void(const RequestSequence&)>& first);
 
     static void additionalOperatingWithManager(kit::HttpTransport& manager, QVariantMap& parameter);
     // Sets the "sign" and "appkey" headers of the transport.

@@ -11,15 +11,26 @@ void InFlightGuard::setButton(QAbstractButton* button) {
         m_button->setEnabled(!m_inFlight);
 }
 
+void InFlightGuard::keepShut() {
+    disconnect(m_ownerGone);
+    ++m_intent;
+    setInFlight(true);
+}
+
 bool InFlightGuard::begin(QObject* owner) {
     if (m_inFlight)
         return false;
     ++m_intent;
     setInFlight(true);
-    // An owner that goes takes its request with it: no answer will come to open the guard.
+    // An owner that goes takes its requests with it: no answer will come to open the guard.
     if (owner && owner != this)
         m_ownerGone = connect(owner, &QObject::destroyed, this, [this] { end(); });
     return true;
+}
+
+void InFlightGuard::release(quint64 intent) {
+    if (m_inFlight && intent == m_intent)
+        end();
 }
 
 void InFlightGuard::end() {
@@ -31,8 +42,8 @@ HttpSuccess InFlightGuard::success(HttpSuccess callback) {
     return [guard = QPointer<InFlightGuard>(this), intent = m_intent,
             callback = std::move(callback)](const kit::HttpOperation& operation,
                                             const QJsonValue& response) {
-        if (guard && guard->m_intent == intent)
-            guard->end();
+        if (guard)
+            guard->release(intent);
         if (callback)
             callback(operation, response);
     };
@@ -42,8 +53,8 @@ HttpFailure InFlightGuard::failure(HttpFailure callback) {
     return [guard = QPointer<InFlightGuard>(this), intent = m_intent,
             callback = std::move(callback)](const kit::HttpOperation& operation,
                                             const kit::HttpError& error) {
-        if (guard && guard->m_intent == intent)
-            guard->end();
+        if (guard)
+            guard->release(intent);
         if (callback)
             callback(operation, error);
     };

@@ -20,6 +20,8 @@ enum class HttpMethod { Post, Get };
 // How a request went out: as a read, or as a change (sent once, with its guard).
 enum class RequestKind { Read, Change };
 
+class RequestSequence;
+
 // The two verbs of the request layer, read and change, and the operations of a client class.
 // Every step is looked up on Client, so a class that hides a hook with its own static function
 // gets its own behaviour from the same template.
@@ -37,6 +39,21 @@ public:
                      HttpMethod method = HttpMethod::Post) {
         readUrl(owner, Client::fullUrlWith(path), parameters, std::move(success),
                 std::move(failure), method);
+    }
+
+    // A read that goes once per tap, as a change does, though it stores nothing: a login whose
+    // answer is the screen's alone, a link to share. It goes out only when `guard` opens an
+    // intent for it (false, and nothing sent, while the last one is in flight); the guard opens
+    // again when the answer or the failure comes, before the callbacks run, or when the owner
+    // goes and takes the read with it.
+    static bool read(InFlightGuard& guard, QObject* owner, const QString& path,
+                     const QVariantMap& parameters, HttpSuccess success, HttpFailure failure,
+                     HttpMethod method = HttpMethod::Post) {
+        if (!guard.begin(owner))
+            return false;
+        read(owner, path, parameters, guard.success(std::move(success)),
+             guard.failure(std::move(failure)), method);
+        return true;
     }
 
     // A request that changes state on the server: a payment, a withdrawal, a code sent by SMS, a
@@ -59,35 +76,8 @@ public:
                        HttpFailure failure) {
         if (!guard.begin(owner))
             return false;
-        success = guard.success(std::move(success));
-        failure = guard.failure(std::move(failure));
-        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
-        manager->setRepeatable(false);
-        QVariantMap sent = parameters;
-        Client::additionalOperatingWithManager(*manager, sent);
-        kit::StatusOverlay::showWithStatus(loadingStatus());
-        const auto screen = std::make_shared<Screen>(owner);
-        const quint64 session = QVBUserInfo::shareUserInfos()->loginChanges();
-        const QString url = Client::fullUrlWith(path);
-        watched(url, RequestKind::Change);
-        send(*manager, HttpMethod::Post, nullptr, url, sent,
-             answered(
-                 [screen, session, stored = std::move(stored), success = std::move(success)](
-                     const kit::HttpOperation& operation, const QJsonValue& response) {
-                     if (stored && Client::isSuccessResponse(response) &&
-                         QVBUserInfo::shareUserInfos()->loginChanges() == session)
-                         stored(response.toObject());
-                     if (success && screen->isThere())
-                         success(operation, response);
-                 },
-                 screen),
-             failed(
-                 [screen, failure = std::move(failure)](const kit::HttpOperation& operation,
-                                                        const kit::HttpError& error) {
-                     if (failure && screen->isThere())
-                         failure(operation, error);
-                 },
-                 screen));
+        sendChange(owner, path, parameters, std::move(stored), guard.success(std::move(success)),
+                   guard.failure(std::move(failure)));
         return true;
     }
 
@@ -117,6 +107,41 @@ public:
     static void setWatch(Watch watch) { watchSlot() = std::move(watch); }
 
 private:
+    friend class RequestSequence;
+
+    // A change whose guard is already held: by the change verb for one request, or by a
+    // sequence for several.
+    static void sendChange(QObject* owner, const QString& path, const QVariantMap& parameters,
+                           HttpStored stored, HttpSuccess success, HttpFailure failure) {
+        std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
+        manager->setRepeatable(false);
+        QVariantMap sent = parameters;
+        Client::additionalOperatingWithManager(*manager, sent);
+        kit::StatusOverlay::showWithStatus(loadingStatus());
+        const auto screen = std::make_shared<Screen>(owner);
+        const quint64 session = QVBUserInfo::shareUserInfos()->loginChanges();
+        const QString url = Client::fullUrlWith(path);
+        watched(url, RequestKind::Change);
+        send(*manager, HttpMethod::Post, nullptr, url, sent,
+             answered(
+                 [screen, session, stored = std::move(stored), success = std::move(success)](
+                     const kit::HttpOperation& operation, const QJsonValue& response) {
+                     if (stored && Client::isSuccessResponse(response) &&
+                         QVBUserInfo::shareUserInfos()->loginChanges() == session)
+                         stored(response.toObject());
+                     if (success && screen->isThere())
+                         success(operation, response);
+                 },
+                 screen),
+             failed(
+                 [screen, failure = std::move(failure)](const kit::HttpOperation& operation,
+                                                        const kit::HttpError& error) {
+                     if (failure && screen->isThere())
+                         failure(operation, error);
+                 },
+                 screen));
+    }
+
     static void readUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
                         HttpSuccess success, HttpFailure failure, HttpMethod method) {
         if (method == HttpMethod::Get)

@@ -17,7 +17,10 @@
 #include "ui/CountBadgeLabel.h"
 #include "ui/MyWalletTableViewCell.h"
 
+#include "support/HeldAnswer.h"
+
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -279,6 +282,95 @@ TEST_F(ProfileTest, AFailedUploadSavesNothingAndASuccessWithoutAvatarKeepsTheOld
     chooseFromLibrary(picture());
     ASSERT_TRUE(until([&] { return heard.contains("ChangeHeadImageSuccess"); }));
     EXPECT_EQ(session()->avatar(), "http://127.0.0.1:1/old.png");
+}
+
+// The token, the upload and the save are one intent: whichever of them fails, the customer may
+// choose again at once, and the next picture goes its whole road once, however often it is chosen
+// while on its way.
+TEST_F(ProfileTest, AFailureAtAnyStepLetsTheNextPictureGoItsWholeRoadOnce) {
+    support::ApiPeer::Reply busy{500, "busy", "text/plain"};
+    support::ApiPeer::Reply badToken{401, R"({"error":"bad token"})"};
+    support::ApiPeer::Reply lost;
+    lost.dropConnection = true;
+    struct Case {
+        const char* name;
+        QString path;
+        support::ApiPeer::Reply reply;
+        QString shownText;
+    };
+    const Case cases[] = {
+        {"no token", "user/getQiniuToken", busy, "服务器忙"},
+        {"the upload refused", "/upload", badToken, "头像上传失败,请稍后重试"},
+        {"the save's answer lost", "user/userInfo/update", lost, "失去网络连接..."},
+        {"the save refused", "user/userInfo/update",
+         envelopeReply(QJsonValue::Null, "1", "头像保存失败"), "头像保存失败"},
+    };
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu = push(new MyInfoEditViewController);
+        serveUploads();
+        peer->on(c.path, [reply = c.reply](const support::ApiPeer::Request&) { return reply; });
+        menu->imagePicked(image);
+        ASSERT_TRUE(until([&] { return isShown(c.shownText); }));
+        settle();
+        EXPECT_FALSE(menu->isSavingAvatar());
+        advance(2);
+
+        serveUploads();
+        HeldAnswer token;
+        peer->on("user/getQiniuToken", token.handler(envelopeReply("upload-token-2")));
+        peer->clearRequests();
+        heard.clear();
+        menu->imagePicked(image);
+        ASSERT_TRUE(waitForRequests("user/getQiniuToken", 1));
+        menu->imagePicked(image);
+        EXPECT_TRUE(menu->isSavingAvatar());
+        EXPECT_EQ(requestsOnTheirWay("user/getQiniuToken"), 1);
+        token.release();
+        ASSERT_TRUE(until([&] { return heard.contains("ChangeHeadImageSuccess"); }));
+        ASSERT_TRUE(until([&] { return isShown("头像修改成功"); }));
+        settle();
+        EXPECT_EQ(peer->requestsTo("user/getQiniuToken").size(), 1u);
+        EXPECT_EQ(peer->requestsTo("/upload").size(), 1u);
+        EXPECT_EQ(peer->requestsTo("user/userInfo/update").size(), 1u);
+        advance(2);
+    }
+}
+
+// A menu that goes while its picture is on its way takes the token and the upload with it; a save
+// already sent is kept, only what the menu would show is not.
+TEST_F(ProfileTest, AMenuThatGoesMidwayTakesItsStepsButNotASentSave) {
+    const char* steps[] = {"user/getQiniuToken", "/upload", "user/userInfo/update"};
+    const support::ApiPeer::Reply answers[] = {
+        envelopeReply("upload-token-1"),
+        {200, R"({"key":"20160809070503123456.jpg","hash":"h1"})"},
+        envelopeReply(QJsonObject{{"avatar", "http://files/20160809070503123456.jpg"}}),
+    };
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int goneAt = 0; goneAt < 3; ++goneAt) {
+        SCOPED_TRACE(steps[goneAt]);
+        QPointer<MyInfoEditViewController> doomed = push(new MyInfoEditViewController);
+        serveUploads();
+        HeldAnswer held;
+        peer->on(steps[goneAt], held.handler(answers[goneAt]));
+        peer->clearRequests();
+        heard.clear();
+        doomed->imagePicked(image);
+        ASSERT_TRUE(waitForRequests(steps[goneAt], 1));
+        navigation->popViewControllerAnimated(false);
+        ASSERT_TRUE(until([&] { return !doomed; }));
+        held.release();
+        settle();
+        advance(2);
+        EXPECT_EQ(peer->requestsTo("/upload").size(), goneAt >= 1 ? 1u : 0u);
+        EXPECT_EQ(peer->requestsTo("user/userInfo/update").size(), goneAt >= 2 ? 1u : 0u);
+        EXPECT_EQ(heard.contains("ChangeHeadImageSuccess"), goneAt == 2);
+        EXPECT_FALSE(isShown("头像修改成功"));
+    }
+    EXPECT_EQ(session()->avatar(), "http://files/20160809070503123456.jpg");
 }
 
 TEST_F(ProfileTest, TakingAPhotoFindsNoCameraAndSendsNothing) {

@@ -4,12 +4,12 @@
 #include "support/ClosingPeer.h"
 #include "support/Harness.h"
 #include "support/SilentPeer.h"
+#include "support/UnmeasuredPeer.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <memory>
 #include <optional>
@@ -263,37 +263,6 @@ TEST_F(HttpTransportTest, AnOwnerThatGoesFirstAbortsItsRequestAndHearsNothing) {
     EXPECT_EQ(dropped, 1);
 }
 
-// Answers every request with an HTTP/1.0-style body that has no length, ended by closing.
-class UnmeasuredPeer {
-public:
-    explicit UnmeasuredPeer(QByteArray body)
-        : m_body(std::move(body)) {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n") ||
-                        socket->property("answered").toBool())
-                        return;
-                    socket->setProperty("answered", true);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
-                                  "Connection: close\r\n\r\n");
-                    socket->write(m_body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString url() const {
-        return QStringLiteral("http://127.0.0.1:%1/big").arg(m_server.serverPort());
-    }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_body;
-};
-
 TEST_F(HttpTransportTest, AnAnswerOverTheSizeLimitFailsWithoutItsBody) {
     const qint64 saved = HttpTransport::maximumResponseSize();
     HttpTransport::setMaximumResponseSize(1024 * 1024);
@@ -302,10 +271,10 @@ TEST_F(HttpTransportTest, AnAnswerOverTheSizeLimitFailsWithoutItsBody) {
     peer().on("/big", answer(200, big));
     peer().on("/bigError", answer(500, big));
     peer().on("/fits", answer(200, fits));
-    UnmeasuredPeer unmeasured(big);
+    support::UnmeasuredPeer unmeasured(big);
     HttpTransport transport;
     // Told by its length, by an error status, and found out only while it arrives.
-    for (const QString& url : {peer().url("big"), peer().url("bigError"), unmeasured.url()}) {
+    for (const QString& url : {peer().url("big"), peer().url("bigError"), unmeasured.url("big")}) {
         SCOPED_TRACE(url.toStdString());
         const auto outcome = send(transport, "GET", url, {});
         ASSERT_EQ(outcome->failures, 1);

@@ -1,12 +1,15 @@
 #include "kit/map/RouteSearch.h"
+#include "kit/network/HttpTransport.h"
 #include "kit/screens/Application.h"
 #include "kit/services/MapServices.h"
 
 #include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/HeldAnswer.h"
+#include "support/UnmeasuredPeer.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,50 @@ TEST_F(RouteSearchTest, FailuresAreReportedOnce) {
         EXPECT_EQ(delegate.answers, 0);
         EXPECT_EQ(delegate.errors.size(), 1);
     }
+}
+
+// The service's answer is read whole, so it is held to the transport's limit, and fails in the
+// transport's words: told by its length, by an error status, or found out only while it arrives.
+TEST_F(RouteSearchTest, AnAnswerOverTheSizeLimitFailsAsATransportAnswerDoes) {
+    const auto restore = qScopeGuard([saved = HttpTransport::maximumResponseSize()] {
+        HttpTransport::setMaximumResponseSize(saved);
+    });
+    HttpTransport::setMaximumResponseSize(1024 * 1024);
+    // A readable route but for its length, which the padding makes exactly size bytes.
+    const auto routeAnswer = [](qsizetype size) {
+        QByteArray body = R"({"route":{"paths":[]},"padding":")";
+        body += QByteArray(size - body.size() - 2, 'x') + R"("})";
+        return body;
+    };
+    const QByteArray big = routeAnswer(2 * 1024 * 1024);
+    peer.on("/big", [&](const auto&) { return support::ApiPeer::Reply{200, big}; });
+    peer.on("/bigError", [&](const auto&) { return support::ApiPeer::Reply{500, big}; });
+    support::UnmeasuredPeer unmeasured(big);
+    for (const QString& url : {peer.url("big"), peer.url("bigError"), unmeasured.url("big")}) {
+        SCOPED_TRACE(url.toStdString());
+        useService(url);
+        delegate = {};
+        searchOnce();
+        support::waitForNetworkIdle();
+        EXPECT_EQ(delegate.answers, 0);
+        ASSERT_EQ(delegate.errors.size(), 1);
+
+        std::optional<HttpError> transportError;
+        HttpTransport().GET(
+            nullptr, url, {}, [](const HttpOperation&, const QByteArray&) {},
+            [&](const HttpOperation&, const HttpError& error) { transportError = error; });
+        ASSERT_TRUE(support::waitFor([&] { return transportError.has_value(); }));
+        EXPECT_EQ(transportError->code, HttpError::ResponseTooLarge);
+        EXPECT_EQ(delegate.errors.front(), transportError->description());
+    }
+
+    const QByteArray fits = routeAnswer(1024 * 1024);
+    peer.on("/fits", [&](const auto&) { return support::ApiPeer::Reply{200, fits}; });
+    useService(peer.url("fits"));
+    delegate = {};
+    searchOnce();
+    EXPECT_EQ(delegate.answers, 1);
+    EXPECT_TRUE(delegate.errors.isEmpty());
 }
 
 // Without a peer: a peer that is never asked can be stopped before it listens, and then it

@@ -279,11 +279,10 @@ void MyInvitationViewController::detailBtnClick() {
 }
 
 void MyInvitationViewController::invitationBtn() {
-    if (!m_inviteGuard->begin(this))
-        return;
     HttpClient::read(
-        this, QStringLiteral("user/recomendInfo/get"), QVBUserInfo::withSessionToken(),
-        m_inviteGuard->success([this](const kit::HttpOperation&, const QJsonValue& response) {
+        *m_inviteGuard, this, QStringLiteral("user/recomendInfo/get"),
+        QVBUserInfo::withSessionToken(),
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;
             const QJsonObject data = response.toObject().value(QStringLiteral("data")).toObject();
@@ -300,8 +299,8 @@ void MyInvitationViewController::invitationBtn() {
                 this, appKey, stringOrDefault(data, QStringLiteral("title"), QString()),
                 ui::imageNamed(QStringLiteral("appDefaltIcon")),
                 {kit::ShareSheet::kWechatSession, kit::ShareSheet::kWechatTimeline}, this);
-        }),
-        m_inviteGuard->failure({}));
+        },
+        {});
 }
 
 void MyInvitationViewController::didSelectSocialPlatform(const QString&) {}

@@ -214,24 +214,20 @@ void LoginViewController::login_btn() {
     // the time the answer comes.
     const QString phone = user_tf->text();
     const QString digest = passwordDigest(password_tf->text());
-    m_loginGuard->begin(this);
     // A login cancelled before its answer logs nobody in: the answer is the screen's alone.
     HttpClient::read(
-        this, QStringLiteral("user/login"), loginParameters(phone, digest),
-        m_loginGuard->success(
-            [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
-                kit::StatusOverlay::dismiss();
-                if (login::hasLeft(this) || !keepLogin(phone, digest, response.toObject()))
-                    return;
-                kit::AnalyticsService::shared().signIn(QVBUserInfo::shareUserInfos()->userid());
-                dismissViewControllerAnimated(true);
-                // Shown once the stack is on its way out, since a screen that goes takes
-                // the overlay with it.
-                kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
-            }),
-        m_loginGuard->failure([](const kit::HttpOperation&, const kit::HttpError&) {
+        *m_loginGuard, this, QStringLiteral("user/login"), loginParameters(phone, digest),
+        [this, phone, digest](const kit::HttpOperation&, const QJsonValue& response) {
             kit::StatusOverlay::dismiss();
-        }));
+            if (login::hasLeft(this) || !keepLogin(phone, digest, response.toObject()))
+                return;
+            kit::AnalyticsService::shared().signIn(QVBUserInfo::shareUserInfos()->userid());
+            dismissViewControllerAnimated(true);
+            // Shown once the stack is on its way out, since a screen that goes takes the
+            // overlay with it.
+            kit::StatusOverlay::showSuccessWithStatus(QStringLiteral("登录成功"));
+        },
+        [](const kit::HttpOperation&, const kit::HttpError&) { kit::StatusOverlay::dismiss(); });
 }
 
 void LoginViewController::cancelLogin() {

@@ -156,57 +156,52 @@ bool MyInfoEditViewController::isSavingAvatar() const {
 }
 
 void MyInfoEditViewController::imagePicked(const QImage& image) {
-    // One avatar at a time: the token, the upload and the save run as one intent.
-    if (!m_avatarGuard->begin(this))
-        return;
-    // A read: a token asked again is as good, and one never used stores nothing.
-    HttpClient::read(
-        this, QStringLiteral("user/getQiniuToken"), {},
-        [this, image](const kit::HttpOperation&, const QJsonValue& response) {
-            const QJsonValue token = response.toObject().value(QStringLiteral("data"));
-            if (!HttpClient::isSuccessResponse(response)) {
-                // The request layer has shown the server's message.
-                m_avatarGuard->end();
-                return;
-            }
-            if (!token.isString() || token.toString().isEmpty()) {
-                avatarFailed();
-                return;
-            }
-            upLoadImage(image, token.toString());
-        },
-        [this](const kit::HttpOperation&, const kit::HttpError&) { m_avatarGuard->end(); });
+    // One avatar at a time: the token, the upload and the save are one intent.
+    HttpClient::sequence(*m_avatarGuard, this, [this, image](const RequestSequence& avatar) {
+        // A read: a token asked again is as good, and one never used stores nothing.
+        avatar.read(QStringLiteral("user/getQiniuToken"), {},
+                    [this, image, avatar](const kit::HttpOperation&, const QJsonValue& response) {
+                        // After a refusal the request layer has shown the server's message.
+                        if (!HttpClient::isSuccessResponse(response))
+                            return;
+                        const QJsonValue token = response.toObject().value(QStringLiteral("data"));
+                        if (!token.isString() || token.toString().isEmpty()) {
+                            avatarFailed();
+                            return;
+                        }
+                        upLoadImage(avatar, image, token.toString());
+                    },
+                    {});
+    });
 }
 
-void MyInfoEditViewController::upLoadImage(const QImage& image, const QString& token) {
+void MyInfoEditViewController::upLoadImage(const RequestSequence& avatar, const QImage& image,
+                                           const QString& token) {
     const AvatarUpload::Encoded encoded = AvatarUpload::encode(image);
     if (encoded.bytes.isEmpty()) {
         avatarFailed();
         return;
     }
     const QString key = AvatarUpload::objectName(QDateTime::currentDateTime(), encoded.extension);
-    kit::CloudUploadClient().putData(this, encoded.bytes, key, token,
-                                     [this](const kit::CloudUploadClient::Result& result) {
-                                         if (!result.ok()) {
-                                             avatarFailed();
-                                             return;
-                                         }
-                                         saveAvatar(result.key);
-                                     });
+    kit::CloudUploadClient().putData(
+        this, encoded.bytes, key, token,
+        avatar.step([this, avatar](const kit::CloudUploadClient::Result& result) {
+            if (!result.ok()) {
+                avatarFailed();
+                return;
+            }
+            saveAvatar(avatar, result.key);
+        }));
 }
 
 void MyInfoEditViewController::avatarFailed() {
-    m_avatarGuard->end();
     JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("头像上传失败,请稍后重试"), 1.5);
 }
 
-void MyInfoEditViewController::saveAvatar(const QString& key) {
-    const QVariantMap parameters = QVBUserInfo::withSessionToken({{QStringLiteral("avatar"), key}});
-    // The token and the upload held the intent; the save takes it over in the same turn, so no
-    // second avatar can start in between.
-    m_avatarGuard->end();
-    HttpClient::change(
-        *m_avatarGuard, this, QStringLiteral("user/userInfo/update"), parameters,
+void MyInfoEditViewController::saveAvatar(const RequestSequence& avatar, const QString& key) {
+    avatar.change(
+        QStringLiteral("user/userInfo/update"),
+        QVBUserInfo::withSessionToken({{QStringLiteral("avatar"), key}}),
         [](const QJsonObject& answer) {
             const QJsonValue saved =
                 answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("avatar"));

@@ -11,6 +11,7 @@
 #include <memory>
 
 class InFlightGuard;
+class RequestSequence;
 
 // The profile menu: change the avatar (from the photo library or the camera, uploaded to the
 // cloud storage and then saved), the nickname and the password, see the member grade and the
@@ -37,9 +38,10 @@ public:
     void actionSheetClickedButtonAtIndex(kit::ActionSheet* actionSheet, int buttonIndex) override;
     void prsentAlbum();
     void prsentCamera();
-    // The chosen picture: asks for an upload token, then uploads it.
+    // The chosen picture: asks for an upload token, then uploads it and saves it, as one intent.
     void imagePicked(const QImage& image);
-    void upLoadImage(const QImage& image, const QString& token);
+    // The upload and the save, as the steps of the avatar's sequence.
+    void upLoadImage(const RequestSequence& avatar, const QImage& image, const QString& token);
     void logout();
     // Whether an avatar change is on its way (a second one waits for it).
     bool isSavingAvatar() const;
@@ -58,7 +60,7 @@ protected:
 
 private:
     void showAvatarSheet();
-    void saveAvatar(const QString& key);
+    void saveAvatar(const RequestSequence& avatar, const QString& key);
     void avatarFailed();
     void push(kit::ViewController* screen);
 

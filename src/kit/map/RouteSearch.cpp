@@ -1,6 +1,7 @@
 #include "kit/map/RouteSearch.h"
 
 #include "kit/core/Clock.h"
+#include "kit/network/HttpTransport.h"
 #include "kit/network/NetworkAccess.h"
 #include "kit/screens/Application.h"
 #include "kit/services/MapServices.h"
@@ -63,13 +64,14 @@ void RouteSearch::drivingRouteSearch(const DrivingRouteRequest& request) {
     QNetworkRequest httpRequest(url);
     httpRequest.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = m_network->get(httpRequest);
+    // The answer is read whole: the service is held to the limit of every other answer.
+    HttpTransport::limitResponseSize(reply);
     m_pending.append(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, request] {
         m_pending.removeOne(reply);
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-            fail(request, reply->errorString());
+        if (const std::optional<HttpError> error = HttpTransport::errorOf(reply, {})) {
+            fail(request, error->description());
             return;
         }
         RouteSearchResponse response;

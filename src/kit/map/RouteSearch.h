@@ -78,8 +78,10 @@ public:
 //   {"route": {"paths": [{"steps": [{"polyline": "116.3,39.9;116.4,39.95",
 //                                    "instruction": "..."}]}]}}
 // A readable answer without "route" (or with "route": null) is an answer without a route. No
-// service configured, a failed request, a status other than 2xx or an answer that is not a JSON
-// object is a failure. Every report arrives on the main thread, once per request.
+// service configured, a failed request, a status other than 2xx, an answer longer than
+// HttpTransport::maximumResponseSize() or one that is not a JSON object is a failure; a failed
+// request is told in the words of HttpTransport's error. Every report arrives on the main thread,
+// once per request.
 class RouteSearch : public QObject {
     Q_OBJECT
 public:

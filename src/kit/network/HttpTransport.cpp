@@ -29,26 +29,6 @@ namespace {
 double g_defaultTimeout = 30.0;
 qint64 g_maximumResponseSize = qint64(16) * 1024 * 1024;
 
-// Aborts the reply once its answer is known to be, or grows, longer than the limit.
-void limitResponseSize(QNetworkReply* reply) {
-    const auto refuse = [reply] {
-        if (reply->property(kResponseTooLargeProperty).toBool())
-            return;
-        reply->setProperty(kResponseTooLargeProperty, true);
-        NetworkAccess::abortIfRunning(reply);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > g_maximumResponseSize)
-            refuse();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [refuse](qint64 received, qint64) {
-                         if (received > g_maximumResponseSize)
-                             refuse();
-                     });
-}
-
 // A request body that Qt may read once only. Told to keep no copy of its own
 // (DoNotBufferUploadDataAttribute), Qt reads the body from here as it sends it, and before it sends
 // the request again it starts the body over: that is refused once any of it was read, so the reply
@@ -128,6 +108,25 @@ qint64 HttpTransport::maximumResponseSize() {
 
 void HttpTransport::setMaximumResponseSize(qint64 bytes) {
     g_maximumResponseSize = bytes;
+}
+
+void HttpTransport::limitResponseSize(QNetworkReply* reply) {
+    const auto refuse = [reply] {
+        if (reply->property(kResponseTooLargeProperty).toBool())
+            return;
+        reply->setProperty(kResponseTooLargeProperty, true);
+        NetworkAccess::abortIfRunning(reply);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > g_maximumResponseSize)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [refuse](qint64 received, qint64) {
+                         if (received > g_maximumResponseSize)
+                             refuse();
+                     });
 }
 
 QString HttpTransport::defaultAcceptLanguage() {

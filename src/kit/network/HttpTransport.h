@@ -102,6 +102,9 @@ public:
     // bytes pass the limit: it fails with ResponseTooLarge and no body. 16 MB unless set.
     static qint64 maximumResponseSize();
     static void setMaximumResponseSize(qint64 bytes);
+    // Holds any reply, of any manager, to that limit: it is aborted once its answer is known to
+    // be, or grows, longer, and errorOf then reports ResponseTooLarge.
+    static void limitResponseSize(QNetworkReply* reply);
 
     // Both call back on the main thread, exactly one of the two, exactly once, unless the owner
     // is destroyed first. A null owner is the app itself: the answer always comes.

@@ -280,7 +280,7 @@ void EditShippingAddressViewController::send(const QString& path, const QVariant
                 return;
             showToast(doneMessage, 1.5);
             // The form is done: nothing more may be sent from it.
-            m_sendGuard->begin(nullptr);
+            m_sendGuard->keepShut();
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
         },

@@ -126,7 +126,7 @@ void CommentViewController::sure_btn() {
                 return;
             JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("评论提交成功"), 1.5);
             // Sent once: the screen is on its way out.
-            m_sendGuard->begin(nullptr);
+            m_sendGuard->keepShut();
             if (kit::NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
         },

@@ -1,0 +1,36 @@
+#include "support/UnmeasuredPeer.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace support {
+
+UnmeasuredPeer::UnmeasuredPeer(QByteArray body)
+    : m_server(new QTcpServer(this))
+    , m_body(std::move(body)) {
+    m_server->listen(QHostAddress::LocalHost);
+    connect(m_server, &QTcpServer::newConnection, this, &UnmeasuredPeer::accept);
+}
+
+QString UnmeasuredPeer::url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server->serverPort()).arg(path);
+}
+
+void UnmeasuredPeer::accept() {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                          "Connection: close\r\n\r\n");
+            socket->write(m_body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+} // namespace support
