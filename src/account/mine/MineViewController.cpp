@@ -19,6 +19,7 @@
 #include "ui/Colors.h"
 #include "ui/HomeVerticalBtn.h"
 #include "ui/Images.h"
+#include "ui/NotificationNames.h"
 #include "ui/RemoteImage.h"
 #include "ui/StyleSheet.h"
 #include "wallet/comments/MyCommentView.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-const QString kLogOut = QStringLiteral("LogOutNSNotification");
-const QString kHeadImageChanged = QStringLiteral("ChangeHeadImageSuccess");
-const QString kNickNameChanged = QStringLiteral("ChangeNickNameSucces");
 constexpr int kAvatarSide = 72;
 constexpr int kCheckInfoWidth = 84;
 
@@ -172,10 +170,12 @@ void MineViewController::viewDidLoad() {
     addWalletView();
 
     kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(this, kLogOut, [this](const kit::Notification&) { logout(); });
-    center.addObserver(this, kHeadImageChanged,
+    center.addObserver(this, NotificationNames::kLogOutNSNotification,
+                       [this](const kit::Notification&) { logout(); });
+    center.addObserver(this, NotificationNames::kChangeHeadImageSuccess,
                        [this](const kit::Notification&) { setUserInfo(); });
-    center.addObserver(this, kNickNameChanged, [this](const kit::Notification&) { setUserInfo(); });
+    center.addObserver(this, NotificationNames::kChangeNickNameSucces,
+                       [this](const kit::Notification&) { setUserInfo(); });
 }
 
 void MineViewController::viewWillAppear(bool animated) {

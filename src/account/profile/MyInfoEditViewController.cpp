@@ -20,6 +20,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/MyWalletTableViewCell.h"
+#include "ui/NotificationNames.h"
 #include "wallet/addresses/ShippingAddressListViewController.h"
 
 #include <QDateTime>
@@ -214,7 +215,7 @@ void MyInfoEditViewController::saveAvatar(const QString& key) {
             if (saved.isString())
                 QVBUserInfo::shareUserInfos()->setAvatar(saved.toString());
             kit::NotificationCenter::defaultCenter().postNotificationName(
-                QStringLiteral("ChangeHeadImageSuccess"));
+                NotificationNames::kChangeHeadImageSuccess);
         },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
@@ -239,7 +240,7 @@ void MyInfoEditViewController::logout() {
     kit::AnalyticsService::shared().signOff();
     kit::UserDefaults::standardUserDefaults().synchronize();
     kit::NotificationCenter::defaultCenter().postNotificationName(
-        QStringLiteral("LogOutNSNotification"));
+        NotificationNames::kLogOutNSNotification);
 }
 
 void MyInfoEditViewController::resizeEvent(QResizeEvent* event) {
