@@ -7,3 +7,9 @@ const QString NotificationNames::kLogOutNSNotification = QStringLiteral("LogOutN
 const QString NotificationNames::kChangeHeadImageSuccess = QStringLiteral("ChangeHeadImageSuccess");
 const QString NotificationNames::kChangeNickNameSucces = QStringLiteral("ChangeNickNameSucces");
 const QString NotificationNames::kSearchKeyWord = QStringLiteral("SearchKeyWord");
+
+const QString NotificationNames::kBindBankCardSuccess = QStringLiteral("BindBankCardSuccess");
+const QString NotificationNames::kShippingAddressChanged = QStringLiteral("ShippingAddressChanged");
+const QString NotificationNames::kOrderStateChanged = QStringLiteral("OrderStateChanged");
+const QString NotificationNames::kCommentAddSuccess = QStringLiteral("CommentAddSuccess");
+const QString NotificationNames::kWithdrawSuccess = QStringLiteral("WithdrawSuccess");

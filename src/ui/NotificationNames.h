@@ -15,4 +15,14 @@ public:
     static const QString kChangeNickNameSucces;
     // A keyword search, with the keyword under "keyword".
     static const QString kSearchKeyWord;
+
+    // What the stored effect of a change posts once the server has taken it, so that the screens
+    // that show what it changed need not show what the server no longer holds.
+    static const QString kBindBankCardSuccess;
+    // An address added, changed, deleted or made the default.
+    static const QString kShippingAddressChanged;
+    // An order paid or cancelled.
+    static const QString kOrderStateChanged;
+    static const QString kCommentAddSuccess;
+    static const QString kWithdrawSuccess;
 };

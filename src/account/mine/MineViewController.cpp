@@ -16,6 +16,7 @@
 #include "kit/text/ShrinkToFitLabel.h"
 #include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
+#include "ui/ChangeFollower.h"
 #include "ui/Colors.h"
 #include "ui/HomeVerticalBtn.h"
 #include "ui/Images.h"
@@ -176,6 +177,19 @@ void MineViewController::viewDidLoad() {
                        [this](const kit::Notification&) { setUserInfo(); });
     center.addObserver(this, NotificationNames::kChangeNickNameSucces,
                        [this](const kit::Notification&) { setUserInfo(); });
+    // The session holds the bound card already; the pages show it at once, on view or not.
+    center.addObserver(this, NotificationNames::kBindBankCardSuccess,
+                       [this](const kit::Notification&) { setUserInfo(); });
+    // What the server now holds after these, the balance and the counts, only it can tell; and a
+    // request sent before the change may still bring back the state from before it.
+    m_changes = new ChangeFollower(this,
+                                   {NotificationNames::kBindBankCardSuccess,
+                                    NotificationNames::kOrderStateChanged,
+                                    NotificationNames::kWithdrawSuccess},
+                                   [this] {
+                                       if (QVBUserInfo::shareUserInfos()->currentLogined())
+                                           searchUserInfor();
+                                   });
 }
 
 void MineViewController::viewWillAppear(bool animated) {
@@ -198,9 +212,15 @@ void MineViewController::functionItem(HomeVerticalBtn* item, const QString& imag
 void MineViewController::searchUserInfor() {
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const QString sent = session->token();
+    const quint64 generation = ++m_userInfoGeneration;
+    if (m_changes)
+        m_changes->reading();
     HttpClient::read(
         this, QStringLiteral("user/userBaseInfo/get"), {{QStringLiteral("token"), sent}},
-        [this, sent](const kit::HttpOperation&, const QJsonValue& response) {
+        [this, sent, generation](const kit::HttpOperation&, const QJsonValue& response) {
+            // The later request brings the display up to date.
+            if (generation != m_userInfoGeneration)
+                return;
             QVBUserInfo* user = QVBUserInfo::shareUserInfos();
             const QJsonValue data = response.toObject().value(QStringLiteral("data"));
             // An answer for a session that has ended since (a logout, another login) and an
@@ -212,7 +232,10 @@ void MineViewController::searchUserInfor() {
             }
             setUserInfo();
         },
-        [this](const kit::HttpOperation&, const kit::HttpError&) { setUserInfo(); });
+        [this, generation](const kit::HttpOperation&, const kit::HttpError&) {
+            if (generation == m_userInfoGeneration)
+                setUserInfo();
+        });
 }
 
 void MineViewController::setUserInfo() {

@@ -1,5 +1,6 @@
 #include "wallet/addresses/EditShippingAddressViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -9,11 +10,13 @@
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
 
 #include <QEvent>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -274,7 +277,11 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
 void EditShippingAddressViewController::send(const QString& path, const QVariantMap& parameters,
                                              const QString& doneMessage) {
     HttpClient::change(
-        *m_sendGuard, this, path, parameters, {},
+        *m_sendGuard, this, path, parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kShippingAddressChanged);
+        },
         [this, doneMessage](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;

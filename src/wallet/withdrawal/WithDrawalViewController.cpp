@@ -1,5 +1,6 @@
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
@@ -13,11 +14,13 @@
 #include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/WalletButton.h"
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -241,12 +244,17 @@ void WithDrawalViewController::commentBtn() {
         {QStringLiteral("verifyCode"), codeTF->text()},
         {QStringLiteral("withdrawAmount"), QString::number(*amount)},
     });
-    HttpClient::change(*m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters, {},
-                       [this](const kit::HttpOperation&, const QJsonValue& response) {
-                           if (HttpClient::isSuccessResponse(response))
-                               withDrawalSuccess();
-                       },
-                       {});
+    HttpClient::change(
+        *m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kWithdrawSuccess);
+        },
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (HttpClient::isSuccessResponse(response))
+                withDrawalSuccess();
+        },
+        {});
 }
 
 // The money has moved: nothing on the form may send again.
