@@ -6,6 +6,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
+#include "net/ChangeOutcome.h"
 #include "net/HttpClient.h"
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
@@ -16,6 +17,7 @@
 #include "ui/WalletButton.h"
 
 #include <QEvent>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
@@ -244,8 +246,11 @@ void EditShippingAddressViewController::sure_btn() {
                                        {QStringLiteral("zipCode"), ZipCodeTF->text()}});
     if (m_isAddAddress || !m_addressModel) {
         parameters.insert(QStringLiteral("defaultFlag"), QString());
-        send(QStringLiteral("user/userInfo/address/add"), parameters,
-             QStringLiteral("地址添加成功"));
+        if (m_addMayHaveGone)
+            addUnlessListed(parameters);
+        else
+            send(QStringLiteral("user/userInfo/address/add"), parameters,
+                 QStringLiteral("地址添加成功"));
         return;
     }
     parameters.insert(QStringLiteral("defaultFlag"), m_addressModel->defaultFlag);
@@ -276,22 +281,63 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
 
 void EditShippingAddressViewController::send(const QString& path, const QVariantMap& parameters,
                                              const QString& doneMessage) {
-    HttpClient::change(
+    const bool adding = path == QLatin1String("user/userInfo/address/add");
+    const bool sent = HttpClient::change(
         *m_sendGuard, this, path, parameters,
         [](const QJsonObject&) {
             kit::NotificationCenter::defaultCenter().postNotificationName(
                 NotificationNames::kShippingAddressChanged);
         },
         [this, doneMessage](const kit::HttpOperation&, const QJsonValue& response) {
+            if (HttpClient::isSuccessResponse(response))
+                done(doneMessage);
+        },
+        [this, adding](const kit::HttpOperation&, const kit::HttpError& error) {
+            if (adding && ChangeOutcome::isUnknown(error))
+                m_addMayHaveGone = true;
+        });
+    if (sent && adding)
+        m_addMayHaveGone = false;
+}
+
+void EditShippingAddressViewController::addUnlessListed(const QVariantMap& parameters) {
+    if (m_checkingList || m_sendGuard->isInFlight())
+        return;
+    m_checkingList = true;
+    sureButton->setEnabled(false);
+    const auto typed = ShippingAddressModel::modelWithDic(QJsonObject::fromVariantMap(parameters));
+    HttpClient::read(
+        this, QStringLiteral("user/userInfo/address/get"), QVBUserInfo::withSessionToken(),
+        [this, typed, parameters](const kit::HttpOperation&, const QJsonValue& response) {
+            m_checkingList = false;
+            sureButton->setEnabled(true);
+            // Without the list the outcome stays unknown: nothing is sent.
             if (!HttpClient::isSuccessResponse(response))
                 return;
-            showToast(doneMessage, 1.5);
-            // The form is done: nothing more may be sent from it.
-            m_sendGuard->begin(nullptr);
-            if (kit::NavigationController* navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
+            for (const QJsonValue& element :
+                 response.toObject().value(QStringLiteral("data")).toArray()) {
+                if (element.isObject() && ShippingAddressModel::modelWithDic(element.toObject())
+                                              ->isSameAddressAs(*typed)) {
+                    m_addMayHaveGone = false;
+                    done(QStringLiteral("地址添加成功"));
+                    return;
+                }
+            }
+            send(QStringLiteral("user/userInfo/address/add"), parameters,
+                 QStringLiteral("地址添加成功"));
         },
-        nullptr);
+        [this](const kit::HttpOperation&, const kit::HttpError&) {
+            m_checkingList = false;
+            sureButton->setEnabled(true);
+        });
+}
+
+void EditShippingAddressViewController::done(const QString& doneMessage) {
+    showToast(doneMessage, 1.5);
+    // The form is done: nothing more may be sent from it.
+    m_sendGuard->begin(nullptr);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
 }
 
 void EditShippingAddressViewController::resizeEvent(QResizeEvent* event) {
