@@ -31,10 +31,9 @@ public:
     // The screen has begun a read: the changes heard before it are in its answer.
     void reading();
 
+private:
     // On view, or coming into view.
     static bool isOnView(const kit::ViewController* screen);
-
-private:
     void heard();
 
     kit::ViewController* m_screen;
