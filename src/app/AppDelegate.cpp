@@ -10,6 +10,7 @@
 #include "kit/services/PushService.h"
 #include "kit/services/ShareService.h"
 #include "session/QVBUserInfo.h"
+#include "ui/NotificationNames.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -19,9 +20,6 @@
 
 const QString AppDelegate::kRemoteNotificationKey =
     QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
-const QString AppDelegate::kAutoLoginAfterGetDeviceToken =
-    QStringLiteral("AutoLoginAfterGetDeviceToken");
-const QString AppDelegate::kRudadIzareruReriru = QStringLiteral("Rudad_Izareru_Reriru");
 
 namespace {
 const char* const kProductionBundle = "com.qvb.palumorevco";
@@ -130,7 +128,8 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
     kit::PushService::shared().registerDeviceToken(deviceToken);
     const QString text = deviceTokenText(deviceToken);
     QVBUserInfo::shareUserInfos()->setDevicetoken(text);
-    kit::NotificationCenter::defaultCenter().postNotificationName(kAutoLoginAfterGetDeviceToken);
+    kit::NotificationCenter::defaultCenter().postNotificationName(
+        NotificationNames::kAutoLoginAfterGetDeviceToken);
     qInfo("deviceToken:%s", qPrintable(text));
 }
 
@@ -142,7 +141,8 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
     kit::PushService& push = kit::PushService::shared();
     push.setAutoAlert(false);
     push.didReceiveRemoteNotification(userInfo);
-    kit::NotificationCenter::defaultCenter().postNotificationName(kRudadIzareruReriru, userInfo);
+    kit::NotificationCenter::defaultCenter().postNotificationName(
+        NotificationNames::kRudadIzareruReriru, userInfo);
 }
 
 void AppDelegate::applicationWillTerminate() {

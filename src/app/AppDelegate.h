@@ -22,8 +22,6 @@ public:
     // The launch-options key under which the platform hands over the notification that launched
     // the app.
     static const QString kRemoteNotificationKey;
-    static const QString kAutoLoginAfterGetDeviceToken;
-    static const QString kRudadIzareruReriru;
 
     struct KeySet {
         QString mapKey;

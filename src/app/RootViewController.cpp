@@ -17,6 +17,7 @@
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Images.h"
+#include "ui/NotificationNames.h"
 #include "ui/ScreenHooks.h"
 #include "wallet/orders/WaitPayViewController.h"
 #include "wallet/records/MyWalletDetailViewController.h"
@@ -86,9 +87,9 @@ void RootViewController::viewDidLoad() {
     kit::NavigationController::viewDidLoad();
     m_tabBarLook->applyAppearance();
     kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(this, AppDelegate::kRudadIzareruReriru,
+    center.addObserver(this, NotificationNames::kRudadIzareruReriru,
                        [this](const kit::Notification& notification) { ruzazir(notification); });
-    center.addObserver(this, AppDelegate::kAutoLoginAfterGetDeviceToken,
+    center.addObserver(this, NotificationNames::kAutoLoginAfterGetDeviceToken,
                        [this](const kit::Notification&) { autoLogin(); });
 }
 

@@ -12,6 +12,7 @@
 #include "kit/network/WebView.h"
 #include "kit/screens/TabBarController.h"
 #include "support/Contrast.h"
+#include "support/HeldAnswer.h"
 #include "support/PhoneScreens.h"
 #include "support/Pixels.h"
 #include "ui/BaseNavigationBar.h"
@@ -305,6 +306,49 @@ TEST_F(MineTest, LoggingOutElsewhereReturnsToTheHomeTab) {
     session()->setNickName("新昵称");
     kit::NotificationCenter::defaultCenter().postNotificationName("ChangeNickNameSucces");
     EXPECT_EQ(mine->nick_name->text(), "新昵称");
+}
+
+// A change made elsewhere (a payment, a withdrawal, a bound card) is read again only while the
+// tab is on view; off view the tab reads when it appears, as it always does. An answer to an
+// earlier read that comes after a later one's shows nothing: it may be from before the change.
+TEST_F(MineTest, ChangesElsewhereAreReadOnViewAndAnEarlierAnswerGivesWay) {
+    showMine();
+    ASSERT_TRUE(until([&] { return mine->nick_name->text() == "科维兰会员"; }));
+    ASSERT_EQ(userRequests(), 1u);
+
+    tabs->setSelectedIndex(0);
+    kit::NotificationCenter::defaultCenter().postNotificationName("OrderStateChanged");
+    // The session holds a bound card already: the tab shows it without asking.
+    session()->setBindingFlag(QStringLiteral("1"));
+    kit::NotificationCenter::defaultCenter().postNotificationName("BindBankCardSuccess");
+    clock->flush();
+    EXPECT_EQ(userRequests(), 1u);
+    EXPECT_FALSE(item(MineViewController::Withdrawal)->showAlerLabel());
+
+    QJsonObject before = user(QStringLiteral("改之前"));
+    before.insert("bindingFlag", "1");
+    serveUser(before);
+    showMine();
+    ASSERT_TRUE(waitForRequests("user/userBaseInfo/get", 2));
+    ASSERT_TRUE(until([&] { return mine->nick_name->text() == "改之前"; }));
+
+    HeldAnswer held;
+    peer->on("user/userBaseInfo/get", held.handler(envelopeReply(before)));
+    kit::NotificationCenter::defaultCenter().postNotificationName("WithdrawSuccess");
+    clock->flush();
+    ASSERT_TRUE(waitForRequests("user/userBaseInfo/get", 3));
+    QJsonObject after = user(QStringLiteral("改之后"));
+    after.insert("bindingFlag", "1");
+    serveUser(after);
+    kit::NotificationCenter::defaultCenter().postNotificationName("OrderStateChanged");
+    clock->flush();
+    ASSERT_TRUE(waitForRequests("user/userBaseInfo/get", 4));
+    ASSERT_TRUE(until([&] { return mine->nick_name->text() == "改之后"; }));
+    held.release();
+    support::waitForNetworkIdle();
+    clock->flush();
+    EXPECT_EQ(mine->nick_name->text(), "改之后");
+    EXPECT_EQ(session()->nickName(), "改之后");
 }
 
 class MineHeaderTest : public MineTest, public ::testing::WithParamInterface<QSize> {

@@ -10,6 +10,7 @@
 #include "kit/services/ShareService.h"
 #include "session/QVBUserInfo.h"
 #include "support/Harness.h"
+#include "ui/NotificationNames.h"
 
 #include <QFile>
 #include <QImage>
@@ -37,9 +38,9 @@ protected:
         QFile::remove(kit::Application::dataFile(QStringLiteral("___.sqlite")));
         observer = std::make_unique<QObject>();
         auto& center = kit::NotificationCenter::defaultCenter();
-        center.addObserver(observer.get(), AppDelegate::kAutoLoginAfterGetDeviceToken,
+        center.addObserver(observer.get(), NotificationNames::kAutoLoginAfterGetDeviceToken,
                            [this](const kit::Notification&) { ++autoLoginPosts; });
-        center.addObserver(observer.get(), AppDelegate::kRudadIzareruReriru,
+        center.addObserver(observer.get(), NotificationNames::kRudadIzareruReriru,
                            [this](const kit::Notification& n) { received.append(n.userInfo); });
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "kit/services/PushService.h"
 #include "kit/text/TextField.h"
 #include "support/Harness.h"
+#include "ui/NotificationNames.h"
 #include "wallet/OrdersFixture.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"
 #include "wallet/bankcard/BingdingCardViewController.h"
@@ -337,7 +338,7 @@ TEST_F(ScriptRunTest, pushHandsThePayloadToTheDelegate) {
     QObject observer;
     QList<QVariantMap> received;
     kit::NotificationCenter::defaultCenter().addObserver(
-        &observer, AppDelegate::kRudadIzareruReriru,
+        &observer, NotificationNames::kRudadIzareruReriru,
         [&received](const kit::Notification& n) { received.append(n.userInfo); });
 
     QTemporaryDir scripts;

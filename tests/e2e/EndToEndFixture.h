@@ -140,7 +140,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(s_server) << "no sandbox";
         RootWindowTest::SetUp();
-        const QString host = support::loopbackUrl(s_server->port());
+        const QString host = serverRoot();
         m_settings.pointAt(
             host,
             {{QStringLiteral("routeServiceUrl"), host + QStringLiteral("route/driving")},
@@ -164,6 +164,9 @@ protected:
     }
 
     sandbox::DemoStore& store() { return s_server->store(); }
+    static int sandboxPort() { return s_server ? s_server->port() : 0; }
+    // Where the app finds the sandbox: the sandbox itself, or something a test puts before it.
+    virtual QString serverRoot() const { return support::loopbackUrl(s_server->port()); }
 
     template <class Screen> Screen* push(Screen* screen) {
         root->pushViewController(screen, true);

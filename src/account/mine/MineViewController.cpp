@@ -16,9 +16,11 @@
 #include "kit/text/ShrinkToFitLabel.h"
 #include "net/HttpClient.h"
 #include "session/QVBUserInfo.h"
+#include "ui/ChangeFollower.h"
 #include "ui/Colors.h"
 #include "ui/HomeVerticalBtn.h"
 #include "ui/Images.h"
+#include "ui/NotificationNames.h"
 #include "ui/RemoteImage.h"
 #include "ui/StyleSheet.h"
 #include "wallet/comments/MyCommentView.h"
@@ -36,9 +38,6 @@
 
 namespace {
 
-const QString kLogOut = QStringLiteral("LogOutNSNotification");
-const QString kHeadImageChanged = QStringLiteral("ChangeHeadImageSuccess");
-const QString kNickNameChanged = QStringLiteral("ChangeNickNameSucces");
 constexpr int kAvatarSide = 72;
 constexpr int kCheckInfoWidth = 84;
 
@@ -172,10 +171,25 @@ void MineViewController::viewDidLoad() {
     addWalletView();
 
     kit::NotificationCenter& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(this, kLogOut, [this](const kit::Notification&) { logout(); });
-    center.addObserver(this, kHeadImageChanged,
+    center.addObserver(this, NotificationNames::kLogOutNSNotification,
+                       [this](const kit::Notification&) { logout(); });
+    center.addObserver(this, NotificationNames::kChangeHeadImageSuccess,
                        [this](const kit::Notification&) { setUserInfo(); });
-    center.addObserver(this, kNickNameChanged, [this](const kit::Notification&) { setUserInfo(); });
+    center.addObserver(this, NotificationNames::kChangeNickNameSucces,
+                       [this](const kit::Notification&) { setUserInfo(); });
+    // The session holds the bound card already; the pages show it at once, on view or not.
+    center.addObserver(this, NotificationNames::kBindBankCardSuccess,
+                       [this](const kit::Notification&) { setUserInfo(); });
+    // What the server now holds after these, the balance and the counts, only it can tell; and a
+    // request sent before the change may still bring back the state from before it.
+    m_changes = new ChangeFollower(this,
+                                   {NotificationNames::kBindBankCardSuccess,
+                                    NotificationNames::kOrderStateChanged,
+                                    NotificationNames::kWithdrawSuccess},
+                                   [this] {
+                                       if (QVBUserInfo::shareUserInfos()->currentLogined())
+                                           searchUserInfor();
+                                   });
 }
 
 void MineViewController::viewWillAppear(bool animated) {
@@ -198,9 +212,15 @@ void MineViewController::functionItem(HomeVerticalBtn* item, const QString& imag
 void MineViewController::searchUserInfor() {
     QVBUserInfo* session = QVBUserInfo::shareUserInfos();
     const QString sent = session->token();
+    const quint64 generation = ++m_userInfoGeneration;
+    if (m_changes)
+        m_changes->reading();
     HttpClient::read(
         this, QStringLiteral("user/userBaseInfo/get"), {{QStringLiteral("token"), sent}},
-        [this, sent](const kit::HttpOperation&, const QJsonValue& response) {
+        [this, sent, generation](const kit::HttpOperation&, const QJsonValue& response) {
+            // The later request brings the display up to date.
+            if (generation != m_userInfoGeneration)
+                return;
             QVBUserInfo* user = QVBUserInfo::shareUserInfos();
             const QJsonValue data = response.toObject().value(QStringLiteral("data"));
             // An answer for a session that has ended since (a logout, another login) and an
@@ -212,7 +232,10 @@ void MineViewController::searchUserInfor() {
             }
             setUserInfo();
         },
-        [this](const kit::HttpOperation&, const kit::HttpError&) { setUserInfo(); });
+        [this, generation](const kit::HttpOperation&, const kit::HttpError&) {
+            if (generation == m_userInfoGeneration)
+                setUserInfo();
+        });
 }
 
 void MineViewController::setUserInfo() {

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class ChangeFollower;
 class HeaderImageView;
 class HomeVerticalBtn;
 class MyCommentView;
@@ -96,4 +97,7 @@ private:
 
     Item m_selected = Wallet;
     QWidget* m_currentPage = nullptr;
+    ChangeFollower* m_changes = nullptr;
+    // Answers of an earlier user-information request than the last one sent are stale.
+    quint64 m_userInfoGeneration = 0;
 };

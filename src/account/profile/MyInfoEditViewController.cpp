@@ -20,6 +20,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/MyWalletTableViewCell.h"
+#include "ui/NotificationNames.h"
 #include "wallet/addresses/ShippingAddressListViewController.h"
 
 #include <QDateTime>
@@ -209,7 +210,7 @@ void MyInfoEditViewController::saveAvatar(const RequestSequence& avatar, const Q
             if (saved.isString())
                 QVBUserInfo::shareUserInfos()->setAvatar(saved.toString());
             kit::NotificationCenter::defaultCenter().postNotificationName(
-                QStringLiteral("ChangeHeadImageSuccess"));
+                NotificationNames::kChangeHeadImageSuccess);
         },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
@@ -234,7 +235,7 @@ void MyInfoEditViewController::logout() {
     kit::AnalyticsService::shared().signOff();
     kit::UserDefaults::standardUserDefaults().synchronize();
     kit::NotificationCenter::defaultCenter().postNotificationName(
-        QStringLiteral("LogOutNSNotification"));
+        NotificationNames::kLogOutNSNotification);
 }
 
 void MyInfoEditViewController::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 
 #include <QJsonObject>
 
@@ -86,7 +87,7 @@ void ReviseNickNameViewController::detailBtnClick() {
             if (saved.isString())
                 QVBUserInfo::shareUserInfos()->setNickName(saved.toString());
             kit::NotificationCenter::defaultCenter().postNotificationName(
-                QStringLiteral("ChangeNickNameSucces"));
+                NotificationNames::kChangeNickNameSucces);
         },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))

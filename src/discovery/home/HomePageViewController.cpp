@@ -23,6 +23,7 @@
 #include "ui/Images.h"
 #include "ui/LocationManager.h"
 #include "ui/NoDataSouce.h"
+#include "ui/NotificationNames.h"
 #include "ui/PagedRecordList.h"
 #include "ui/ScreenHooks.h"
 
@@ -34,7 +35,6 @@
 
 namespace {
 
-const QString kSearchKeyWord = QStringLiteral("SearchKeyWord");
 // The bundled pictures of the navigation bar's buttons and of the empty list.
 const QString kSearchIcon = QStringLiteral("icon_search_white");
 const QString kLocateIcon = QStringLiteral("icon_locate_white");
@@ -108,7 +108,7 @@ void HomePageViewController::viewDidLoad() {
     naviBar()->back_btn->setIcon(QIcon(ui::imageNamed(kLocateIcon)));
     naviBar()->setDelegate(this);
     kit::NotificationCenter::defaultCenter().addObserver(
-        this, kSearchKeyWord, [this](const kit::Notification& note) {
+        this, NotificationNames::kSearchKeyWord, [this](const kit::Notification& note) {
             searchKeyWord(note.userInfo.value(QStringLiteral("keyword")).toString());
         });
     // Nothing loads and nothing is located behind the first launch's guide.

@@ -6,6 +6,7 @@
 #include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Images.h"
+#include "ui/NotificationNames.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,6 @@ void SearchViewController::search_btn() {
     searchTF->clearFocus();
     // The keyword goes out exactly as typed: the list searches for what the user entered.
     kit::NotificationCenter::defaultCenter().postNotificationName(
-        QStringLiteral("SearchKeyWord"), {{QStringLiteral("keyword"), keyword}});
+        NotificationNames::kSearchKeyWord, {{QStringLiteral("keyword"), keyword}});
     back_btn();
 }

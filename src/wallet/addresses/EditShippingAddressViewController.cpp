@@ -1,19 +1,25 @@
 #include "wallet/addresses/EditShippingAddressViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
+#include "net/ChangeOutcome.h"
 #include "net/HttpClient.h"
 #include "net/InFlightGuard.h"
+#include "net/RequestSequence.h"
 #include "session/QVBUserInfo.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
 
 #include <QEvent>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -23,6 +29,7 @@ namespace {
 
 constexpr int kRowHeight = 48;
 constexpr int kCaptionWidth = 80;
+const QString kAddPath = QStringLiteral("user/userInfo/address/add");
 
 // Spaces and tabs, not line breaks, are taken off both ends.
 QString trimmedBlanks(const QString& text) {
@@ -241,8 +248,10 @@ void EditShippingAddressViewController::sure_btn() {
                                        {QStringLiteral("zipCode"), ZipCodeTF->text()}});
     if (m_isAddAddress || !m_addressModel) {
         parameters.insert(QStringLiteral("defaultFlag"), QString());
-        send(QStringLiteral("user/userInfo/address/add"), parameters,
-             QStringLiteral("地址添加成功"));
+        if (m_addMayHaveGone)
+            addUnlessListed(parameters);
+        else
+            send(kAddPath, parameters, QStringLiteral("地址添加成功"));
         return;
     }
     parameters.insert(QStringLiteral("defaultFlag"), m_addressModel->defaultFlag);
@@ -273,18 +282,67 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
 
 void EditShippingAddressViewController::send(const QString& path, const QVariantMap& parameters,
                                              const QString& doneMessage) {
-    HttpClient::change(
-        *m_sendGuard, this, path, parameters, {},
-        [this, doneMessage](const kit::HttpOperation&, const QJsonValue& response) {
-            if (!HttpClient::isSuccessResponse(response))
-                return;
-            showToast(doneMessage, 1.5);
-            // The form is done: nothing more may be sent from it.
-            m_sendGuard->keepShut();
-            if (kit::NavigationController* navigation = navigationController())
-                navigation->popViewControllerAnimated(true);
-        },
-        nullptr);
+    const bool adding = path == kAddPath;
+    if (HttpClient::change(*m_sendGuard, this, path, parameters, addressStored,
+                           doneOnSuccess(doneMessage), failed(adding)) &&
+        adding)
+        m_addMayHaveGone = false;
+}
+
+// The list is read and the add sent as one intent, so the button stays shut between the two.
+void EditShippingAddressViewController::addUnlessListed(const QVariantMap& parameters) {
+    const auto typed = ShippingAddressModel::modelWithDic(QJsonObject::fromVariantMap(parameters));
+    HttpClient::sequence(
+        *m_sendGuard, this, [this, typed, parameters](const RequestSequence& steps) {
+            steps.read(QStringLiteral("user/userInfo/address/get"), QVBUserInfo::withSessionToken(),
+                       [this, typed, parameters, steps](const kit::HttpOperation&,
+                                                        const QJsonValue& response) {
+                           // Without the list the outcome stays unknown: nothing is sent.
+                           if (!HttpClient::isSuccessResponse(response))
+                               return;
+                           m_addMayHaveGone = false;
+                           for (const QJsonValue& element :
+                                response.toObject().value(QStringLiteral("data")).toArray()) {
+                               if (element.isObject() &&
+                                   ShippingAddressModel::modelWithDic(element.toObject())
+                                       ->isSameAddressAs(*typed)) {
+                                   done(QStringLiteral("地址添加成功"));
+                                   return;
+                               }
+                           }
+                           steps.change(kAddPath, parameters, addressStored,
+                                        doneOnSuccess(QStringLiteral("地址添加成功")),
+                                        failed(true));
+                       },
+                       {});
+        });
+}
+
+void EditShippingAddressViewController::addressStored(const QJsonObject&) {
+    kit::NotificationCenter::defaultCenter().postNotificationName(
+        NotificationNames::kShippingAddressChanged);
+}
+
+HttpSuccess EditShippingAddressViewController::doneOnSuccess(const QString& doneMessage) {
+    return [this, doneMessage](const kit::HttpOperation&, const QJsonValue& response) {
+        if (HttpClient::isSuccessResponse(response))
+            done(doneMessage);
+    };
+}
+
+HttpFailure EditShippingAddressViewController::failed(bool adding) {
+    return [this, adding](const kit::HttpOperation&, const kit::HttpError& error) {
+        if (adding && ChangeOutcome::isUnknown(error))
+            m_addMayHaveGone = true;
+    };
+}
+
+void EditShippingAddressViewController::done(const QString& doneMessage) {
+    showToast(doneMessage, 1.5);
+    // The form is done: nothing more may be sent from it.
+    m_sendGuard->keepShut();
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
 }
 
 void EditShippingAddressViewController::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screens/AlertView.h"
+#include "net/HttpCallbacks.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/BaseViewController.h"
 #include "wallet/addresses/ShippingAddressModel.h"
@@ -79,6 +80,13 @@ private:
     void layoutForm();
     void showRegion();
     void send(const QString& path, const QVariantMap& parameters, const QString& doneMessage);
+    // After an add whose answer was lost: the add is done when the list holds the address now,
+    // and sent only when it does not.
+    void addUnlessListed(const QVariantMap& parameters);
+    void done(const QString& doneMessage);
+    static void addressStored(const QJsonObject& answer);
+    HttpSuccess doneOnSuccess(const QString& doneMessage);
+    HttpFailure failed(bool adding);
 
     bool m_isAddAddress = false;
     std::shared_ptr<ShippingAddressModel> m_addressModel;
@@ -90,4 +98,6 @@ private:
     QList<RoundedBox*> m_lines;
     InFlightGuard* m_sendGuard = nullptr;
     QPointer<kit::AlertView> m_deleteAlert;
+    // The last add's answer was lost: the server may hold the address already.
+    bool m_addMayHaveGone = false;
 };

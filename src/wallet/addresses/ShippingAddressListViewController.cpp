@@ -1,12 +1,15 @@
 #include "wallet/addresses/ShippingAddressListViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "net/HttpClient.h"
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/ChangeFollower.h"
 #include "ui/ListScreen.h"
+#include "ui/NotificationNames.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
 #include "wallet/addresses/EditShippingAddressViewController.h"
 #include "wallet/addresses/ShippingALTableViewCell.h"
@@ -29,6 +32,8 @@ void ShippingAddressListViewController::viewDidLoad() {
     m_tableView = ui::addListTable(this, QStringLiteral("addressTable"), this, this);
     // The add row shows at once, whatever becomes of the list's request.
     m_tableView->reloadData();
+    m_changes = new ChangeFollower(this, {NotificationNames::kShippingAddressChanged},
+                                   [this] { addressRequest(); });
 }
 
 void ShippingAddressListViewController::viewWillAppear(bool animated) {
@@ -38,6 +43,8 @@ void ShippingAddressListViewController::viewWillAppear(bool animated) {
 
 void ShippingAddressListViewController::addressRequest() {
     const quint64 generation = ++m_listGeneration;
+    if (m_changes)
+        m_changes->reading();
     HttpClient::read(
         this, QStringLiteral("user/userInfo/address/get"), QVBUserInfo::withSessionToken(),
         [this, generation](const kit::HttpOperation&, const QJsonValue& response) {
@@ -98,7 +105,11 @@ void ShippingAddressListViewController::makeDefault(
          {QStringLiteral("defaultFlag"), QStringLiteral("1")},
          {QStringLiteral("userId"), QVBUserInfo::shareUserInfos()->userid()}});
     HttpClient::change(
-        *m_defaultGuard, this, QStringLiteral("user/userInfo/address/update"), parameters, {},
+        *m_defaultGuard, this, QStringLiteral("user/userInfo/address/update"), parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kShippingAddressChanged);
+        },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 addressRequest();

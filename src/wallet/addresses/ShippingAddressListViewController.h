@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ChangeFollower;
 class InFlightGuard;
 
 // The user's shipping addresses, each with a button that makes it the default, and a row for
@@ -52,6 +53,7 @@ private:
     ShippingAddressList m_dataSouceArray;
     // Answers of an earlier list request than the last one sent are stale.
     quint64 m_listGeneration = 0;
+    ChangeFollower* m_changes = nullptr;
     InFlightGuard* m_defaultGuard = nullptr;
     QPointer<kit::AlertView> m_defaultAlert;
     // The address whose button was tapped, kept from the moment the alert showed: a reload while

@@ -24,6 +24,19 @@ void ShippingAddressModel::readFromDic(const QJsonObject& dic) {
     modifyTime = stringOrDefault(dic, QStringLiteral("modifyTime"), empty);
 }
 
+bool ShippingAddressModel::isSameAddressAs(const ShippingAddressModel& other) const {
+    const auto fields = [](const ShippingAddressModel& a) {
+        return QStringList{a.name, a.province, a.city, a.zone, a.address, a.zipCode, a.phone};
+    };
+    const QStringList mine = fields(*this);
+    const QStringList theirs = fields(other);
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+        if (mine.at(i).trimmed() != theirs.at(i).trimmed())
+            return false;
+    }
+    return true;
+}
+
 QString ShippingAddressModel::regionText(const QString& province, const QString& city,
                                          const QString& zone) {
     QStringList names;

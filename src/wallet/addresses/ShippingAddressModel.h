@@ -14,6 +14,9 @@ public:
     void readFromDic(const QJsonObject& dic) override;
 
     bool isDefault() const { return defaultFlag == QLatin1String("1"); }
+    // The same recipient, region, street, postal code and phone, whatever the identifier, the
+    // default flag and the times; blanks at either end of a field do not count.
+    bool isSameAddressAs(const ShippingAddressModel& other) const;
 
     // Province, city and district as the region field shows them, one blank between the names
     // that are there: a city without districts gives "北京市 北京市", never a trailing blank.

@@ -1,5 +1,6 @@
 #include "wallet/bankcard/BingdingCardViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -12,6 +13,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
 #include "ui/Verify.h"
 #include "ui/WalletButton.h"
@@ -197,6 +199,8 @@ void BingdingCardViewController::bingdingBtn() {
             session->setBankAccount(account);
             session->setBankAccountRealName(name);
             session->setBindingFlag(QStringLiteral("1"));
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kBindBankCardSuccess);
         },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))

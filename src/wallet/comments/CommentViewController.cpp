@@ -1,5 +1,6 @@
 #include "wallet/comments/CommentViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -12,6 +13,7 @@
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
+#include "ui/NotificationNames.h"
 #include "ui/RemoteImage.h"
 #include "ui/RoundedBox.h"
 #include "ui/RoundedImageLabel.h"
@@ -120,7 +122,11 @@ void CommentViewController::sure_btn() {
     const QVariantMap parameters = QVBUserInfo::withSessionToken(
         {{QStringLiteral("id"), m_datamodel->commentId}, {QStringLiteral("content"), content}});
     HttpClient::change(
-        *m_sendGuard, this, QStringLiteral("user/comment/add"), parameters, {},
+        *m_sendGuard, this, QStringLiteral("user/comment/add"), parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kCommentAddSuccess);
+        },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;

@@ -3,7 +3,9 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/Window.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/ChangeFollower.h"
 #include "ui/ListScreen.h"
+#include "ui/NotificationNames.h"
 #include "wallet/comments/CommentViewController.h"
 #include "wallet/comments/WaitCommentTableViewCell.h"
 
@@ -20,6 +22,7 @@ void WaitCommentViewController::viewDidLoad() {
         ui::addUserRecordList(m_tableView, QStringLiteral("user/comment/userWaitingComments/get"),
                               kPageSize, PagedRecordList::modelsOf<WaitCommentModel>(),
                               {.emptyText = QStringLiteral("亲，暂无历史记录")});
+    ChangeFollower::follow(this, m_recordList, {NotificationNames::kCommentAddSuccess});
 }
 
 void WaitCommentViewController::viewWillAppear(bool animated) {

@@ -2,7 +2,9 @@
 
 #include "kit/screens/Window.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/ChangeFollower.h"
 #include "ui/ListScreen.h"
+#include "ui/NotificationNames.h"
 #include "wallet/comments/YetCommentTableViewCell.h"
 
 YetCommentViewController::YetCommentViewController(QWidget* parent)
@@ -19,6 +21,7 @@ void YetCommentViewController::viewDidLoad() {
                               kPageSize, PagedRecordList::modelsOf<YetCommentModel>(),
                               {.emptyText = QStringLiteral("暂无历史记录"),
                                .failureText = QStringLiteral("网络连接不好")});
+    ChangeFollower::follow(this, m_recordList, {NotificationNames::kCommentAddSuccess});
 }
 
 void YetCommentViewController::viewWillAppear(bool animated) {

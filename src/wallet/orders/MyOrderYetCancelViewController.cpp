@@ -1,7 +1,9 @@
 #include "wallet/orders/MyOrderYetCancelViewController.h"
 
 #include "ui/BaseNavigationBar.h"
+#include "ui/ChangeFollower.h"
 #include "ui/ListScreen.h"
+#include "ui/NotificationNames.h"
 #include "wallet/orders/CancelOrderTableViewCell.h"
 
 MyOrderYetCancelViewController::MyOrderYetCancelViewController(QWidget* parent)
@@ -23,6 +25,7 @@ void MyOrderYetCancelViewController::viewDidLoad() {
                               {.emptyText = QStringLiteral("暂无历史记录"),
                                .failureText = QStringLiteral("网络连接不好")},
                               {{QStringLiteral("searchFlag"), QString::number(m_selectType)}});
+    ChangeFollower::follow(this, m_orderList, {NotificationNames::kOrderStateChanged});
 }
 
 void MyOrderYetCancelViewController::viewWillAppear(bool animated) {

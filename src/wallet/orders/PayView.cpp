@@ -1,5 +1,6 @@
 #include "wallet/orders/PayView.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/text/Label.h"
@@ -10,6 +11,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
 #include "ui/WalletButton.h"
 #include "wallet/orders/PayViewDelegate.h"
@@ -159,7 +161,11 @@ void PayView::sureBtnAction() {
                                        {QStringLiteral("password"), passwordDigest(password)}});
     const quint64 showing = m_showing;
     HttpClient::change(
-        *m_payGuard, this, QStringLiteral("user/order/confirm"), parameters, {},
+        *m_payGuard, this, QStringLiteral("user/order/confirm"), parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kOrderStateChanged);
+        },
         [this, showing](const kit::HttpOperation&, const QJsonValue& response) {
             answered(showing, response);
         },

@@ -1,5 +1,6 @@
 #include "wallet/orders/WaitPayViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -7,7 +8,9 @@
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/ChangeFollower.h"
 #include "ui/ListScreen.h"
+#include "ui/NotificationNames.h"
 #include "wallet/orders/PayView.h"
 #include "wallet/orders/WaitPayTableViewCell.h"
 
@@ -30,6 +33,7 @@ void WaitPayViewController::viewDidLoad() {
                                         {.emptyText = QStringLiteral("暂无历史记录"),
                                          .failureText = QStringLiteral("网络连接不好")},
                                         {{QStringLiteral("searchFlag"), QStringLiteral("1")}});
+    ChangeFollower::follow(this, m_orderList, {NotificationNames::kOrderStateChanged});
 }
 
 void WaitPayViewController::viewWillAppear(bool animated) {
@@ -104,7 +108,11 @@ void WaitPayViewController::cancelOrder(const std::shared_ptr<OrderModel>& order
         QVBUserInfo::withSessionToken({{QStringLiteral("orderId"), order->orderId},
                                        {QStringLiteral("flag"), QStringLiteral("false")}});
     HttpClient::change(
-        *m_cancelGuard, this, QStringLiteral("user/order/confirm"), parameters, {},
+        *m_cancelGuard, this, QStringLiteral("user/order/confirm"), parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kOrderStateChanged);
+        },
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("取消成功"), 1.5);

@@ -5,7 +5,9 @@
 #include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseHtmlViewController.h"
+#include "ui/ChangeFollower.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/PagedRecordList.h"
 #include "wallet/records/MyWallectCollectionViewCell.h"
 
@@ -79,6 +81,11 @@ void MyWalletDetailViewController::viewDidLoad() {
     placeholder.failureText = QStringLiteral("网络连接不好");
     m_records = new PagedRecordList(collectionView, std::move(request), std::move(read),
                                     std::move(placeholder));
+    // A payment adds a consumption and a withdrawal a withdrawal record.
+    if (m_selectType == 2)
+        ChangeFollower::follow(this, m_records, {NotificationNames::kOrderStateChanged});
+    else if (m_selectType == 3)
+        ChangeFollower::follow(this, m_records, {NotificationNames::kWithdrawSuccess});
 }
 
 void MyWalletDetailViewController::viewWillAppear(bool animated) {

@@ -1,5 +1,6 @@
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
@@ -7,17 +8,20 @@
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "kit/text/TextField.h"
+#include "net/ChangeOutcome.h"
 #include "net/HttpClient.h"
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/Colors.h"
+#include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
 #include "ui/SmsCountdownButton.h"
 #include "ui/WalletButton.h"
 #include "wallet/withdrawal/WithDrawalResultView.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -25,10 +29,6 @@ namespace {
 
 void toast(const QString& text, double seconds) {
     JAlertViewHelper::shareAlterHelper()->showTint(text, seconds);
-}
-
-kit::Money sessionBalance() {
-    return kit::Money::fromText(QVBUserInfo::shareUserInfos()->aviableBalance());
 }
 
 // The amount as a whole number of yuan: digits only, an optional minus; none for anything else
@@ -74,7 +74,7 @@ void WithDrawalViewController::viewDidLoad() {
     caption->setGeometry(0, 22, kit::Window::screenSize().width(), 20);
     moneyLabel = kit::named<AmountLabel>(QStringLiteral("moneyLabel"), showMoneyView);
     moneyLabel->setAlignment(Qt::AlignCenter);
-    moneyLabel->setText(sessionBalance().toString());
+    showBalance(kit::Money::fromText(QVBUserInfo::shareUserInfos()->aviableBalance()));
 
     editView = kit::named<RoundedBox>(QStringLiteral("editView"), this);
     editView->setCornerRadius(8);
@@ -201,7 +201,7 @@ double WithDrawalViewController::faultSeconds(AmountFault fault) {
 
 std::optional<qint64> WithDrawalViewController::checkedAmount() {
     const QString text = editMoneyTF->text();
-    const AmountFault fault = amountFault(text, sessionBalance());
+    const AmountFault fault = amountFault(text, m_balance);
     if (fault != AmountFault::None) {
         toast(faultMessage(fault), faultSeconds(fault));
         return std::nullopt;
@@ -241,12 +241,43 @@ void WithDrawalViewController::commentBtn() {
         {QStringLiteral("verifyCode"), codeTF->text()},
         {QStringLiteral("withdrawAmount"), QString::number(*amount)},
     });
-    HttpClient::change(*m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters, {},
-                       [this](const kit::HttpOperation&, const QJsonValue& response) {
-                           if (HttpClient::isSuccessResponse(response))
-                               withDrawalSuccess();
-                       },
-                       {});
+    HttpClient::change(
+        *m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters,
+        [](const QJsonObject&) {
+            kit::NotificationCenter::defaultCenter().postNotificationName(
+                NotificationNames::kWithdrawSuccess);
+        },
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (HttpClient::isSuccessResponse(response))
+                withDrawalSuccess();
+        },
+        [this](const kit::HttpOperation&, const kit::HttpError& error) {
+            // The form stays for another try; the balance tells the customer whether to make it.
+            if (ChangeOutcome::isUnknown(error))
+                readBalance();
+        });
+}
+
+void WithDrawalViewController::readBalance() {
+    HttpClient::read(
+        this, QStringLiteral("user/userBaseInfo/get"), QVBUserInfo::withSessionToken(),
+        [this](const kit::HttpOperation&, const QJsonValue& response) {
+            if (!HttpClient::isSuccessResponse(response))
+                return;
+            const std::optional<kit::Money> balance =
+                kit::Money::parseJson(response.toObject()
+                                          .value(QStringLiteral("data"))
+                                          .toObject()
+                                          .value(QStringLiteral("aviableBalance")));
+            if (balance && !m_withdrawn)
+                showBalance(*balance);
+        },
+        nullptr);
+}
+
+void WithDrawalViewController::showBalance(kit::Money balance) {
+    m_balance = balance;
+    moneyLabel->setText(balance.toString());
 }
 
 // The money has moved: nothing on the form may send again.

@@ -76,10 +76,15 @@ protected:
 
 private:
     void layoutForm();
+    // After a lost answer: the balance the server holds now shows whether the money has gone.
+    void readBalance();
+    void showBalance(kit::Money balance);
 
     QPointer<WithDrawalResultView> m_resultView;
     QList<QWidget*> m_separators;
     InFlightGuard* m_codeGuard = nullptr;
     InFlightGuard* m_withdrawGuard = nullptr;
     bool m_withdrawn = false;
+    // The balance shown, which the amount is checked against.
+    kit::Money m_balance;
 };
