@@ -3,6 +3,7 @@
 #include "kit/core/Clock.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/lists/PullRefreshControl.h"
+#include "kit/lists/TouchRouter.h"
 #include "kit/screens/Window.h"
 #include "kit/services/PhotoPicker.h"
 #include "kit/services/PushService.h"
@@ -144,10 +145,14 @@ TEST(ScriptParseTest, loadNamesTheFileAndLineOfABadStep) {
     EXPECT_FALSE(driver.load(dir.filePath(QStringLiteral("missing")), &error));
 }
 
-// Records what the mouse does to it, as a custom swipeable view would see it.
+// Records what the mouse does to it, as a custom swipeable view would see it; like one, it keeps
+// the drags begun on it.
 class Pad : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit Pad(QWidget* parent)
+        : QWidget(parent) {
+        kit::TouchRouter::setKeepsDrags(this);
+    }
     QList<std::pair<QEvent::Type, QPoint>> events;
 
 protected:

@@ -79,6 +79,7 @@ public:
                 return;
             std::lock_guard lock(m_mutex);
             m_sent[url.mid(base.size())].insert(kind);
+            m_log.append(url.mid(base.size()));
         });
     }
     void stop(sandbox::DemoStore& store) {
@@ -89,6 +90,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_changing.clear();
         m_sent.clear();
+        m_log.clear();
+    }
+    // The path of every request the app sent through the request layer, in order.
+    QStringList sentPaths() const {
+        std::lock_guard lock(m_mutex);
+        return m_log;
     }
     // Each path that changed the sandbox and went as a read or around the request layer, with
     // how it went; empty when every such path went as a change.
@@ -111,6 +118,7 @@ private:
     mutable std::mutex m_mutex;
     std::set<QString> m_changing;
     std::map<QString, std::set<RequestKind>> m_sent;
+    QStringList m_log;
 };
 
 // The real app window with its root navigation, talking over loopback HTTP to the sandbox server,

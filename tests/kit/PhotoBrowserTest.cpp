@@ -4,11 +4,13 @@
 #include "kit/network/RemoteImageLoader.h"
 #include "kit/screens/Window.h"
 #include "support/ApiPeer.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -88,6 +90,38 @@ TEST_F(PhotoBrowserTest, TapClosesIt) {
     advance(0.4);
     support::tap(browser->carousel());
     advance(0.4);
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_TRUE(browser.isNull());
+}
+
+// A finger on the browser: a drag in any direction is no tap, so the browser stays; a sideways one
+// pages; only a tap closes it.
+TEST_F(PhotoBrowserTest, ADragKeepsItOpenASidewaysOnePagesATapClosesIt) {
+    QPointer<kit::PhotoBrowser> browser = kit::PhotoBrowser::showOver(root, addresses, 0, nullptr);
+    advance(0.4);
+    support::Finger finger(window.get());
+    const struct {
+        const char* name;
+        QPoint from;
+        QPoint to;
+        int page;
+    } drags[] = {
+        {"down", {187, 300}, {187, 450}, 0},
+        {"up", {187, 450}, {190, 200}, 0},
+        {"slanting down", {150, 250}, {230, 480}, 0},
+        {"to the left", {300, 330}, {60, 330}, 1},
+        {"to the left, slanting", {300, 300}, {80, 380}, 2},
+        {"to the right", {60, 330}, {300, 336}, 1},
+    };
+    for (const auto& d : drags) {
+        finger.drag(d.from, d.to);
+        advance(0.5);
+        ASSERT_FALSE(browser.isNull()) << d.name;
+        EXPECT_EQ(root->presentedViewController(), browser) << d.name;
+        EXPECT_EQ(browser->currentIndex(), d.page) << d.name;
+    }
+    finger.tap(QPoint(187, 300));
+    advance(0.5);
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_TRUE(browser.isNull());
 }

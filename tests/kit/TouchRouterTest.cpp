@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,75 @@ TEST_F(TouchRouterTest, ATapAndAPressThatStaysWithinTheSlopStillTap) {
     tap(at(outer->cellForRowAtIndexPath({0, 5})));
     EXPECT_EQ(outerRows.selected, QList<int>{5});
     EXPECT_EQ(outer->contentOffset(), QPointF(0, 0));
+}
+
+// Past the slop in a direction nothing can move, the press is no tap all the same: a sideways
+// swipe on a vertical list moves nothing and opens nothing, released wherever.
+TEST_F(TouchRouterTest, ASwipeThatNothingCanFollowMovesNothingAndOpensNothing) {
+    const auto row = [this]() -> QWidget* { return outer->cellForRowAtIndexPath({0, 5}); };
+    const auto fittingRow = [this]() -> QWidget* { return fitting->cellForRowAtIndexPath({0, 1}); };
+    const auto scrollingRow = [this]() -> QWidget* {
+        return scrolling->cellForRowAtIndexPath({0, 0});
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> on;
+        QPoint by;
+    } cases[] = {
+        {"row, to the left", row, {-240, 0}},
+        {"row, to the right", row, {180, 2}},
+        {"row, slanting", row, {-200, -90}},
+        {"button, released on it", [this] { return button; }, {40, 0}},
+        {"release tapper, released on it", [this] { return tapper; }, {-45, 3}},
+        {"row of the list whose rows fit", fittingRow, {-80, 0}},
+        {"row of the scrolling list", scrollingRow, {90, -4}},
+    };
+    for (const auto& c : cases) {
+        drag(at(c.on()), c.by);
+        EXPECT_EQ(outer->contentOffset(), QPointF(0, 0)) << c.name;
+        EXPECT_EQ(fitting->contentOffset(), QPointF(0, 0)) << c.name;
+        EXPECT_EQ(scrolling->contentOffset(), QPointF(0, 0)) << c.name;
+        EXPECT_EQ(carousel->currentItemIndex(), 0) << c.name;
+        EXPECT_EQ(refreshes, 0) << c.name;
+        expectNothingOpened(c.name);
+    }
+    // What was pressed takes the next tap as before.
+    tap(at(outer->cellForRowAtIndexPath({0, 5})));
+    EXPECT_EQ(outerRows.selected, QList<int>{5});
+    tap(at(button));
+    EXPECT_EQ(clicks, 1);
+}
+
+// Within the slop, what is tapped is what the finger came down on, not what it lifted from.
+TEST_F(TouchRouterTest, ATapIsWhereThePressBeganNotWhereTheFingerLifted) {
+    QWidget* row = outer->cellForRowAtIndexPath({0, 5});
+    const QPoint nearItsFoot = row->mapTo(window.get(), QPoint(187, row->height() - 3));
+    finger->drag(nearItsFoot, nearItsFoot + QPoint(0, 8));
+    advance(0.5);
+    EXPECT_EQ(outerRows.selected, QList<int>{5});
+
+    QWidget* inner = scrolling->cellForRowAtIndexPath({0, 0});
+    const QPoint nearItsEnd = inner->mapTo(window.get(), QPoint(150, inner->height() - 2));
+    finger->drag(nearItsEnd, nearItsEnd + QPoint(3, 7));
+    advance(0.5);
+    EXPECT_EQ(scrollingRows.selected, QList<int>{0});
+}
+
+// A finger lifted past the slop with no move reported between (a quick flick on a real screen)
+// taps nothing either.
+TEST_F(TouchRouterTest, ALiftPastTheSlopWithNoMoveBetweenTapsNothing) {
+    // QTest enters a window's mouse as the window system does.
+    QWindow* handle = window->windowHandle();
+    ASSERT_TRUE(handle);
+    for (QWidget* on : {static_cast<QWidget*>(outer->cellForRowAtIndexPath({0, 5})),
+                        static_cast<QWidget*>(button), static_cast<QWidget*>(carousel)}) {
+        const QPoint from = at(on);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(30, 0));
+        advance(0.5);
+    }
+    expectNothingOpened("lifted away");
+    EXPECT_EQ(carousel->currentItemIndex(), 0);
 }
 
 // A finger sliding down a list's index moves through the letters; the list is not dragged.

@@ -19,8 +19,7 @@ Carousel::IndexChangeReporter& reporter() {
     return instance;
 }
 
-// Movement below the touch slop is still a tap; at or above it the release turns one page.
-constexpr double kTapSlop = kTouchSlop;
+// A sideways swipe at least this long turns one page.
 constexpr double kSwipeDistance = 20;
 constexpr double kSettleSeconds = 0.3;
 constexpr int kMaxItemViews = 3;
@@ -177,9 +176,17 @@ void Carousel::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    const double dx = event->globalPosition().x() - m_pressPos.x();
-    if (!m_dragging && std::abs(dx) < kTapSlop)
-        return;
+    const QPointF travel = event->globalPosition() - m_pressPos;
+    const double dx = travel.x();
+    if (!m_dragging) {
+        if (!isPastTouchSlop(travel))
+            return;
+        // Past the slop across its axis the press is no tap, and nothing here moves.
+        if (isVerticalDrag(travel)) {
+            cancelTouch();
+            return;
+        }
+    }
     m_dragging = true;
     stopAnimation();
     if (width() > 0)
@@ -192,9 +199,16 @@ void Carousel::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    const QPointF travel = event->globalPosition() - m_pressPos;
+    if (!m_dragging && isPastTouchSlop(travel) && isVerticalDrag(travel)) {
+        // Lifted across its axis past the slop with no move reported between: no tap, no page.
+        cancelTouch();
+        event->accept();
+        return;
+    }
     m_pressed = false;
-    const double dx = event->globalPosition().x() - m_pressPos.x();
-    const bool wasDragging = m_dragging || std::abs(dx) >= kTapSlop;
+    const double dx = travel.x();
+    const bool wasDragging = m_dragging || isPastTouchSlop(travel);
     m_dragging = false;
     event->accept();
     if (m_numberOfItems == 0)
@@ -205,7 +219,8 @@ void Carousel::mouseReleaseEvent(QMouseEvent* event) {
             scrollToItemAtIndex(int(std::lround(m_scrollOffset)), kSettleSeconds);
             return;
         }
-        const int index = indexAtX(mapFromGlobal(event->globalPosition()).x());
+        // The item the finger came down on, wherever within the slop it lifted.
+        const int index = indexAtX(mapFromGlobal(m_pressPos).x());
         if (index >= 0 && index < m_numberOfItems && m_delegate)
             m_delegate->didSelectItemAtIndex(this, index);
         return;

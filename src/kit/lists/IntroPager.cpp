@@ -2,6 +2,7 @@
 
 #include "kit/drawing/View.h"
 #include "kit/lists/PageControl.h"
+#include "kit/lists/TouchRouter.h"
 #include "kit/text/Label.h"
 
 #include <QGraphicsOpacityEffect>
@@ -18,6 +19,8 @@ namespace kit {
 IntroPager::IntroPager(const QList<Page>& pages, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("IntroPager"));
+    // It pages by the finger itself, not as a carousel or a scroll view.
+    TouchRouter::setKeepsDrags(this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

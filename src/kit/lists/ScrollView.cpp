@@ -296,22 +296,30 @@ void ScrollView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressed || !m_scrollEnabled)
+    if (!m_pressed || (m_dragging && !m_scrollEnabled))
         return;
     const QPointF pos = event->position();
     QPointF moved = pos - m_pressPos;
-    if (!canScrollHorizontally())
-        moved.setX(0);
-    if (!canScrollVertically())
-        moved.setY(0);
     if (!m_dragging) {
-        if (std::hypot(moved.x(), moved.y()) < kTouchSlop)
+        // The slop is measured the way the finger went, before the axes this view cannot scroll
+        // are left out: past it the press is no tap, and it drags only along an axis that scrolls.
+        if (!isPastTouchSlop(moved))
             return;
+        const bool scrolls =
+            isVerticalDrag(moved) ? canScrollVertically() : canScrollHorizontally();
+        if (!m_scrollEnabled || !scrolls) {
+            cancelTouch();
+            return;
+        }
         m_dragging = true;
         if (m_delegate)
             m_delegate->scrollViewWillBeginDragging(this);
         Q_EMIT willBeginDragging();
     }
+    if (!canScrollHorizontally())
+        moved.setX(0);
+    if (!canScrollVertically())
+        moved.setY(0);
     const qint64 now = Clock::nowMs();
     if (now > m_lastMoveMs)
         m_velocity = (pos - m_lastMovePos) * (1000.0 / qreal(now - m_lastMoveMs));
@@ -328,7 +336,11 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
         finishDrag();
         return;
     }
-    tapAtContentPoint(event->position() + m_offset);
+    // Lifted past the slop with no move reported between: no tap either.
+    if (isPastTouchSlop(event->position() - m_pressPos))
+        return;
+    // What was under the finger when it came down, wherever it lifted.
+    tapAtContentPoint(m_pressPos + m_pressOffset);
 }
 
 void ScrollView::cancelTouch() {

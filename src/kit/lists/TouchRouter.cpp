@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QSet>
 
-#include <cmath>
-
 namespace kit {
 
 namespace {
@@ -52,7 +50,9 @@ protected:
     }
 
 private:
-    enum class Phase { Idle, Pressed, Forwarding, Left };
+    // Left: the press stays with a widget that keeps its drags. Dropped: moved past the slop
+    // where nothing could move, the press is cancelled and what is left of it goes nowhere.
+    enum class Phase { Idle, Pressed, Forwarding, Left, Dropped };
 
     bool pressed(QWidget* widget, QMouseEvent* event) {
         if (event->button() != Qt::LeftButton)
@@ -83,6 +83,8 @@ private:
         case Phase::Idle:
         case Phase::Left:
             return false;
+        case Phase::Dropped:
+            return true;
         case Phase::Forwarding:
             forward(QEvent::MouseMove, event);
             return true;
@@ -92,12 +94,19 @@ private:
         if (appearedSincePress(widget))
             return true;
         const QPointF delta = event->globalPosition() - m_pressGlobal;
-        if (std::hypot(delta.x(), delta.y()) < kTouchSlop)
+        if (!isPastTouchSlop(delta))
             return false;
         QWidget* taker = takerFor(delta);
-        if (!taker) {
+        if (!taker && keptByPressed()) {
             m_phase = Phase::Left;
             return false;
+        }
+        if (!taker) {
+            // Nothing moves that way: the press is no tap all the same, and the rest of it goes
+            // nowhere.
+            m_phase = Phase::Dropped;
+            cancel(m_accepter);
+            return true;
         }
         handOver(taker);
         forward(QEvent::MouseMove, event);
@@ -111,6 +120,17 @@ private:
         const Phase phase = m_phase;
         if (phase == Phase::Forwarding) {
             forward(QEvent::MouseButtonRelease, event);
+            reset();
+            return true;
+        }
+        if (phase == Phase::Dropped) {
+            reset();
+            return true;
+        }
+        if (phase == Phase::Pressed && !keptByPressed() &&
+            isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
+            // Lifted past the slop with no move reported between: no tap either.
+            cancel(m_accepter);
             reset();
             return true;
         }
@@ -145,6 +165,13 @@ private:
 
     static bool keepsDrags(const QWidget* widget) { return widget->property(kKeepsDrags).toBool(); }
 
+    bool keptByPressed() const {
+        for (const QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (keepsDrags(w))
+                return true;
+        return false;
+    }
+
     // Whether the scroll view's content can still move the way the finger moved.
     static bool canMove(const ScrollView* view, bool vertical, qreal toward) {
         const QPointF offset = view->contentOffset();
@@ -169,13 +196,14 @@ private:
         if (!m_pressed)
             return nullptr;
         QList<QWidget*> movers;
-        for (QWidget* w = m_pressed; w && !w->isWindow(); w = w->parentWidget()) {
+        // Up to the window, itself included: a scroll view may be shown as a window of its own.
+        for (QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             if (keepsDrags(w))
                 break;
             if (qobject_cast<ScrollView*>(w) || qobject_cast<Carousel*>(w))
                 movers.append(w);
         }
-        const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+        const bool vertical = isVerticalDrag(delta);
         const qreal toward = vertical ? delta.y() : delta.x();
         for (QWidget* mover : std::as_const(movers)) {
             if (auto* carousel = qobject_cast<Carousel*>(mover)) {

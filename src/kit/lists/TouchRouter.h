@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QPointF>
+
+#include <cmath>
 
 class QWidget;
 
@@ -9,13 +11,25 @@ namespace kit {
 // How far a finger may move and still make a tap; past it the press becomes a drag.
 inline constexpr qreal kTouchSlop = 10;
 
+// Whether a finger that has come this far from where it was pressed has left the slop, in any
+// direction: from then on the press is no tap.
+inline bool isPastTouchSlop(QPointF travel) {
+    return std::hypot(travel.x(), travel.y()) >= kTouchSlop;
+}
+
+// The axis a drag goes along: the one the finger moved further on when it left the slop.
+inline bool isVerticalDrag(QPointF travel) {
+    return std::abs(travel.y()) >= std::abs(travel.x());
+}
+
 // The platform's rule for a finger inside scroll views, made once for every screen. A press
 // belongs to what was pressed until the finger moves past the slop; then the drag goes to the
 // innermost scroll view or carousel that can move that way (a carousel along its own axis, a
 // scroll view while it is not at its edge in that direction), else to the outermost scroll view
-// that bounces along it (pull-to-refresh). What was pressed gets a cancel: no tap, no click, no
-// selection, no page opened. A view that appears under the finger takes nothing of a press that
-// began before it appeared.
+// that bounces along it (pull-to-refresh), else to nothing: a sideways swipe on a vertical list
+// moves nothing. Whichever way the drag goes, what was pressed gets a cancel: no tap, no click, no
+// selection, no focus, no page opened, no highlight left. A view that appears under the finger
+// takes nothing of a press that began before it appeared.
 //
 // kit::Window installs it on the application; it watches the mouse as the window system
 // delivers it and hands the drag over by sending the taker the press and the moves itself.
@@ -23,8 +37,9 @@ namespace TouchRouter {
 
 void install();
 
-// A widget that keeps every drag begun on it, whatever encloses it (a section index, a wheel,
-// a map).
+// A widget that keeps every drag begun on it or on what it holds, whatever encloses it and
+// whichever way the drag goes (a section index, a wheel, a map, a pager of its own): the press
+// stays with what took it.
 void setKeepsDrags(QWidget* widget, bool on = true);
 
 } // namespace TouchRouter

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QValidator>
 
@@ -101,11 +102,28 @@ void TextField::setInputView(QWidget* view) {
         return;
     delete m_inputView;
     m_inputView = view;
+    // A press gives the focus no more: the release of a tap does.
+    setFocusPolicy(view ? Qt::TabFocus : Qt::StrongFocus);
     if (!view)
         return;
     view->hide();
     if (hasFocus() && isVisible())
         slideInputView(true);
+}
+
+void TextField::mousePressEvent(QMouseEvent* event) {
+    m_pressedForTap = m_inputView && event->button() == Qt::LeftButton;
+    QLineEdit::mousePressEvent(event);
+}
+
+// A press that became a drag hears no release (the touch router cancels it), so a release after
+// a press here ends a tap.
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tapped = m_pressedForTap && event->button() == Qt::LeftButton;
+    m_pressedForTap = false;
+    QLineEdit::mouseReleaseEvent(event);
+    if (tapped && m_inputView && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {

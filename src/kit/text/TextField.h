@@ -32,7 +32,8 @@ public:
     // A panel in the keyboard's place (a PickerView, say): it slides in at the bottom of the
     // window when the field takes the focus and slides away when the field gives it up. The
     // field takes the view. While it has one, nothing is typed into the field: the screen shows
-    // the panel's choice in it.
+    // the panel's choice in it; and a finger gives it the focus by a tap, once lifted, not as it
+    // comes down (a drag that begins on it is no tap, and opens nothing).
     void setInputView(QWidget* view);
     QWidget* inputView() const { return m_inputView; }
     static constexpr int kInputViewSlideMs = 250;
@@ -47,6 +48,8 @@ protected:
     virtual bool decide(const TextChange& change, QString& text, int& caret);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -64,6 +67,8 @@ private:
     bool m_programmatic = false;
     QPointer<QWidget> m_inputView;
     QPointer<QPropertyAnimation> m_slide;
+    // A press on a field with an input view, which a release makes a tap.
+    bool m_pressedForTap = false;
 };
 
 } // namespace kit
