@@ -139,6 +139,8 @@ TEST_F(NewsPageOnSmallScreenTest, AFingerScrollsTheArticleToItsEndAndSelectsNoth
     kit::PageView* view = page->webView()->page();
     const qreal end = view->maximumContentOffset().y();
     ASSERT_GT(end, 0);
+    // The page, its cover shrunk to the width, fits the width: nothing moves it sideways.
+    EXPECT_EQ(view->maximumContentOffset().x(), 0);
 
     // The date under the title reads on the white page.
     const QTextBlock date = blockReading(view, first.value("createTime").toString());
