@@ -63,7 +63,7 @@ QString WebPages::newsPage(const QJsonObject& news, const QString& coverUrl) {
     return page(
         news.value("title").toString(),
         QStringLiteral(
-            "<p style=\"color:#afb9c1\">%1</p><p><img src=\"%2\" width=\"100%\"></p><p>%3</p>")
+            "<p style=\"color:#7d8790\">%1</p><p><img src=\"%2\" width=\"100%\"></p><p>%3</p>")
             .arg(escape(news.value("createTime").toString()), escape(coverUrl),
                  escape(news.value("body").toString())));
 }

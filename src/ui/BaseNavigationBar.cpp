@@ -3,15 +3,29 @@
 #include "kit/drawing/View.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/ViewController.h"
-#include "kit/text/Label.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// The room a label's whole text takes, with a point to spare for the rounding of its glyphs.
+int textWidth(const QLabel* label) {
+    return label->text().isEmpty()
+               ? 0
+               : int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()))) + 1;
+}
+
+} // namespace
 
 bool BasenavigationDelegate::answered(void (BasenavigationDelegate::*operation)()) {
     m_unanswered = false;
@@ -27,7 +41,7 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("naviBar"));
     resize(parent ? parent->width() : 375, kHeight);
 
-    title_label = kit::named<kit::Label>(QStringLiteral("title_label"), this);
+    title_label = kit::named<ElidedLabel>(QStringLiteral("title_label"), this);
     title_label->setAlignment(Qt::AlignCenter);
 
     back_btn = kit::named<QPushButton>(QStringLiteral("back_btn"), this);
@@ -37,12 +51,14 @@ BaseNavigationBar::BaseNavigationBar(QWidget* parent)
     back_btn->setCursor(Qt::PointingHandCursor);
     connect(back_btn, &QPushButton::clicked, this, &BaseNavigationBar::backBtnTapped);
 
-    back_title = kit::named<kit::Label>(QStringLiteral("back_title"), this);
+    back_title = kit::named<ElidedLabel>(QStringLiteral("back_title"), this);
     back_title->installEventFilter(this);
+    title_label->installEventFilter(this);
 
     detail_btn = kit::named<QPushButton>(QStringLiteral("detail_btn"), this);
     detail_btn->setFlat(true);
     connect(detail_btn, &QPushButton::clicked, this, &BaseNavigationBar::detailBtnTapped);
+    detail_btn->installEventFilter(this);
     detail_btn->hide();
 
     // The texts are white on the gradient (the style sheet's).
@@ -58,6 +74,7 @@ BaseNavigationBar* BaseNavigationBar::navigationBar() {
 void BaseNavigationBar::setTitle(const QString& title) {
     m_title = title;
     title_label->setText(title);
+    layoutParts();
 }
 
 void BaseNavigationBar::setBackTitle(const QString& backTitle) {
@@ -75,11 +92,13 @@ void BaseNavigationBar::setDetailTitle(const QString& detailTitle) {
 void BaseNavigationBar::setHiddenBackBtn(bool hidden) {
     m_hiddenBackBtn = hidden;
     back_btn->setVisible(!hidden);
+    layoutParts();
 }
 
 void BaseNavigationBar::setHiddenDetailBtn(bool hidden) {
     m_hiddenDetailBtn = hidden;
     detail_btn->setVisible(!hidden);
+    layoutParts();
 }
 
 void BaseNavigationBar::setHiddenBackBtnImage(bool hidden) {
@@ -94,16 +113,32 @@ void BaseNavigationBar::setBaseColor(const QColor& color) {
     update();
 }
 
+// The title is centred on the bar, clear of both buttons by as much on either side, and ends in
+// "…" where it does not fit between them. The back text beside the arrow (the home screen's city)
+// takes what is left up to the title, and ends in "…" there.
 void BaseNavigationBar::layoutParts() {
     const int top = 20;
     const int h = kHeight - top;
-    back_btn->setGeometry(0, top, 44, h);
-    const int backWidth = back_title->sizeHint().width();
-    back_title->setGeometry(m_backtitleLeading, top, qMax(backWidth, 0), h);
-    // A long detail title ("邀请规则说明") gets the room it needs; the title stays centred.
+    back_btn->setGeometry(0, top, kBackButtonWidth, h);
+    // A long detail title ("邀请规则说明") gets the room it needs.
     const int detailWidth = qMax(80, detail_btn->sizeHint().width() + 10);
     detail_btn->setGeometry(width() - detailWidth, top, detailWidth, h);
-    title_label->setGeometry(detailWidth, top, qMax(0, width() - 2 * detailWidth), h);
+
+    const int left = m_hiddenBackBtn ? 0 : kBackButtonWidth;
+    const int right = m_hiddenDetailBtn ? 0 : detailWidth;
+    const int side = qMax(kTitleMargin, qMax(left, right));
+    const int room = qMax(0, width() - 2 * side);
+    title_label->setGeometry(side, top, room, h);
+
+    const int titleWidth = qMin(room, textWidth(title_label));
+    const int backEnd =
+        titleWidth > 0 ? (width() - titleWidth) / 2 - kTitleGap : width() - right - kTitleGap;
+    const int wholeBack = textWidth(back_title);
+    int backWidth = qMin(wholeBack, backEnd - m_backtitleLeading);
+    // Cut to less than a character and its "…", the back text says nothing: it makes way.
+    if (backWidth < wholeBack && backWidth < 2 * back_title->fontMetrics().height())
+        backWidth = 0;
+    back_title->setGeometry(m_backtitleLeading, top, backWidth, h);
 }
 
 void BaseNavigationBar::resizeEvent(QResizeEvent* event) {
@@ -139,6 +174,10 @@ QPixmap BaseNavigationBar::backArrow(qreal devicePixelRatio) {
 }
 
 bool BaseNavigationBar::eventFilter(QObject* watched, QEvent* event) {
+    // The style sheet gives the texts their fonts once the bar is first shown.
+    if (event->type() == QEvent::FontChange &&
+        (watched == title_label || watched == back_title || watched == detail_btn))
+        layoutParts();
     if (watched == back_title && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&

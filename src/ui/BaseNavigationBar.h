@@ -38,6 +38,11 @@ public:
     // Where the back text starts beside the arrow, and how far left it moves without the arrow.
     static constexpr int kBackTitleLeading = 35;
     static constexpr int kBackTitleShift = -30;
+    static constexpr int kBackButtonWidth = 44;
+    // The least room between the title and the bar's edges, and between the title and the back
+    // text.
+    static constexpr int kTitleMargin = 10;
+    static constexpr int kTitleGap = 8;
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);

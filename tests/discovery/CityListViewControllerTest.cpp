@@ -90,11 +90,12 @@ protected:
 
 TEST_F(CityListViewControllerTest, HeaderGroupsStackTenPointsApart) {
     present({"成都", "重庆", "昆明", "德阳"});
-    EXPECT_EQ(screen->locatingCityGroupView()->geometry(), QRect(0, 41, 375, 45));
-    EXPECT_EQ(screen->historicalCityGroupView()->geometry(), QRect(0, 127, 375, 90));
+    // The groups end where the 20-point side index begins.
+    EXPECT_EQ(screen->locatingCityGroupView()->geometry(), QRect(0, 41, 355, 45));
+    EXPECT_EQ(screen->historicalCityGroupView()->geometry(), QRect(0, 127, 355, 90));
     EXPECT_EQ(screen->historicalCityGroupView()->buttons().at(3)->geometry(),
-              QRect(15, 45, 105, 30));
-    EXPECT_EQ(screen->hotCityGroupView()->geometry(), QRect(0, 258, 375, 90));
+              QRect(15, 45, 98, 30));
+    EXPECT_EQ(screen->hotCityGroupView()->geometry(), QRect(0, 258, 355, 90));
     EXPECT_EQ(screen->tableHeaderView()->height(), 348);
     EXPECT_TRUE(support::findByText(screen->tableHeaderView(), "热门城市"));
 }

@@ -1,5 +1,6 @@
 #include "account/login/LoginViewController.h"
 #include "app/RootViewController.h"
+#include "discovery/city/ButtonGroupView.h"
 #include "discovery/city/CityButton.h"
 #include "discovery/city/CityListViewController.h"
 #include "discovery/home/HomeBannerTableViewCell.h"
@@ -29,10 +30,12 @@
 #include "support/TextPixels.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 #include "ui/HomeVerticalBtn.h"
 #include "ui/NoDataSouce.h"
 #include "ui/NothingView.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -617,6 +620,108 @@ TEST_P(HomeTextsTest, TheRowsLighterTextsAndTheEmptyListsNoteRead) {
     EXPECT_GE(support::textContrast(support::grabShown(nothing->alertLabel()),
                                     ui::placeholderTextColor()),
               3.0);
+}
+
+// Long city names, chosen as a customer chooses them: on the bar the city ends in "…" before the
+// title, which shows whole; in the city list each name ends in "…" inside its button, and the
+// buttons stay clear of the letter index.
+TEST_P(HomeTextsTest, LongCityNamesEndInTheirOwnSpace) {
+    open(GetParam());
+    ASSERT_TRUE(settle([&] { return home->dataSouceArray().size() == 20; }));
+    support::Finger finger(window.get());
+    BaseNavigationBar* bar = home->naviBar();
+    const auto openCities = [&] {
+        finger.tap(support::centreInWindow(bar->back_btn));
+        advance(1);
+        return qobject_cast<CityListViewController*>(home->presentedViewController());
+    };
+    // Types the search text, when there is one, and taps the city's row (or its hot button).
+    const auto choose = [&](const QString& typed, const QString& name) {
+        CityListViewController* cities = openCities();
+        ASSERT_TRUE(cities);
+        QWidget* target = nullptr;
+        if (typed.isEmpty()) {
+            target = support::findByText(cities->hotCityGroupView(), name);
+        } else {
+            support::type(cities->searchText(), typed);
+            advance(1);
+            for (kit::TableViewCell* cell : cities->tableView()->visibleCells())
+                if (cell->textLabel()->text() == name)
+                    target = cell;
+        }
+        ASSERT_TRUE(target) << name.toStdString();
+        finger.tap(support::centreInWindow(target));
+        advance(1);
+        ASSERT_TRUE(settle([&] { return backTitle() == name; }));
+    };
+
+    for (const QString name : {"克孜勒苏柯尔克孜自治州", "阿坝藏族羌族自治州"}) {
+        choose(name.startsWith(u'克') ? QStringLiteral("kezi") : QStringLiteral("aba"), name);
+        SCOPED_TRACE(name.toStdString());
+        auto* city = qobject_cast<ElidedLabel*>(bar->back_title);
+        ASSERT_TRUE(city);
+        if (city->shownText() != name) {
+            EXPECT_TRUE(city->shownText().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(city->shownText().startsWith(name.left(1)));
+        }
+        EXPECT_TRUE(support::showsWholeText(bar->title_label));
+        // On the bar's pixels, between the arrow and the search button: the city's white text,
+        // a clear gap, then the title, centred.
+        const QImage shot = support::grabShown(bar);
+        QList<std::pair<int, int>> runs;
+        for (int x = bar->back_btn->geometry().right() + 1; x < bar->detail_btn->x(); ++x) {
+            bool ink = false;
+            for (int y = 20; y < shot.height() && !ink; ++y)
+                ink = qBlue(shot.pixel(x, y)) > 150;
+            if (!ink)
+                continue;
+            if (!runs.isEmpty() && x - runs.last().second <= 5)
+                runs.last().second = x;
+            else
+                runs.append({x, x});
+        }
+        ASSERT_EQ(runs.size(), 2);
+        EXPECT_LT(runs.at(0).second + 6, runs.at(1).first);
+        const qreal title = QFontMetricsF(bar->title_label->font()).horizontalAdvance("首页");
+        EXPECT_GE(runs.at(1).first, (bar->width() - title) / 2 - 1);
+        EXPECT_LE(runs.at(1).second + 1, (bar->width() + title) / 2 + 1);
+    }
+
+    // The long names among the recent cities, one of them in the last column.
+    choose(QString(), QStringLiteral("成都"));
+    CityListViewController* cities = openCities();
+    ASSERT_TRUE(cities);
+    EXPECT_EQ(cities->arrayHistoricalCity,
+              QStringList({"成都", "阿坝藏族羌族自治州", "克孜勒苏柯尔克孜自治州"}));
+    QWidget* index = cities->tableView()->sectionIndexView();
+    const int indexLeft = index->mapTo(window.get(), QPoint(0, 0)).x();
+    const QImage shot = support::grabWindow(window.get());
+    for (ButtonGroupView* group : {cities->historicalCityGroupView(), cities->hotCityGroupView()}) {
+        for (CityButton* button : group->buttons()) {
+            const QString name = button->cityItem()->titleName;
+            SCOPED_TRACE(name.toStdString());
+            const QRect frame(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            EXPECT_LT(frame.right() + 4, indexLeft);
+            auto* label = qobject_cast<ElidedLabel*>(button->titleName());
+            ASSERT_TRUE(label);
+            if (label->shownText() != name) {
+                EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+                EXPECT_TRUE(label->shownText().startsWith(name.left(1)));
+            }
+            // The name's strokes keep clear of the button's border on both sides.
+            const QRect ink = support::boundingBoxOf(
+                shot.copy(frame), label->palette().color(QPalette::WindowText), 40);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GE(ink.left(), 3);
+            EXPECT_LE(ink.right(), frame.width() - 4);
+        }
+        // Nothing of the buttons lies under the index beside them.
+        const QRect band(indexLeft, group->mapTo(window.get(), QPoint(0, 0)).y(), index->width(),
+                         group->height());
+        EXPECT_EQ(support::countColor(shot, band, Qt::white, 2), 0);
+    }
+    finger.tap(support::centreInWindow(support::findByName(cities, "cancelButton")));
+    advance(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySize, HomeTextsTest, support::phoneScreens(), support::ScreenName());

@@ -155,8 +155,10 @@ protected:
              {QStringLiteral("defaultPictureUrl"), host + QStringLiteral("images/default.png")},
              {QStringLiteral("uploadUrl"), host + QStringLiteral("upload")}});
         sentKinds.start(store());
-        openRoot();
+        openRoot(screenSize());
     }
+    // The phone screen the app runs on.
+    virtual QSize screenSize() const { return QSize(375, 667); }
 
     void TearDown() override {
         // Every flow of these tests: whatever changed the sandbox went as a change.

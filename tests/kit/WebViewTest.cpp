@@ -1,11 +1,14 @@
 #include "kit/network/WebView.h"
+#include "kit/network/PageView.h"
 #include "kit/network/UrlOpener.h"
 #include "kit/screens/Window.h"
 #include "support/ApiPeer.h"
 #include "support/FileOpenWatch.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +17,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
 
 namespace {
@@ -211,8 +213,7 @@ void serve(support::ApiPeer& peer, const QString& path, const QByteArray& body,
 // The picture the view has given the page under the name; nothing while it shows the mark of a
 // missing one.
 QVariant picture(kit::WebView& view, const QString& name) {
-    const QVariant shown =
-        view.browser()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    const QVariant shown = view.document()->resource(QTextDocument::ImageResource, QUrl(name));
     if (qvariant_cast<QImage>(shown) == kit::WebView::missingPicture())
         return {};
     return shown;
@@ -234,7 +235,7 @@ TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
 
     // The picture takes its place in the page: the page is laid out again around it.
     EXPECT_EQ(qvariant_cast<QImage>(picture(*view, "pic.png")).size(), QSize(40, 300));
-    EXPECT_GE(view->browser()->document()->size().height(), 300);
+    EXPECT_GE(view->document()->size().height(), 300);
     // The missing one is left as it was, and the page with it.
     EXPECT_FALSE(picture(*view, "/missing.png").isValid());
     EXPECT_EQ(view->pageText().trimmed().left(2), QStringLiteral("新闻"));
@@ -260,7 +261,7 @@ TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
     support::waitForNetworkIdle();
     // The page is laid out around the picture at the page's width, proportions kept: nothing
     // sticks out sideways, and the text comes below the picture.
-    QTextDocument* document = view->browser()->document();
+    QTextDocument* document = view->document();
     const qreal room = document->textWidth() - 2 * document->documentMargin();
     QTextImageFormat format;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
@@ -315,6 +316,39 @@ TEST_F(WebViewTest, ANewPageDropsTheLastPagesPictures) {
     advance(20); // the dropped picture's time limit passes without effect
     EXPECT_EQ(delegate.events, (QStringList{"start", "finish", "start", "finish"}));
     EXPECT_EQ(view->pageText(), "two");
+}
+
+TEST_F(WebViewTest, ATappedLinkLoadsItsPageFromTheTop) {
+    support::ApiPeer& peer = startPeer();
+    QString body;
+    for (int i = 0; i < 40; ++i)
+        body += QStringLiteral("<p>正文%1</p>").arg(i);
+    serve(peer, "/news/one.html",
+          (QStringLiteral("<p>开头</p><p><a href=\"two.html\">下一页</a></p>") + body).toUtf8(),
+          "text/html; charset=utf-8");
+    serve(peer, "/news/two.html", (QStringLiteral("<p>第二页</p>") + body).toUtf8(),
+          "text/html; charset=utf-8");
+    kit::Window window(QSize(320, 480));
+    auto* shown = new kit::WebView;
+    window.setContent(shown);
+    window.show();
+    RecordingDelegate events;
+    shown->setDelegate(&events);
+    shown->loadRequest(QUrl(peer.url("news/one.html")));
+    ASSERT_TRUE(support::waitFor([&] { return events.ended(); }));
+
+    kit::PageView* page = shown->page();
+    page->setContentOffset(QPointF(0, 10));
+    const QTextBlock linkBlock = page->document()->begin().next();
+    ASSERT_EQ(linkBlock.text(), QStringLiteral("下一页"));
+    const QRectF linkRect = page->document()->documentLayout()->blockBoundingRect(linkBlock);
+    const QPoint link = page->contentView()->mapTo(
+        &window, QPointF(linkRect.left() + 20, linkRect.center().y()).toPoint());
+    support::Finger(&window).tap(link);
+    ASSERT_TRUE(support::waitFor([&] { return shown->pageText().startsWith("第二页"); }));
+    EXPECT_EQ(peer.requestsTo("/news/two.html").size(), 1u);
+    EXPECT_EQ(page->contentOffset(), QPointF(0, 0));
+    shown->setDelegate(nullptr);
 }
 
 // A page names files of this machine in every way rich text takes a picture or a style sheet: as a

@@ -3,19 +3,26 @@
 #include "kit/drawing/View.h"
 #include "kit/text/Label.h"
 #include "ui/Colors.h"
+#include "ui/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPainter>
+
+namespace {
+// What a name keeps clear of the border on either side.
+constexpr int kTitlePadding = 4;
+} // namespace
 
 CityButton::CityButton(QWidget* parent)
     : QAbstractButton(parent) {
     m_container = new QWidget(this);
     // Touches must reach the button itself, not the label's holder.
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleName = new kit::Label(m_container);
+    // A long name ("克孜勒苏柯尔克孜自治州") ends in "…" clear of the border.
+    m_titleName = new ElidedLabel(m_container);
     m_titleName->setAlignment(Qt::AlignCenter);
     m_titleName->setObjectName(QStringLiteral("cityButtonTitle"));
-    m_titleName->setWordWrap(false);
+    m_titleName->setContentsMargins(kTitlePadding, 0, kTitlePadding, 0);
 }
 
 CityButton::~CityButton() = default;

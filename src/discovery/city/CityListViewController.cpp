@@ -155,7 +155,10 @@ ButtonGroupView* CityListViewController::addGroup(QWidget* header, const QString
     auto* group = new ButtonGroupView(header);
     group->columns = 3;
     group->delegate = this;
-    group->setGeometry(QRectF(0, y, header->width(), height).toRect());
+    // The side index lies over the header's right edge: the last column of buttons stays clear
+    // of it, to be read and tapped.
+    const int index = m_keys.isEmpty() ? 0 : kit::TableView::kSectionIndexWidth;
+    group->setGeometry(QRectF(0, y, header->width() - index, height).toRect());
     QList<std::shared_ptr<CityItem>> items;
     for (const QString& name : names)
         items.append(CityItem::initWithTitleName(name));

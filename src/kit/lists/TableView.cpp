@@ -20,7 +20,7 @@ public:
         TouchRouter::setKeepsDrags(this);
     }
 
-    static constexpr int kWidth = 20;
+    static constexpr int kWidth = TableView::kSectionIndexWidth;
     static constexpr qreal kLineHeight = 15;
 
     QColor color = QColor(0, 122, 255);

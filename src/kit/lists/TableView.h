@@ -115,7 +115,9 @@ public:
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated = false);
     IndexPath indexPathForSelectedRow() const { return m_selected; }
 
-    // The side index: its titles, colours, and a touch as the user would make it.
+    // The side index: its titles, colours, and a touch as the user would make it. It lies over
+    // the table's right edge, this wide.
+    static constexpr int kSectionIndexWidth = 20;
     QStringList sectionIndexTitles() const { return m_indexTitles; }
     void setSectionIndexColor(const QColor& color);
     void setSectionIndexBackgroundColor(const QColor& color);

@@ -1,7 +1,9 @@
 #include "kit/network/WebView.h"
 
 #include "kit/core/Clock.h"
+#include "kit/drawing/View.h"
 #include "kit/network/NetworkAccess.h"
+#include "kit/network/PageView.h"
 #include "kit/network/UrlOpener.h"
 
 #include <QBuffer>
@@ -12,7 +14,6 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -29,10 +30,10 @@ bool isFetched(const QUrl& url) {
            !url.host().isEmpty();
 }
 
-// A page must not pull files off this machine by naming them as pictures or style sheets. Both
-// the browser and the document would read a local file for any name they cannot resolve, and
-// Qt's rich text opens the file a picture's name would be (a relative name in the working
-// folder) whenever the document gives it no picture, so the document answers every name itself:
+// A page must not pull files off this machine by naming them as pictures or style sheets. The
+// document would read a local file for any name it cannot resolve, and Qt's rich text opens the
+// file a picture's name would be (a relative name in the working folder) whenever the document
+// gives it no picture, so the document answers every name itself:
 // a picture the view has not fetched (yet) is the missing-picture mark. The view fetches the
 // page's web pictures and hands them to the document.
 class PageDocument : public QTextDocument {
@@ -55,16 +56,6 @@ protected:
     }
 };
 
-class PageBrowser : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int type, const QUrl& name) override {
-        Q_UNUSED(type);
-        Q_UNUSED(name);
-        return {};
-    }
-};
-
 } // namespace
 
 QImage WebView::missingPicture() {
@@ -82,14 +73,10 @@ QImage WebView::missingPicture() {
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent) {
-    m_browser = new PageBrowser(this);
-    m_browser->setDocument(new PageDocument(m_browser));
-    m_browser->setObjectName(QStringLiteral("webViewBrowser"));
-    m_browser->setOpenLinks(false);
-    m_browser->setOpenExternalLinks(false);
-    m_browser->setFrameShape(QFrame::NoFrame);
+    m_page = kit::named<PageView>(QStringLiteral("webViewPage"), this);
+    m_page->setDocument(new PageDocument);
     m_network = NetworkAccess::create(this);
-    connect(m_browser, &QTextBrowser::anchorClicked, this,
+    connect(m_page, &PageView::linkTapped, this,
             [this](const QUrl& link) { loadRequest(m_url.resolved(link)); });
 }
 
@@ -99,11 +86,15 @@ WebView::~WebView() {
 
 void WebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_browser->setGeometry(rect());
+    m_page->setGeometry(rect());
+}
+
+QTextDocument* WebView::document() const {
+    return m_page->document();
 }
 
 QString WebView::pageText() const {
-    return m_browser->toPlainText();
+    return m_page->text();
 }
 
 void WebView::stopLoading() {
@@ -201,9 +192,10 @@ void WebView::replyFinished(QNetworkReply* reply) {
     QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
     const QString text = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
     // The last page's pictures go with it.
-    m_browser->document()->clear();
+    QTextDocument* document = m_page->document();
+    document->clear();
     if (type.startsWith(QLatin1String("text/plain"))) {
-        m_browser->setPlainText(text);
+        document->setPlainText(text);
     } else {
         // Qt's rich text takes a percentage size on a picture as points and then lays the page
         // out around a picture of the wrong size; without it the picture keeps its own size,
@@ -215,15 +207,16 @@ void WebView::replyFinished(QNetworkReply* reply) {
         QString html = text;
         while (html.contains(percentSize))
             html.replace(percentSize, QStringLiteral("\\1"));
-        m_browser->setHtml(html);
+        document->setHtml(html);
         fetchImages(m_timeoutSeconds);
     }
+    m_page->setContentOffset(m_page->minimumContentOffset());
     if (m_delegate)
         m_delegate->webViewDidFinishLoad(this);
 }
 
 void WebView::fetchImages(double timeoutSeconds) {
-    QTextDocument* document = m_browser->document();
+    QTextDocument* document = m_page->document();
     QSet<QString> seen;
     int started = 0;
     const quint64 load = m_load;
@@ -286,7 +279,7 @@ void WebView::imageFinished(QNetworkReply* reply, const QString& name, quint64 l
     QImage image = reader.read();
     if (image.isNull())
         return;
-    QTextDocument* document = m_browser->document();
+    QTextDocument* document = m_page->document();
     // The layout looks a picture up by its name as the page wrote it.
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     const QUrl encoded = QUrl::fromEncoded(name.toUtf8());
@@ -294,16 +287,15 @@ void WebView::imageFinished(QNetworkReply* reply, const QString& name, quint64 l
         document->addResource(QTextDocument::ImageResource, encoded, image);
     fitImage(name, image.size());
     document->markContentsDirty(0, document->characterCount());
-    m_browser->viewport()->update();
 }
 
 // As a phone's browser shows a page: a picture wider than its line shrinks to the line's width,
 // keeping its proportions; the size is written on the picture so the page is laid out around it.
 void WebView::fitImage(const QString& name, QSize natural) {
-    QTextDocument* document = m_browser->document();
+    QTextDocument* document = m_page->document();
     const QTextFrameFormat root = document->rootFrame()->frameFormat();
     const qreal pageWidth =
-        (document->textWidth() > 0 ? document->textWidth() : m_browser->viewport()->width()) -
+        (document->textWidth() > 0 ? document->textWidth() : m_page->viewportSize().width()) -
         2 * document->documentMargin() - root.leftMargin() - root.rightMargin() -
         2 * root.padding();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {

@@ -8,10 +8,11 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTextBrowser;
+class QTextDocument;
 
 namespace kit {
 
+class PageView;
 class WebView;
 
 class WebViewDelegate {
@@ -25,8 +26,9 @@ public:
     }
 };
 
-// A page view: http and https pages are fetched and shown as rich text; a "tel:" address is
-// handed to the URL opener instead; nothing else is loaded. Links in a page load in this view.
+// A page view: http and https pages are fetched and shown as rich text on a page that scrolls as
+// the lists do (PageView); a "tel:" address is handed to the URL opener instead; nothing else is
+// loaded. A tapped link loads in this view.
 // A page's pictures (http and https only, a bounded number of bounded size) are fetched after
 // the page shows and appear as they arrive.
 class WebView : public QWidget {
@@ -48,7 +50,8 @@ public:
     WebViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
 
-    QTextBrowser* browser() const { return m_browser; }
+    PageView* page() const { return m_page; }
+    QTextDocument* document() const;
     QString pageText() const;
     // What a page's picture shows until the view has fetched it, and when it cannot be fetched.
     static QImage missingPicture();
@@ -72,7 +75,7 @@ private:
     void fitImage(const QString& name, QSize natural);
     void dropImageReply(QNetworkReply* reply);
 
-    QTextBrowser* m_browser = nullptr;
+    PageView* m_page = nullptr;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QList<QPointer<QNetworkReply>> m_imageReplies;
