@@ -6,6 +6,7 @@
 #include "DemoUser.h"
 #include "DirectAccess.h"
 #include "MerchantComments.h"
+#include "PasswordThrottle.h"
 #include "SandboxConfig.h"
 #include "SessionBook.h"
 #include "SmsCodes.h"
@@ -103,10 +104,19 @@ public:
         return m_accounts.userObject(user, token);
     }
 
+    // Sign-in guesses, see PasswordThrottle.
+    int signInWait(const QString& phone) { return m_passwords.wait(phone); }
+    int passwordWrong(const QString& phone) { return m_passwords.wrong(phone); }
+    void passwordRight(const QString& phone) { m_passwords.right(phone); }
+
     // SMS codes, see SmsCodes.
     static constexpr int codeLifetimeSeconds = SmsCodes::lifetimeSeconds;
     static constexpr int mostWrongCodes = SmsCodes::mostWrong;
+    static constexpr int codeResendSeconds = SmsCodes::resendSeconds;
     using CodeCheck = SmsCodes::Check;
+    int codeWait(const QString& purpose, const QString& phone) {
+        return m_codes.waitBeforeSending(purpose, phone);
+    }
     void codeSent(const QString& purpose, const QString& phone) { m_codes.sent(purpose, phone); }
     CodeCheck takeCode(const QString& purpose, const QString& phone, const QString& code) {
         return m_codes.take(purpose, phone, code);
@@ -129,6 +139,7 @@ private:
     DemoCatalogue m_catalogue;
     DemoAccounts m_accounts{m_config, m_engine};
     SessionBook m_sessions{m_config, m_engine};
+    PasswordThrottle m_passwords{m_config, m_engine};
     SmsCodes m_codes{m_config, m_engine};
     UploadShelf m_uploads{m_config, m_engine, m_folder};
     MerchantComments m_comments{m_catalogue, m_engine};

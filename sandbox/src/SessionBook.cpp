@@ -29,6 +29,12 @@ QString SessionBook::open(const QString& phone) {
         .bind(2, phone)
         .bind(3, at + qint64(m_config.tokenLifetimeSeconds) * 1000)
         .run();
+    // Row ids grow with each session, so the account's index lists its sessions oldest first.
+    t.db.prepare("DELETE FROM sessions WHERE phone = ?1 AND rowid NOT IN "
+                 "(SELECT rowid FROM sessions WHERE phone = ?1 ORDER BY rowid DESC LIMIT ?2)")
+        .bind(1, phone)
+        .bind(2, qint64(mostPerAccount))
+        .run();
     return token;
 }
 

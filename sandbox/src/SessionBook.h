@@ -8,12 +8,16 @@ class SqliteDb;
 class TransactionEngine;
 struct SandboxConfig;
 
-// Login sessions, kept in the store by their token and living --token-lifetime; used inside a
-// transaction.
+// Login sessions, kept in the store by their token and living --token-lifetime; an account
+// keeps its mostPerAccount newest, so signing in again and again cannot grow the store. Used
+// inside a transaction.
 class SessionBook {
 public:
+    static constexpr int mostPerAccount = 10;
+
     SessionBook(const SandboxConfig& config, TransactionEngine& engine);
 
+    // A new session; the account's oldest ends when it has more than mostPerAccount.
     QString open(const QString& phone);
     // The phone of a live token; empty for an unknown or expired one.
     QString phoneOf(const QString& token);

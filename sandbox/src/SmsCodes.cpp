@@ -15,6 +15,19 @@ void SmsCodes::sweep(SqliteDb& db, qint64 now) {
     db.prepare("DELETE FROM codes WHERE expiry <= ?").bind(1, now).run();
 }
 
+int SmsCodes::waitBeforeSending(const QString& purpose, const QString& phone) {
+    auto row =
+        m_engine.current().db.prepare("SELECT expiry FROM codes WHERE purpose = ? AND phone = ?");
+    row.bind(1, purpose).bind(2, phone);
+    if (!row.next())
+        return 0;
+    // A code's row lives its whole lifetime, also once taken or voided, so its expiry tells when
+    // it was sent.
+    const qint64 sentAt = row.number(0) - qint64(lifetimeSeconds) * 1000;
+    const qint64 left = sentAt + qint64(resendSeconds) * 1000 - m_config.now();
+    return left > 0 ? int((left + 999) / 1000) : 0;
+}
+
 void SmsCodes::sent(const QString& purpose, const QString& phone) {
     StoreTransaction& t = m_engine.current();
     t.needWrite();
@@ -38,24 +51,22 @@ SmsCodes::Check SmsCodes::take(const QString& purpose, const QString& phone, con
         auto row = db.prepare("SELECT code, expiry, wrong FROM codes WHERE purpose = ? AND "
                               "phone = ?");
         row.bind(1, purpose).bind(2, phone);
-        if (!row.next() || row.number(1) <= m_config.now())
+        if (!row.next() || row.number(1) <= m_config.now() || row.number(2) >= mostWrong)
             return Check::Missing;
         sent = row.text(0);
         wrong = row.number(2);
     }
     t.needWrite();
-    if (code.trimmed() == sent || wrong + 1 >= mostWrong) {
-        db.prepare("DELETE FROM codes WHERE purpose = ? AND phone = ?")
-            .bind(1, purpose)
-            .bind(2, phone)
-            .run();
-        return code.trimmed() == sent ? Check::Taken : Check::UsedUp;
-    }
-    db.prepare("UPDATE codes SET wrong = wrong + 1 WHERE purpose = ? AND phone = ?")
-        .bind(1, purpose)
-        .bind(2, phone)
+    const bool taken = code.trimmed() == sent;
+    // A code taken or used up is voided rather than removed: its row keeps the time it was sent.
+    db.prepare("UPDATE codes SET wrong = ? WHERE purpose = ? AND phone = ?")
+        .bind(1, taken ? qint64(mostWrong) : wrong + 1)
+        .bind(2, purpose)
+        .bind(3, phone)
         .run();
-    return Check::Wrong;
+    if (taken)
+        return Check::Taken;
+    return wrong + 1 >= mostWrong ? Check::UsedUp : Check::Wrong;
 }
 
 } // namespace sandbox

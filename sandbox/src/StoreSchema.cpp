@@ -33,6 +33,14 @@ CREATE TABLE merchant_comments(id INTEGER PRIMARY KEY, mch_code TEXT NOT NULL,
 CREATE INDEX merchant_comments_by_merchant ON merchant_comments(mch_code);
 )";
 
+// Added since the format was first written; a store of the same format made before gets them at
+// its next start.
+const char* const additions = R"(
+CREATE INDEX IF NOT EXISTS upload_tokens_unused ON upload_tokens(expiry) WHERE key IS NULL;
+CREATE TABLE IF NOT EXISTS sign_in_failures(phone TEXT PRIMARY KEY, wrong INTEGER NOT NULL,
+                                            last INTEGER NOT NULL);
+)";
+
 } // namespace
 
 void StoreSchema::make(SqliteDb& db, const StoreFolder& folder,
@@ -43,10 +51,12 @@ void StoreSchema::make(SqliteDb& db, const StoreFolder& folder,
         made = format.next();
     }
     if (made) {
+        db.exec(additions);
         DemoAccounts::addMissing(db, demoUsers);
         return;
     }
     db.exec(schema);
+    db.exec(additions);
     db.prepare("INSERT INTO meta(key, value) VALUES('format', ?), ('nextId', 100000)")
         .bind(1, qint64(storeFormat))
         .run();

@@ -61,6 +61,12 @@ QString UploadShelf::newToken() {
         .bind(1, token)
         .bind(2, at + qint64(tokenSeconds) * 1000)
         .run();
+    // Through the index of the unused tokens, newest first: a walk of at most the kept ones,
+    // however many tokens were asked for.
+    t.db.prepare("DELETE FROM upload_tokens WHERE rowid IN (SELECT rowid FROM upload_tokens "
+                 "WHERE key IS NULL ORDER BY expiry DESC, rowid DESC LIMIT -1 OFFSET ?)")
+        .bind(1, qint64(mostUnusedTokens))
+        .run();
     return token;
 }
 

@@ -13,15 +13,18 @@ class TransactionEngine;
 struct SandboxConfig;
 
 // Uploads: a token lives tokenSeconds and stores one file; a key is never replaced by other
-// bytes; all files together stay within the configured quota.
+// bytes; all files together stay within the configured quota. Tokens are asked for without a
+// login: of those that have stored nothing, the mostUnusedTokens newest are kept.
 class UploadShelf {
 public:
     static constexpr int tokenSeconds = 3600;
+    static constexpr int mostUnusedTokens = 1000;
     enum class Upload { Stored, BadToken, TokenUsed, KeyTaken, OverQuota, Failed };
 
     UploadShelf(const SandboxConfig& config, TransactionEngine& engine, const StoreFolder& folder);
 
-    // Inside a transaction.
+    // Inside a transaction. The oldest token that has stored nothing ends when there are more
+    // than mostUnusedTokens.
     QString newToken();
     // Keeps the file under `key` when the token allows it, in transactions of its own; the same
     // key and bytes again are answered Stored.
