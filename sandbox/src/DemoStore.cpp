@@ -1,8 +1,12 @@
 #include "DemoStore.h"
 
 #include "SqliteDb.h"
+#include "StateFileConversion.h"
+#include "StoreCheck.h"
 #include "StoreSchema.h"
 #include "StoreTransaction.h"
+
+#include <QFile>
 
 namespace sandbox {
 
@@ -37,7 +41,15 @@ bool DemoStore::load(const QString& demoDir, QString* error) {
         return false;
     const std::vector<DemoUser> demoUsers =
         DemoAccounts::fromDemoData(m_catalogue.demoAccounts(), m_config);
-    if (!m_folder.prepare(m_config.dataDir, error))
+    m_folder.use(m_config.dataDir);
+    // Checked before anything is written: a store or state file refused is left as it was.
+    bool fresh = false;
+    if (!StoreCheck::check(m_folder.storePath(), &fresh, error))
+        return false;
+    if (fresh && QFile::exists(m_folder.statePath()) &&
+        !StateFileConversion::check(m_folder.statePath(), error))
+        return false;
+    if (!m_folder.prepare(error))
         return false;
     try {
         m_engine.open(m_folder.storePath(), [&](SqliteDb& db) {

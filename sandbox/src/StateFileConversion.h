@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 namespace sandbox {
@@ -10,8 +11,14 @@ class SqliteDb;
 // merchant comments are taken over once, when the store is made, and the file left as it was.
 class StateFileConversion {
 public:
+    // False, naming the file and what to do, when it is no JSON or not of the shape that version
+    // wrote; such a file is refused rather than taken as holding nothing.
+    static bool check(const QString& statePath, QString* error);
     // Throws StoreError.
     static void convert(SqliteDb& db, const QString& statePath);
+
+private:
+    static bool read(const QString& statePath, QJsonObject* state, QString* error);
 };
 
 } // namespace sandbox

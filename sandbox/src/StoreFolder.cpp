@@ -22,13 +22,16 @@ QString StoreFolder::filesDir() const {
     return m_path + "/files";
 }
 
-bool StoreFolder::prepare(const QString& dataDir, QString* error) {
+void StoreFolder::use(const QString& dataDir) {
     if (dataDir.isEmpty()) {
         m_scratch = std::make_unique<QTemporaryDir>();
         m_path = m_scratch->path();
     } else {
         m_path = dataDir;
     }
+}
+
+bool StoreFolder::prepare(QString* error) {
     // SQLite gives its log files the mode of the store file.
     const QString store = storePath();
     bool restricted = kit::OwnerOnlyFiles::makeFolder(m_path);

@@ -15,10 +15,11 @@ public:
     StoreFolder();
     ~StoreFolder();
 
-    // Makes `dataDir` (a temporary folder, removed with this, when empty) and what it holds the
-    // owner's alone, also when an older run left them open, and the store file there; false,
-    // with the reason, when it cannot.
-    bool prepare(const QString& dataDir, QString* error);
+    // Takes `dataDir` as the data folder; when empty, a temporary folder removed with this.
+    void use(const QString& dataDir);
+    // Makes the folder and what it holds the owner's alone, also when an older run left them
+    // open, and the store file there; false, with the reason, when it cannot.
+    bool prepare(QString* error);
 
     QString path() const { return m_path; }
     QString storePath() const;

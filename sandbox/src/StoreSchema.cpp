@@ -7,12 +7,11 @@
 #include "UploadShelf.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace sandbox {
 
 namespace {
-
-constexpr int storeFormat = 1;
 
 const char* const schema = R"(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value) WITHOUT ROWID;
@@ -41,16 +40,59 @@ CREATE TABLE IF NOT EXISTS sign_in_failures(phone TEXT PRIMARY KEY, wrong INTEGE
                                             last INTEGER NOT NULL);
 )";
 
+// The tables of the first format: a store of that format has them all.
+const char* const tables[] = {"meta",          "users",   "sessions",         "codes",
+                              "upload_tokens", "uploads", "merchant_comments"};
+
 } // namespace
+
+QString StoreSchema::problem(SqliteDb& db, const QString& file) {
+    QStringList present;
+    {
+        auto rows = db.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                               "LIKE 'sqlite_%' ORDER BY name");
+        while (rows.next())
+            present << rows.text(0);
+    }
+    if (present.isEmpty())
+        return {};
+    const QString elsewhere =
+        QStringLiteral("%1 was not made by qvb-sandbox (it holds the tables %2): give the "
+                       "sandbox a data folder of its own, or move the file out of this one")
+            .arg(file, present.join(QStringLiteral(", ")));
+    if (!present.contains(QStringLiteral("meta")))
+        return elsewhere;
+    QString kept;
+    {
+        auto row = db.prepare("SELECT value FROM meta WHERE key = 'format'");
+        if (!row.next())
+            return elsewhere;
+        kept = row.text(0);
+    }
+    if (kept != QString::number(format))
+        return QStringLiteral("%1 is a store of the format %2, which this qvb-sandbox does not "
+                              "know (it knows %3): start the qvb-sandbox that made it, or move "
+                              "it out of the data folder to start with a new store")
+            .arg(file, kept)
+            .arg(format);
+    for (const char* table : tables) {
+        if (!present.contains(QLatin1String(table)))
+            return QStringLiteral("%1 is damaged (it has no table %2): move it out of the data "
+                                  "folder (keep it if its data matters) to start with a new "
+                                  "store from the demo data, or put back a copy")
+                .arg(file, QLatin1String(table));
+    }
+    return {};
+}
+
+bool StoreSchema::isMade(SqliteDb& db) {
+    auto meta = db.prepare("SELECT 1 FROM sqlite_schema WHERE name = 'meta'");
+    return meta.next();
+}
 
 void StoreSchema::make(SqliteDb& db, const StoreFolder& folder,
                        const std::vector<DemoUser>& demoUsers) {
-    bool made = false;
-    {
-        auto format = db.prepare("SELECT 1 FROM sqlite_schema WHERE name = 'meta'");
-        made = format.next();
-    }
-    if (made) {
+    if (isMade(db)) {
         db.exec(additions);
         DemoAccounts::addMissing(db, demoUsers);
         return;
@@ -58,7 +100,7 @@ void StoreSchema::make(SqliteDb& db, const StoreFolder& folder,
     db.exec(schema);
     db.exec(additions);
     db.prepare("INSERT INTO meta(key, value) VALUES('format', ?), ('nextId', 100000)")
-        .bind(1, qint64(storeFormat))
+        .bind(1, qint64(format))
         .run();
     for (const DemoUser& u : demoUsers)
         DemoAccounts::put(db, u);

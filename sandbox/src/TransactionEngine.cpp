@@ -85,15 +85,31 @@ bool TransactionEngine::run(const std::function<void()>& work, QString* why, boo
         std::lock_guard lock(m_writeMutex);
         if (changed)
             *changed = true;
-        StoreTransaction t(this, *m_writer, true);
-        work();
-        t.commit();
+        try {
+            write(work);
+        } catch (const StoreError& e) {
+            if (!e.tooLarge())
+                throw;
+            // The log is brought back into the store file only after a commit, so at a file-size
+            // limit it would stay full and refuse every later write. Emptied, it takes this one.
+            qWarning("sandbox: %s; the log is brought back into the store file and the change "
+                     "tried once more",
+                     e.what());
+            m_writer->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            write(work);
+        }
         return true;
     } catch (const StoreError& e) {
         if (why)
             *why = QString::fromStdString(e.what());
         return false;
     }
+}
+
+void TransactionEngine::write(const std::function<void()>& work) {
+    StoreTransaction t(this, *m_writer, true);
+    work();
+    t.commit();
 }
 
 void TransactionEngine::beginDirect() {

@@ -44,6 +44,8 @@ public:
     void endDirect();
 
 private:
+    // One writing attempt, the write mutex held.
+    void write(const std::function<void()>& work);
     std::unique_ptr<SqliteDb> openConnection() const;
     std::unique_ptr<SqliteDb> takeReader() const;
     void giveBackReader(std::unique_ptr<SqliteDb> db) const;
