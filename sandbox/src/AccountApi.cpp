@@ -13,18 +13,25 @@ namespace sandbox {
 
 namespace {
 
-void announceCode(DemoStore& store, const QString& phone) {
-    // A stand-in for the SMS gateway: whoever runs the sandbox reads the code here.
-    store.announce(
-        QStringLiteral("sandbox: SMS code %1 sent to %2").arg(store.config().smsCode, phone));
+QJsonObject tooManyWrongPasswords(int seconds) {
+    return ApiReply::fail(QStringLiteral("密码错误次数过多，请%1秒后再试").arg(seconds));
 }
 
 QJsonObject login(DemoStore& store, const ApiRequest& req) {
     if (const QString key = req.firstMissing({"phone", "password"}); !key.isEmpty())
         return ApiReply::missing(key);
     DemoUser* user = store.user(req.value("phone").trimmed());
-    if (!user || user->passwordDigest.compare(req.value("password"), Qt::CaseInsensitive) != 0)
+    if (!user)
         return ApiReply::fail(QStringLiteral("用户名或密码错误"));
+    // While the account waits, no password is tried: a guess then tells nothing.
+    if (const int wait = store.signInWait(user->phone))
+        return tooManyWrongPasswords(wait);
+    if (user->passwordDigest.compare(req.value("password"), Qt::CaseInsensitive) != 0) {
+        if (const int wait = store.passwordWrong(user->phone))
+            return tooManyWrongPasswords(wait);
+        return ApiReply::fail(QStringLiteral("用户名或密码错误"));
+    }
+    store.passwordRight(user->phone);
     return ApiReply::ok(store.userObject(*user, store.openSession(user->phone)),
                         QStringLiteral("登录成功"));
 }
@@ -35,9 +42,7 @@ QJsonObject sendRegisterCode(DemoStore& store, const ApiRequest& req) {
         return ApiReply::fail(QStringLiteral("请输入正确的手机号"));
     if (store.user(phone))
         return ApiReply::fail(QStringLiteral("该手机号已注册"));
-    store.codeSent("register", phone);
-    announceCode(store, phone);
-    return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
+    return AccountApi::sendCode(store, "register", phone);
 }
 
 QJsonObject registerUser(DemoStore& store, const ApiRequest& req) {
@@ -61,9 +66,7 @@ QJsonObject sendResetCode(DemoStore& store, const ApiRequest& req) {
         return ApiReply::fail(QStringLiteral("请输入正确的手机号"));
     if (!store.user(phone))
         return ApiReply::fail(QStringLiteral("该手机号未注册"));
-    store.codeSent("reset", phone);
-    announceCode(store, phone);
-    return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
+    return AccountApi::sendCode(store, "reset", phone);
 }
 
 QJsonObject resetPassword(DemoStore& store, const ApiRequest& req) {
@@ -167,6 +170,17 @@ QJsonObject messages(DemoStore& store, const ApiRequest& req, DemoUser& user) {
 }
 
 } // namespace
+
+QJsonObject AccountApi::sendCode(DemoStore& store, const QString& purpose, const QString& phone) {
+    // The code sent last still holds: the app counts down the same minute before it asks again.
+    if (const int wait = store.codeWait(purpose, phone))
+        return ApiReply::fail(QStringLiteral("验证码已发送，请%1秒后再获取").arg(wait));
+    store.codeSent(purpose, phone);
+    // A stand-in for the SMS gateway: whoever runs the sandbox reads the code here.
+    store.announce(
+        QStringLiteral("sandbox: SMS code %1 sent to %2").arg(store.config().smsCode, phone));
+    return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
+}
 
 std::optional<QJsonObject> AccountApi::checkCode(DemoStore& store, const QString& purpose,
                                                  const QString& phone, const QString& code) {

@@ -15,6 +15,9 @@ public:
     static bool isMobileNumber(const QString& text);
     // Upload keys become file names: letters, digits, ".", "_" and "-" only, no leading dot.
     static bool isSafeKey(const QString& key);
+    // Sends the phone a code for the purpose, the answer to the request for it; refused while
+    // the last one was sent less than a minute ago.
+    static QJsonObject sendCode(DemoStore& store, const QString& purpose, const QString& phone);
     // Uses up the code sent to the phone for the purpose; the refusal the customer reads when
     // it is wrong, void or was never sent.
     static std::optional<QJsonObject> checkCode(DemoStore& store, const QString& purpose,

@@ -397,9 +397,7 @@ bool SandboxServer::start(QString* error, const QString& demoDir) {
         *error = QStringLiteral("already running");
         return false;
     }
-    if (!d->store.load(demoDir, error))
-        return false;
-    d->install();
+    // The port first: a start refused for a taken port leaves nothing in the data folder.
     const std::string host = ss(d->config.host);
     errno = 0;
     if (d->config.port == 0) {
@@ -417,6 +415,11 @@ bool SandboxServer::start(QString* error, const QString& demoDir) {
                               : QString::fromLocal8Bit(std::strerror(why)));
         return false;
     }
+    if (!d->store.load(demoDir, error)) {
+        d->http.stopServing();
+        return false;
+    }
+    d->install();
     // Bound and listening already: connections queue until the thread accepts them, and a stop
     // before the thread gets going still ends it.
     d->thread = std::thread([this] { d->http.listen_after_bind(); });

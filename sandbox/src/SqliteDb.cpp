@@ -1,12 +1,26 @@
 #include "SqliteDb.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace sandbox {
 
-SqliteDb::SqliteDb(const QString& file) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+SqliteDb::SqliteDb(const QString& file, Mode mode)
+    : m_file(file) {
+    int flags =
+        (mode == Mode::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+        SQLITE_OPEN_NOMUTEX;
+    QByteArray name = file.toUtf8();
+    if (mode == Mode::ReadAsIs) {
+        flags |= SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    }
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -23,8 +37,31 @@ SqliteDb::~SqliteDb() {
     sqlite3_close(m_db);
 }
 
+int SqliteDb::lastFileError() const {
+    // The log's own record of its last failure first: the process's errno has moved on by the
+    // time SQLite reports it.
+    int error = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+        log && log->pMethods)
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
+    if (error == 0)
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error;
+}
+
 void SqliteDb::fail(const char* what) const {
-    throw StoreError(std::string(what) + ": " + sqlite3_errmsg(m_db));
+    // SQLite says "disk I/O error" for any failed write; the system's reason tells a full disk
+    // from a file-size limit.
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    const bool io = code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN;
+    const int systemError = io ? lastFileError() : 0;
+    std::string why = sqlite3_errmsg(m_db);
+    if (systemError == EFBIG)
+        why += " (file too large)";
+    else if (systemError != 0)
+        why += " (" + std::string(std::strerror(systemError)) + ")";
+    throw StoreError(m_file.toStdString() + ": " + what + ": " + why, systemError == EFBIG);
 }
 
 void SqliteDb::exec(const char* sql) {

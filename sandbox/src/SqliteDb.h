@@ -17,7 +17,14 @@ namespace sandbox {
 // transaction is rolled back and the request answered as not done.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& what, bool tooLarge = false)
+        : std::runtime_error(what)
+        , m_tooLarge(tooLarge) {}
+    // A write failed at the file-size limit.
+    bool tooLarge() const { return m_tooLarge; }
+
+private:
+    bool m_tooLarge;
 };
 
 // One SQLite connection with its prepared statements kept for reuse. Used by one thread at a
@@ -26,8 +33,13 @@ class SqliteDb {
 public:
     class Statement;
 
-    // Opens (and creates) the database file; throws StoreError.
-    explicit SqliteDb(const QString& file);
+    // Read: no writes, but SQLite makes the log and index files of a store in WAL mode that
+    // lacks them. ReadAsIs: reads the file alone, creating nothing, for a file no process has
+    // open.
+    enum class Mode { Write, Read, ReadAsIs };
+
+    // Opens (and, to write, creates) the database file; throws StoreError.
+    explicit SqliteDb(const QString& file, Mode mode = Mode::Write);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -40,7 +52,10 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what) const;
+    // The errno of the last failed call on the log or, without one, the store file.
+    int lastFileError() const;
 
+    QString m_file;
     sqlite3* m_db = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     friend class Statement;

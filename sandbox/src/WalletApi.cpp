@@ -53,10 +53,7 @@ QJsonObject withdrawalRecords(DemoStore& store, const ApiRequest& req, DemoUser&
 QJsonObject sendWithdrawalCode(DemoStore& store, const ApiRequest&, DemoUser& user) {
     if (user.profile.value("bindingFlag").toString() != "1")
         return ApiReply::fail(QStringLiteral("请先绑定银行卡"));
-    store.codeSent("withdraw", user.phone);
-    store.announce(
-        QStringLiteral("sandbox: SMS code %1 sent to %2").arg(store.config().smsCode, user.phone));
-    return ApiReply::ok(QJsonValue::Null, QStringLiteral("验证码已发送"));
+    return AccountApi::sendCode(store, "withdraw", user.phone);
 }
 
 QJsonObject withdraw(DemoStore& store, const ApiRequest& req, DemoUser& user) {

@@ -4,6 +4,7 @@
 #include "RawConnection.h"
 #include "SandboxServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -176,20 +177,25 @@ TEST(SandboxProgramLimits, ConnectionTokensAreReadInAnyCase) {
     }
 }
 
-// A second sandbox on a port taken says so and ends with status 1; the first serves on.
+// A second sandbox on a port taken says so and ends with status 1, leaving nothing in its data
+// folder (nor making it); the first serves on.
 TEST(SandboxProgramLimits, ASecondSandboxOnATakenPortExitsWithStatus1) {
     Program first;
     ASSERT_TRUE(first.start());
     QTemporaryDir data;
-    QProcess second;
-    second.start(
-        QStringLiteral(QVB_SANDBOX_PROGRAM),
-        {"--port", QString::number(first.port()), "--data", data.path(), "--quit-after", "30"});
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 1);
-    const QByteArray said = second.readAllStandardError();
-    EXPECT_TRUE(said.contains("the port is taken")) << said.toStdString();
+    for (const QString& folder : {data.path(), data.filePath("new")}) {
+        SCOPED_TRACE(folder.toStdString());
+        QProcess second;
+        second.start(QStringLiteral(QVB_SANDBOX_PROGRAM), {"--port", QString::number(first.port()),
+                                                           "--data", folder, "--quit-after", "30"});
+        ASSERT_TRUE(second.waitForFinished(15000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1);
+        const QByteArray said = second.readAllStandardError();
+        EXPECT_TRUE(said.contains("the port is taken")) << said.toStdString();
+    }
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
     const auto res = first.get("/images/default.png");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);

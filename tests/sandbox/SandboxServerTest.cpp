@@ -702,6 +702,7 @@ TEST_F(SandboxServerTest, WithdrawalsKeepTheBalanceExactToTheCent) {
     }
     const QString token = loginToken("13900139000");
     for (int i = 0; i < 5; ++i) {
+        advance(sandbox::DemoStore::codeResendSeconds);
         ASSERT_EQ(call("POST", "user/withdraw/sendVerifyCode", {{"token", token}})
                       .value("code")
                       .toString(),
@@ -911,6 +912,7 @@ TEST_F(SandboxServerTest, ACodeLivesTenMinutesAndTakesFiveGuesses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        advance(sandbox::DemoStore::codeResendSeconds);
         ASSERT_EQ(
             call("POST", "sms/sendForgetPwdCode", {{"phone", phone}}).value("code").toString(),
             "0");
@@ -939,6 +941,107 @@ TEST_F(SandboxServerTest, ACodeLivesTenMinutesAndTakesFiveGuesses) {
             EXPECT_EQ(answer.value("message").toString(), QString::fromUtf8(c.refusal));
         }
     }
+}
+
+// A code is sent at most once a minute for one phone and purpose, also after it was taken or
+// voided by wrong guesses; the refusal says how long to wait, and the code sent last still holds.
+TEST_F(SandboxServerTest, ACodeIsSentAtMostOnceAMinute) {
+    const QString withdrawer = loginToken("13900139000");
+    struct Case {
+        const char* path;
+        Params ask;
+        const char* use; // the path that takes the code
+        Params form;     // its form but the code
+    } cases[] = {
+        {"sms/sendCommonCode",
+         {{"phone", "13912300001"}},
+         "user/register",
+         {{"phone", "13912300001"}, {"password", digest("123456")}}},
+        {"sms/sendForgetPwdCode",
+         {{"phone", "13800138000"}},
+         "user/findPassword",
+         {{"phone", "13800138000"}, {"password", digest("123456")}}},
+        {"user/withdraw/sendVerifyCode",
+         {{"token", withdrawer}},
+         "user/withdraw/add",
+         {{"token", withdrawer}, {"withdrawAmount", "100"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto ask = [&] { return call("POST", c.path, c.ask); };
+        auto take = [&](const char* code) {
+            Params form = c.form;
+            form["verifyCode"] = code;
+            return call("POST", c.use, form);
+        };
+        ASSERT_EQ(ask().value("code").toString(), "0");
+        const QJsonObject again = ask();
+        EXPECT_EQ(again.value("code").toString(), "1");
+        EXPECT_EQ(again.value("message").toString(),
+                  QStringLiteral("验证码已发送，请60秒后再获取"));
+        advance(sandbox::DemoStore::codeResendSeconds - 1);
+        EXPECT_EQ(ask().value("message").toString(), QStringLiteral("验证码已发送，请1秒后再获取"));
+        for (int i = 0; i < sandbox::DemoStore::mostWrongCodes; ++i)
+            take("000000");
+        EXPECT_EQ(ask().value("code").toString(), "1") << "a voided code does not shorten it";
+        advance(1);
+        ASSERT_EQ(ask().value("code").toString(), "0");
+        EXPECT_EQ(take("123456").value("code").toString(), "0");
+        EXPECT_EQ(ask().value("code").toString(), "1") << "nor does a code taken";
+        advance(sandbox::DemoStore::codeResendSeconds);
+    }
+    EXPECT_EQ(
+        call("POST", "sms/sendCommonCode", {{"phone", "13912300002"}}).value("code").toString(),
+        "0")
+        << "another phone";
+}
+
+// Signing in again and again keeps the account's newest sessions and ends the oldest; other
+// accounts keep theirs.
+TEST_F(SandboxServerTest, AnAccountKeepsItsNewestSessions) {
+    const QString other = loginToken("13900139000");
+    std::vector<QString> tokens;
+    for (int i = 0; i <= sandbox::SessionBook::mostPerAccount; ++i)
+        tokens.push_back(loginToken());
+    EXPECT_EQ(profile(tokens.front()).value("code").toString(), "-300");
+    for (size_t i = 1; i < tokens.size(); ++i)
+        EXPECT_EQ(profile(tokens[i]).value("code").toString(), "0") << i;
+    EXPECT_EQ(profile(other).value("code").toString(), "0");
+}
+
+// After a run of wrong passwords an account waits a minute between tries, whatever is tried
+// meanwhile; a right one ends the run, and other accounts sign in as before.
+TEST_F(SandboxServerTest, WrongPasswordsInARunAreSlowed) {
+    auto signIn = [&](const QString& phone, const QString& password) {
+        return call("POST", "user/login",
+                    {{"phone", phone},
+                     {"password", digest(password)},
+                     {"deviceType", "ios"},
+                     {"deviceToken", "00"}});
+    };
+    auto message = [&](const QString& phone, const QString& password) {
+        return signIn(phone, password).value("message").toString();
+    };
+    const QString wrong = QStringLiteral("用户名或密码错误");
+    const QString phone = QStringLiteral("13800138000");
+    constexpr int run = sandbox::PasswordThrottle::mostWrong;
+    for (int i = 1; i < run; ++i)
+        EXPECT_EQ(message(phone, "wrong"), wrong) << i;
+    EXPECT_EQ(signIn(phone, "123456").value("code").toString(), "0") << "a short run";
+
+    for (int i = 1; i < run; ++i)
+        EXPECT_EQ(message(phone, "wrong"), wrong) << i;
+    EXPECT_EQ(message(phone, "wrong"), QStringLiteral("密码错误次数过多，请60秒后再试"));
+    advance(20);
+    EXPECT_EQ(message(phone, "123456"), QStringLiteral("密码错误次数过多，请40秒后再试"));
+    EXPECT_EQ(message("13900139000", "123456"), QStringLiteral("登录成功"));
+    EXPECT_EQ(message("13912300009", "wrong"), wrong) << "no such account";
+    advance(40);
+    EXPECT_EQ(message(phone, "wrong"), QStringLiteral("密码错误次数过多，请60秒后再试"))
+        << "one guess a minute while the run goes on";
+    advance(60);
+    EXPECT_EQ(signIn(phone, "123456").value("code").toString(), "0");
+    EXPECT_EQ(message(phone, "wrong"), wrong) << "a right password ended the run";
 }
 
 // Counts fall when read: the first page of a list marks what it counts read.
@@ -1011,15 +1114,33 @@ TEST_F(SandboxUploadTest, AKeptKeyIsNeverReplacedByOtherBytes) {
     EXPECT_EQ(status(upload(newToken(), "avatar.png", "mine")), 200) << "the same bytes";
 }
 
-TEST_F(SandboxUploadTest, ATokenLivesAnHourAndIsNeverClearedWithOthers) {
+TEST_F(SandboxUploadTest, ATokenLivesAnHour) {
     const QString early = newToken();
     const QString kept = newToken();
-    for (int i = 0; i < 1100; ++i)
-        ASSERT_FALSE(newToken().isEmpty());
     EXPECT_EQ(status(upload(kept, "kept.png", "bytes")), 200);
-    advance(sandbox::DemoStore::uploadTokenSeconds);
+    advance(sandbox::DemoStore::uploadTokenSeconds - 1);
+    EXPECT_EQ(status(upload(kept, "kept.png", "bytes")), 200) << "resent within its hour";
+    advance(1);
     EXPECT_EQ(status(upload(early, "late.png", "bytes")), 401);
     EXPECT_EQ(served("late.png"), "");
+}
+
+// Tokens are asked for without a login: past the cap of those that stored nothing, only the
+// oldest of them ends, and a token that stored its file is no such token.
+TEST_F(SandboxUploadTest, PastTheCapOfUnusedTokensTheOldestEnds) {
+    const QString used = newToken();
+    ASSERT_EQ(status(upload(used, "used.png", "bytes")), 200);
+    const QString oldest = newToken();
+    const QString next = newToken();
+    for (int i = 2; i < sandbox::UploadShelf::mostUnusedTokens; ++i)
+        ASSERT_FALSE(newToken().isEmpty());
+
+    const QString newest = newToken();
+    EXPECT_EQ(status(upload(oldest, "oldest.png", "bytes")), 401);
+    EXPECT_EQ(status(upload(next, "next.png", "bytes")), 200);
+    EXPECT_EQ(status(upload(newest, "newest.png", "bytes")), 200);
+    EXPECT_EQ(status(upload(used, "used.png", "bytes")), 200) << "a resent upload";
+    EXPECT_EQ(served("oldest.png"), "");
 }
 
 TEST_F(SandboxUploadTest, AllUploadsTogetherStayWithinTheQuota) {
