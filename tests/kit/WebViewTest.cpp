@@ -276,6 +276,42 @@ TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
     EXPECT_GE(document->size().height(), format.height());
 }
 
+// A browser spaces the lines of a text, not a picture: a page's line height leaves no gap of half
+// a picture under it.
+TEST_F(WebViewTest, APicturesLineIsAsTallAsThePictureWhateverThePagesLineHeight) {
+    support::ApiPeer& peer = startPeer();
+    serve(peer, "/news/page.html",
+          QByteArray("<html><head><style>body{line-height:1.6}</style></head><body>"
+                     "<p><img src=\"wide.png\" width=\"100%\"></p><p>正文</p>"
+                     "<p>第二段</p></body></html>"),
+          "text/html");
+    serve(peer, "/news/wide.png", png(QSize(750, 394)), "image/png");
+    view->resize(375, 600);
+    view->show();
+    view->loadRequest(QUrl(peer.url("news/page.html")));
+    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "wide.png").isValid(); }));
+    support::waitForNetworkIdle();
+    QTextDocument* document = view->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    QTextBlock pictureBlock;
+    QTextImageFormat format;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                pictureBlock = block;
+                format = it.fragment().charFormat().toImageFormat();
+            }
+    ASSERT_TRUE(pictureBlock.isValid());
+    // Below the picture: the two paragraphs' margins and no more.
+    const QTextBlock text = pictureBlock.next();
+    ASSERT_EQ(text.text(), QStringLiteral("正文"));
+    const qreal pictureBottom = layout->blockBoundingRect(pictureBlock).top() + format.height();
+    EXPECT_LE(layout->blockBoundingRect(text).top() - pictureBottom, 2 * 12 + 8);
+    // The text keeps the page's line spacing.
+    EXPECT_EQ(text.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(text.blockFormat().lineHeight(), 160);
+}
+
 TEST_F(WebViewTest, APageCannotMakeTheViewHoldTooManyOrTooBigPictures) {
     support::ApiPeer& peer = startPeer();
     serve(peer, "/huge-file.png", QByteArray(kit::WebView::kMaxImageBytes + 1024, 'x'),

@@ -315,6 +315,14 @@ void WebView::fitImage(const QString& name, QSize natural) {
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             cursor.setCharFormat(format);
+            // A browser spaces the lines of a text, not a picture: a proportional line height
+            // would leave part of the picture's height blank below it.
+            QTextBlockFormat spacing = block.blockFormat();
+            if (spacing.lineHeightType() == QTextBlockFormat::ProportionalHeight &&
+                spacing.lineHeight() > 100) {
+                spacing.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+                cursor.setBlockFormat(spacing);
+            }
         }
     }
 }
