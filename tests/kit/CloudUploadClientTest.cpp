@@ -2,12 +2,15 @@
 
 #include "kit/network/HttpTransport.h"
 #include "kit/screens/Application.h"
+#include "support/ApiPeer.h"
 #include "support/Harness.h"
 #include "support/SilentPeer.h"
+#include "support/UnmeasuredPeer.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTcpServer>
 
 #include <optional>
@@ -87,3 +90,28 @@ TEST_F(CloudUploadClientTest, ContentTypesFollowTheKey) {
 }
 
 } // namespace
+
+// The storage's answer is read whole, so it is held to the size limit of every other answer and
+// fails in the same words, whether its length is told first or learnt as it arrives.
+TEST_F(CloudUploadClientTest, AnAnswerOverTheSizeLimitFailsAsATransportAnswerDoes) {
+    const auto restore = qScopeGuard([saved = kit::HttpTransport::maximumResponseSize()] {
+        kit::HttpTransport::setMaximumResponseSize(saved);
+    });
+    kit::HttpTransport::setMaximumResponseSize(64 * 1024);
+    QByteArray big = R"({"key":"k","hash":"h","padding":")";
+    big += QByteArray(128 * 1024, 'x') + R"("})";
+    support::ApiPeer measured;
+    measured.on("/upload", [&](const auto&) { return support::ApiPeer::Reply{200, big}; });
+    support::UnmeasuredPeer unmeasured(big);
+    for (const QString& url : {measured.url("upload"), unmeasured.url("upload")}) {
+        SCOPED_TRACE(url.toStdString());
+        std::optional<CloudUploadClient::Result> result;
+        CloudUploadClient(url).putData(
+            nullptr, QByteArray("bytes"), QStringLiteral("a.png"), QStringLiteral("TOKEN-1"),
+            [&](const CloudUploadClient::Result& told) { result = told; });
+        ASSERT_TRUE(support::waitFor([&] { return result.has_value(); }));
+        EXPECT_FALSE(result->ok());
+        EXPECT_TRUE(result->key.isEmpty());
+        EXPECT_EQ(result->error, QStringLiteral("The response exceeds the maximum size."));
+    }
+}

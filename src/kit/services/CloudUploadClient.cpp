@@ -1,6 +1,7 @@
 #include "kit/services/CloudUploadClient.h"
 
 #include "kit/core/Clock.h"
+#include "kit/network/HttpErrors.h"
 #include "kit/network/HttpTransport.h"
 #include "kit/screens/Application.h"
 
@@ -37,7 +38,9 @@ QByteArray quotedFileName(const QString& key) {
 CloudUploadClient::Result resultOf(QNetworkReply* reply) {
     CloudUploadClient::Result result;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = reply->isOpen() && !reply->property(kResponseTooLargeProperty).toBool()
+                                ? reply->readAll()
+                                : QByteArray();
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (const std::optional<HttpError> error = HttpTransport::errorOf(reply, body)) {
         // The storage says why when it can; otherwise the transport does.
@@ -103,6 +106,8 @@ void CloudUploadClient::putData(QObject* owner, const QByteArray& data, const QS
     request.setTransferTimeout(std::max(1, int(std::lround(m_timeout * 1000.0))));
     QNetworkReply* reply = HttpTransport::sharedManager()->post(request, multiPart);
     multiPart->setParent(reply);
+    // The answer is read whole: the storage is held to the limit of every other answer.
+    HttpTransport::limitResponseSize(reply);
     HttpTransport::bindToOwner(reply, owner, [completion](QNetworkReply* finished) {
         if (completion)
             completion(resultOf(finished));
