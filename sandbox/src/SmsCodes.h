@@ -11,12 +11,15 @@ struct SandboxConfig;
 // SMS codes, one per phone and purpose: a new one replaces the last, and is sent at most once
 // every resendSeconds (the app's countdown), so that asking a new code after each run of wrong
 // guesses cannot guess faster; a code lives lifetimeSeconds and takes mostWrong wrong guesses,
-// the last of which voids it. Used inside a transaction.
+// the last of which voids it. Codes for numbers without an account are sent too (a registration
+// needs one), so of all the codes only the mostCodes newest are kept: a run of asks for ever new
+// numbers ends the oldest instead of growing the store. Used inside a transaction.
 class SmsCodes {
 public:
     static constexpr int lifetimeSeconds = 600;
     static constexpr int resendSeconds = 60;
     static constexpr int mostWrong = 5;
+    static constexpr int mostCodes = 10000;
     enum class Check { Taken, Wrong, UsedUp, Missing };
 
     SmsCodes(const SandboxConfig& config, TransactionEngine& engine);

@@ -996,6 +996,27 @@ TEST_F(SandboxServerTest, ACodeIsSentAtMostOnceAMinute) {
         << "another phone";
 }
 
+// Asks for ever new numbers end the oldest codes instead of growing the store without end.
+TEST_F(SandboxServerTest, PastTheCapOfCodesTheOldestEnds) {
+    const auto ask = [&](const QString& phone) {
+        return call("POST", "sms/sendCommonCode", {{"phone", phone}}).value("code").toString();
+    };
+    const auto registers = [&](const QString& phone) {
+        return call("POST", "user/register",
+                    {{"phone", phone}, {"password", digest("123456")}, {"verifyCode", "123456"}})
+            .value("code")
+            .toString();
+    };
+    ASSERT_EQ(ask("13912300001"), "0");
+    ASSERT_EQ(ask("13912300002"), "0");
+    for (int i = 2; i < sandbox::SmsCodes::mostCodes; ++i)
+        ASSERT_EQ(ask(QString::number(13920000000LL + i)), "0") << i;
+    ASSERT_EQ(ask("13912300003"), "0");
+    EXPECT_NE(registers("13912300001"), "0") << "the oldest code has ended";
+    EXPECT_EQ(registers("13912300002"), "0");
+    EXPECT_EQ(registers("13912300003"), "0");
+}
+
 // Signing in again and again keeps the account's newest sessions and ends the oldest; other
 // accounts keep theirs.
 TEST_F(SandboxServerTest, AnAccountKeepsItsNewestSessions) {
