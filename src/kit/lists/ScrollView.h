@@ -77,8 +77,9 @@ public:
     bool isHorizontalIndicatorVisible() const;
 
     bool isDragging() const { return m_dragging; }
-    // The press is taken from this view (a drag that an enclosing view takes): no tap follows,
-    // and a drag already begun ends as if released.
+    // The press is taken from this view (a drag that an enclosing view takes, or a touch that
+    // only stopped it): no tap follows, a drag already begun ends as if released, and content
+    // held past an edge springs back.
     void cancelTouch();
     bool isDecelerating() const { return m_decelerating; }
 

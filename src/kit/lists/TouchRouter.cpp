@@ -72,6 +72,16 @@ private:
         m_accepter = widget;
         m_pressGlobal = event->globalPosition();
         m_pressTimestamp = event->timestamp();
+        if (QWidget* moving = movingAround(widget)) {
+            // A finger on a list or carousel still in motion only stops it: the press is the
+            // moving view's, not what passes under the finger, and it is no tap.
+            m_stopping = true;
+            m_pressChain = false;
+            m_accepter = targetOf(moving);
+            send(m_accepter, QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton,
+                 Qt::LeftButton);
+            return true;
+        }
         return false;
     }
 
@@ -95,9 +105,10 @@ private:
             return true;
         const QPointF delta = event->globalPosition() - m_pressGlobal;
         if (!isPastTouchSlop(delta))
-            return false;
+            // What passes under a finger that stopped a moving view hears nothing of it.
+            return m_stopping;
         QWidget* taker = takerFor(delta);
-        if (!taker && keptByPressed()) {
+        if (!taker && !m_stopping && keptByPressed()) {
             m_phase = Phase::Left;
             return false;
         }
@@ -127,6 +138,12 @@ private:
             reset();
             return true;
         }
+        if (phase == Phase::Pressed && m_stopping) {
+            // Lifted after it stopped the view, wherever: no tap.
+            cancel(m_accepter);
+            reset();
+            return true;
+        }
         if (phase == Phase::Pressed && !keptByPressed() &&
             isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
             // Lifted past the slop with no move reported between: no tap either.
@@ -142,6 +159,7 @@ private:
     void reset() {
         m_phase = Phase::Idle;
         m_pressChain = false;
+        m_stopping = false;
         m_pressed = nullptr;
         m_accepter = nullptr;
         m_taker = nullptr;
@@ -170,6 +188,27 @@ private:
             if (keepsDrags(w))
                 return true;
         return false;
+    }
+
+    static bool isMoving(const QWidget* widget) {
+        if (auto* view = qobject_cast<const ScrollView*>(widget))
+            return view->isDecelerating();
+        if (auto* carousel = qobject_cast<const Carousel*>(widget))
+            return carousel->isScrolling();
+        return false;
+    }
+
+    // The list or carousel around the pressed widget that is still moving by itself (coasting
+    // after a fling, springing back, turning a page). A widget that keeps its drags keeps its
+    // presses too.
+    static QWidget* movingAround(QWidget* pressed) {
+        for (QWidget* w = pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (keepsDrags(w))
+                return nullptr;
+            if (isMoving(w))
+                return w;
+        }
+        return nullptr;
     }
 
     // Whether the scroll view's content can still move the way the finger moved.
@@ -239,7 +278,8 @@ private:
             return;
         cancel(accepter);
         if (m_taker)
-            send(QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton, Qt::LeftButton);
+            send(targetOf(m_taker), QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton,
+                 Qt::LeftButton);
     }
 
     void cancel(QWidget* widget) {
@@ -265,13 +305,16 @@ private:
     }
 
     void forward(QEvent::Type type, const QMouseEvent* event) {
-        send(type, event->globalPosition(), event->button(), event->buttons());
+        if (m_taker)
+            send(targetOf(m_taker), type, event->globalPosition(), event->button(),
+                 event->buttons());
+        // The taker may have gone while it heard it.
         if (!m_taker)
             reset();
     }
 
-    void send(QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QWidget* target = m_taker ? targetOf(m_taker) : nullptr;
+    void send(QWidget* target, QEvent::Type type, QPointF global, Qt::MouseButton button,
+              Qt::MouseButtons buttons) {
         if (!target)
             return;
         const QPointF local = target->mapFromGlobal(global);
@@ -287,6 +330,8 @@ private:
     const QObject* m_cancelling = nullptr;
     // The last mouse event was a press, which may still be going up its chain.
     bool m_pressChain = false;
+    // The press went to a list or carousel in motion, which it stopped.
+    bool m_stopping = false;
     QPointer<QWidget> m_pressed;
     QPointer<QWidget> m_accepter;
     QPointer<QWidget> m_taker;

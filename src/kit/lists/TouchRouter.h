@@ -31,6 +31,10 @@ inline bool isVerticalDrag(QPointF travel) {
 // selection, no focus, no page opened, no highlight left. A view that appears under the finger
 // takes nothing of a press that began before it appeared.
 //
+// A finger that comes down on a list or carousel still moving by itself (coasting after a fling,
+// turning a page) only stops it: the press is the moving view's, not that of what passes under
+// the finger, and lifted it is no tap; past the slop it drags as any other press.
+//
 // kit::Window installs it on the application; it watches the mouse as the window system
 // delivers it and hands the drag over by sending the taker the press and the moves itself.
 namespace TouchRouter {
