@@ -108,9 +108,16 @@ private:
             // What passes under a finger that stopped a moving view hears nothing of it.
             return m_stopping;
         QWidget* taker = takerFor(delta);
-        if (!taker && !m_stopping && keptByPressed()) {
-            m_phase = Phase::Left;
-            return false;
+        if (!taker && !m_stopping) {
+            if (QWidget* keeper = keeperHoldingAccepter()) {
+                handOver(keeper);
+                forward(QEvent::MouseMove, event);
+                return true;
+            }
+            if (keptByPressed()) {
+                m_phase = Phase::Left;
+                return false;
+            }
         }
         if (!taker) {
             // Nothing moves that way: the press is no tap all the same, and the rest of it goes
@@ -144,12 +151,19 @@ private:
             reset();
             return true;
         }
-        if (phase == Phase::Pressed && !keptByPressed() &&
-            isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
+        if (phase == Phase::Pressed && isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
             // Lifted past the slop with no move reported between: no tap either.
-            cancel(m_accepter);
-            reset();
-            return true;
+            if (!keptByPressed()) {
+                cancel(m_accepter);
+                reset();
+                return true;
+            }
+            if (QWidget* keeper = keeperHoldingAccepter()) {
+                handOver(keeper);
+                forward(QEvent::MouseButtonRelease, event);
+                reset();
+                return true;
+            }
         }
         const bool late = phase == Phase::Pressed && appearedSincePress(widget);
         reset();
@@ -188,6 +202,16 @@ private:
             if (keepsDrags(w))
                 return true;
         return false;
+    }
+
+    // The widget that keeps the drags begun on what it holds, when what took the press lies
+    // inside it: a button on a pager moves the pager, it does not drag itself.
+    QWidget* keeperHoldingAccepter() const {
+        for (QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (keepsDrags(w))
+                return w != m_accepter && w->isAncestorOf(m_accepter) ? w : nullptr;
+        }
+        return nullptr;
     }
 
     static bool isMoving(const QWidget* widget) {

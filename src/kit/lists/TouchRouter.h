@@ -42,8 +42,11 @@ namespace TouchRouter {
 void install();
 
 // A widget that keeps every drag begun on it or on what it holds, whatever encloses it and
-// whichever way the drag goes (a section index, a wheel, a map, a pager of its own): the press
-// stays with what took it.
+// whichever way the drag goes (a section index, a wheel, a map, a pager of its own). A press it
+// takes itself stays with it; one taken by something it holds (a button on a pager) is that
+// widget's only while the finger stays within the slop: past it the holder gets the press and
+// the drag, and what took the press gets a cancel (a button clicks nothing). Something inside
+// it that drags by itself declares so too.
 void setKeepsDrags(QWidget* widget, bool on = true);
 
 } // namespace TouchRouter
