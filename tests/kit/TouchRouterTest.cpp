@@ -391,6 +391,14 @@ TEST_F(TouchRouterTest, AFingerOnACoastingListOnlyStopsIt) {
     drag(aRow(), QPoint(0, -100));
     EXPECT_GT(outer->contentOffset().y(), before + 90);
     expectNothingOpened("a drag from a coasting list");
+
+    // Springing back after a pull is no coasting: a tap meanwhile taps.
+    outer->setContentOffset(QPointF(0, 0));
+    advance(1);
+    finger->drag(at(button), at(button) + QPoint(0, 150));
+    ASSERT_TRUE(outer->isDecelerating());
+    tap(at(button));
+    EXPECT_EQ(clicks, 1);
 }
 
 // The same for a carousel turning a page: a touch stops it on a page and selects nothing.

@@ -216,15 +216,14 @@ private:
 
     static bool isMoving(const QWidget* widget) {
         if (auto* view = qobject_cast<const ScrollView*>(widget))
-            return view->isDecelerating();
+            return view->isCoasting();
         if (auto* carousel = qobject_cast<const Carousel*>(widget))
             return carousel->isScrolling();
         return false;
     }
 
     // The list or carousel around the pressed widget that is still moving by itself (coasting
-    // after a fling, springing back, turning a page). A widget that keeps its drags keeps its
-    // presses too.
+    // after a fling, turning a page). A widget that keeps its drags keeps its presses too.
     static QWidget* movingAround(QWidget* pressed) {
         for (QWidget* w = pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             if (keepsDrags(w))
