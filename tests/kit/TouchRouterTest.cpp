@@ -334,7 +334,9 @@ TEST_F(TouchRouterTest, AFingerOnACoastingListOnlyStopsIt) {
     const auto forgetTaps = [this] {
         for (auto [list, rows] : {std::pair{outer, &outerRows}, {scrolling, &scrollingRows}}) {
             list->deselectRowAtIndexPath(list->indexPathForSelectedRow());
-            rows->selected.clear();
+            // A list emptied by clear() keeps its storage, which an empty list compared with it has
+            // none of: the sanitizer takes comparing the two for a fault.
+            rows->selected = QList<int>();
         }
         clicks = 0;
         tapper->taps = 0;
