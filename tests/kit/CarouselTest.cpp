@@ -284,12 +284,6 @@ TEST_F(CarouselTest, ATapSelectsTheItemInView) {
     carousel.setCurrentItemIndex(1);
     support::tap(carousel.itemViewAtIndex(1));
     EXPECT_EQ(banner.selected, QList<int>{1});
-    // A tap that stops a moving carousel selects nothing.
-    carousel.scrollToItemAtIndex(2, 0.8);
-    advance(0.2);
-    QTest::mouseClick(&carousel, Qt::LeftButton, {}, QPoint(150, 75));
-    advance(1);
-    EXPECT_EQ(banner.selected, QList<int>{1});
 }
 
 TEST_F(CarouselTest, AutoscrollIsOffUnlessSet) {

@@ -1,6 +1,8 @@
 #include "kit/lists/IntroPager.h"
 #include "kit/lists/PageControl.h"
 
+#include "kit/screens/Window.h"
+#include "support/Finger.h"
 #include "support/Harness.h"
 #include "support/Pixels.h"
 
@@ -120,6 +122,72 @@ TEST_F(IntroPagerTest, SwipingBackFromTheFirstPageStaysThere) {
     swipe(50, 300);
     EXPECT_EQ(pager->currentPage(), 0);
     EXPECT_EQ(entered, 0);
+}
+
+// The guide as the app shows it, over a phone window, on its last page, touched by a finger as
+// the window system delivers it.
+class IntroPagerTouchTest : public ClockTest {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        window = std::make_unique<kit::Window>(QSize(375, 667));
+        window->setContent(new QWidget);
+        QList<kit::IntroPager::Page> pages;
+        for (QColor color : {Qt::red, Qt::green, Qt::blue})
+            pages.append({filled(color), filled(color)});
+        pager = new kit::IntroPager(pages, window->content());
+        pager->setGeometry(0, 0, 375, 667);
+        pager->setPageControlHidden(true);
+        pager->setEnterButtonFrame(QRect(75, 487, 225, 150));
+        pager->setDidEnterCallback([this] { ++entered; });
+        window->show();
+        finger = std::make_unique<support::Finger>(window.get());
+        pager->scrollToPage(2, false);
+        advance(1);
+    }
+    void TearDown() override {
+        finger.reset();
+        window.reset();
+        ClockTest::TearDown();
+    }
+
+    std::unique_ptr<kit::Window> window;
+    std::unique_ptr<support::Finger> finger;
+    QPointer<kit::IntroPager> pager;
+    int entered = 0;
+};
+
+// A drag past the slop that begins on the enter button moves the pages, as anywhere on the
+// guide, and clicks nothing: back a page, or nothing moves; a tap on the button enters.
+TEST_F(IntroPagerTouchTest, ADragOnTheEnterButtonPagesAndClicksNothing) {
+    const QPoint button = support::centreInWindow(pager->enterButton());
+    const struct {
+        const char* name;
+        QPoint by;
+        int page;
+    } cases[] = {
+        {"back", {150, 0}, 1},        {"back, slanting", {120, -60}, 1},
+        {"down", {0, 70}, 2},         {"up", {0, -120}, 2},
+        {"a little on", {-30, 0}, 2}, {"just past the slop", {0, 11}, 2},
+    };
+    for (const auto& c : cases) {
+        pager->scrollToPage(2, false);
+        advance(1);
+        ASSERT_TRUE(pager->enterButton()->isVisible()) << c.name;
+        finger->drag(button, button + c.by);
+        advance(1);
+        EXPECT_EQ(entered, 0) << c.name;
+        EXPECT_EQ(pager->currentPage(), c.page) << c.name;
+        EXPECT_FALSE(pager->enterButton()->isDown()) << c.name;
+        EXPECT_EQ(pager->coverView(c.page)->parentWidget()->x(), 0) << c.name;
+    }
+
+    pager->scrollToPage(2, false);
+    advance(1);
+    finger->drag(button, button + QPoint(4, -6));
+    EXPECT_EQ(entered, 1);
+    advance(1);
+    EXPECT_TRUE(pager.isNull());
 }
 
 // A picture made for the phone's tall screen keeps its shapes on a window of another shape: a

@@ -3,6 +3,10 @@
 #include "kit/map/MapPointAnnotation.h"
 #include "kit/map/MapPolyline.h"
 #include "kit/map/MapPolylineRenderer.h"
+#include "kit/screens/Window.h"
+#include "support/Finger.h"
+#include "support/Harness.h"
+#include "support/Pixels.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -132,20 +136,6 @@ TEST_F(MapViewTest, SelectionShowsTheTitleInACalloutWhenTheViewAllowsIt) {
     EXPECT_FALSE(map.calloutLabel()->isVisible());
     EXPECT_FALSE(map.viewForAnnotation(merchant.get())->isSelected());
     EXPECT_EQ(map.selectedAnnotation(), quiet);
-
-    // A tap on a pin selects it; a tap on the bare map deselects.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(map.viewForAnnotation(merchant.get()), &press);
-    EXPECT_EQ(map.selectedAnnotation(), merchant);
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&map, &down);
-    QApplication::sendEvent(&map, &up);
-    EXPECT_EQ(map.selectedAnnotation(), nullptr);
-    EXPECT_FALSE(map.calloutLabel()->isVisible());
 }
 
 TEST_F(MapViewTest, OverlaysGetRenderersFromTheDelegateAndAreDrawn) {
@@ -254,4 +244,123 @@ TEST_F(MapViewTest, WheelZoomsAroundTheCursorWithinLimits) {
     map.setZoomEnabled(false);
     QApplication::sendEvent(&map, &wheel);
     EXPECT_EQ(map.zoomLevel(), MapView::kMaxZoomLevel);
+}
+
+namespace {
+
+// The map filling a phone window, a pin in its middle and another above it, touched by a finger
+// as the window system delivers it.
+class MapTouchTest : public support::ClockTest {
+protected:
+    void SetUp() override {
+        support::ClockTest::SetUp();
+        window = std::make_unique<kit::Window>(QSize(375, 667));
+        map = new MapView;
+        map->setDelegate(&delegate);
+        window->setContent(map);
+        window->show();
+        map->setZoomLevel(13);
+        map->setCenterCoordinate(kChengdu, false);
+        merchant = std::make_shared<MapPointAnnotation>(kChengdu, "merchant");
+        other = std::make_shared<MapPointAnnotation>(
+            coordinateForMapPoint(map->mapPointForPoint(QPointF(187, 150))), "other");
+        map->addAnnotations({merchant, other});
+        finger = std::make_unique<support::Finger>(window.get());
+        clock->flush();
+    }
+    void TearDown() override {
+        finger.reset();
+        window.reset();
+        support::ClockTest::TearDown();
+    }
+    QPoint pinAt(const std::shared_ptr<MapPointAnnotation>& annotation) const {
+        return support::centreInWindow(map->viewForAnnotation(annotation.get()));
+    }
+    // Where the merchant's coordinate shows now, in the window.
+    QPointF merchantSpot() const {
+        return map->mapTo(window.get(), map->pointForCoordinate(kChengdu).toPoint());
+    }
+
+    RecordingDelegate delegate;
+    std::unique_ptr<kit::Window> window;
+    std::unique_ptr<support::Finger> finger;
+    MapView* map = nullptr;
+    std::shared_ptr<MapPointAnnotation> merchant;
+    std::shared_ptr<MapPointAnnotation> other;
+};
+
+} // namespace
+
+// A drag that begins on a pin pans the map under the finger, whichever way it goes, and selects
+// nothing: no pin is marked and no callout shows.
+TEST_F(MapTouchTest, ADragThatStartsOnAPinPansTheMapAndSelectsNothing) {
+    const struct {
+        const char* name;
+        QPoint by;
+    } cases[] = {
+        {"up", {0, -150}},
+        {"down", {0, 120}},
+        {"sideways", {160, 0}},
+        {"slanting", {-90, 90}},
+        {"just past the slop", {0, 11}},
+    };
+    for (const auto& c : cases) {
+        map->setCenterCoordinate(kChengdu, false);
+        const QPointF before = merchantSpot();
+        finger->drag(pinAt(merchant), pinAt(merchant) + c.by);
+        advance(0.5);
+        EXPECT_EQ(map->selectedAnnotation(), nullptr) << c.name;
+        EXPECT_FALSE(map->viewForAnnotation(merchant.get())->isSelected()) << c.name;
+        EXPECT_FALSE(map->calloutLabel()->isVisible()) << c.name;
+        const QPointF moved = merchantSpot() - before;
+        EXPECT_NEAR(moved.x(), c.by.x(), 1) << c.name;
+        EXPECT_NEAR(moved.y(), c.by.y(), 1) << c.name;
+    }
+
+    // What was selected stays so, and a map that may not pan selects nothing either.
+    map->setCenterCoordinate(kChengdu, false);
+    map->selectAnnotation(other, false);
+    finger->drag(pinAt(merchant), pinAt(merchant) + QPoint(-120, 0));
+    EXPECT_EQ(map->selectedAnnotation(), other);
+    map->deselectAnnotation(other, false);
+    map->setScrollEnabled(false);
+    const QPointF still = merchantSpot();
+    finger->drag(pinAt(merchant), pinAt(merchant) + QPoint(0, -100));
+    EXPECT_EQ(map->selectedAnnotation(), nullptr);
+    EXPECT_EQ(merchantSpot(), still);
+}
+
+// A tap on a pin selects it and shows its callout above it, on the pixels; a finger that stays
+// within the slop taps as well; a tap on the bare map deselects.
+TEST_F(MapTouchTest, ATapOnAPinSelectsItAndShowsItsCallout) {
+    const QImage bare = support::grabWindow(window.get());
+    EXPECT_EQ(support::countColor(bare, Qt::white, 0), 0);
+
+    finger->tap(pinAt(merchant));
+    advance(0.5);
+    EXPECT_EQ(map->selectedAnnotation(), merchant);
+    EXPECT_TRUE(map->viewForAnnotation(merchant.get())->isSelected());
+    ASSERT_TRUE(map->calloutLabel()->isVisible());
+    EXPECT_EQ(map->calloutLabel()->text(), "merchant");
+    const QImage shown = support::grabWindow(window.get());
+    const QRect callout = support::boundingBoxOf(shown, Qt::white, 0);
+    const QRect pin = map->viewForAnnotation(merchant.get())->geometry();
+    ASSERT_FALSE(callout.isEmpty());
+    EXPECT_LE(callout.bottom(), map->mapTo(window.get(), pin.topLeft()).y());
+    EXPECT_NEAR(callout.center().x(), pinAt(merchant).x(), 2);
+
+    finger->drag(pinAt(other), pinAt(other) + QPoint(4, 6));
+    advance(0.5);
+    EXPECT_EQ(map->selectedAnnotation(), other);
+    EXPECT_FALSE(map->viewForAnnotation(merchant.get())->isSelected());
+    EXPECT_EQ(map->calloutLabel()->text(), "other");
+
+    finger->tap(QPoint(60, 600));
+    advance(0.5);
+    EXPECT_EQ(map->selectedAnnotation(), nullptr);
+    EXPECT_FALSE(map->calloutLabel()->isVisible());
+
+    map->setScrollEnabled(false);
+    finger->tap(pinAt(merchant));
+    EXPECT_EQ(map->selectedAnnotation(), merchant);
 }

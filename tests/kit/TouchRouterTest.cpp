@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -317,6 +318,104 @@ TEST_F(TouchRouterTest, ALiftPastTheSlopWithNoMoveBetweenTapsNothing) {
     }
     expectNothingOpened("lifted away");
     EXPECT_EQ(carousel->currentItemIndex(), 0);
+}
+
+// A finger on a list still coasting after a fling only stops it, wherever it lifts: no row is
+// selected, nothing in a row clicks or taps, and the list stays where it stopped. The next tap
+// on the still list taps as before, and a drag from where it stopped moves it on.
+TEST_F(TouchRouterTest, AFingerOnACoastingListOnlyStopsIt) {
+    // A quick short swipe up on a list's plain rows, then a moment of the coasting it leaves.
+    const auto fling = [this](kit::TableView* list) {
+        const QPoint from = list == outer ? QPoint(187, 520) : at(list) + QPoint(0, 30);
+        finger->drag(from, from + QPoint(0, -60));
+        advance(0.05);
+        return list->isDecelerating();
+    };
+    const auto forgetTaps = [this] {
+        for (auto [list, rows] : {std::pair{outer, &outerRows}, {scrolling, &scrollingRows}}) {
+            list->deselectRowAtIndexPath(list->indexPathForSelectedRow());
+            // A list emptied by clear() keeps its storage, which an empty list compared with it has
+            // none of: the sanitizer takes comparing the two for a fault.
+            rows->selected = QList<int>();
+        }
+        clicks = 0;
+        tapper->taps = 0;
+    };
+    const auto aRow = [] { return QPoint(187, 500); };
+    const auto rowSelected = [this] { return outerRows.selected.size() == 1; };
+    const struct {
+        const char* name;
+        kit::TableView* list;
+        std::function<QPoint()> touch;
+        QPoint lift;
+        std::function<bool()> tapped;
+    } cases[] = {
+        {"a row", outer, aRow, {}, rowSelected},
+        {"a row, lifted within the slop", outer, aRow, {3, 7}, rowSelected},
+        {"a button in a row",
+         outer,
+         [this] { return at(button); },
+         {},
+         [this] { return clicks == 1; }},
+        {"a widget that taps on release",
+         outer,
+         [this] { return at(tapper); },
+         {},
+         [this] { return tapper->taps == 1; }},
+        {"a row of the inner list",
+         scrolling,
+         [this] { return at(scrolling); },
+         {},
+         [this] { return scrollingRows.selected.size() == 1; }},
+    };
+    for (const auto& c : cases) {
+        outer->setContentOffset(QPointF(0, 0));
+        scrolling->setContentOffset(QPointF(0, 0));
+        advance(1);
+        ASSERT_TRUE(fling(c.list)) << c.name;
+        const QPoint where = c.touch();
+        finger->drag(where, where + c.lift);
+        EXPECT_FALSE(c.list->isDecelerating()) << c.name;
+        const QPointF stopped = c.list->contentOffset();
+        advance(1);
+        EXPECT_EQ(c.list->contentOffset(), stopped) << c.name;
+        expectNothingOpened(c.name);
+
+        tap(where);
+        EXPECT_TRUE(c.tapped()) << c.name;
+        forgetTaps();
+    }
+
+    outer->setContentOffset(QPointF(0, 0));
+    advance(1);
+    ASSERT_TRUE(fling(outer));
+    const qreal before = outer->contentOffset().y();
+    drag(aRow(), QPoint(0, -100));
+    EXPECT_GT(outer->contentOffset().y(), before + 90);
+    expectNothingOpened("a drag from a coasting list");
+
+    // Springing back after a pull is no coasting: a tap meanwhile taps.
+    outer->setContentOffset(QPointF(0, 0));
+    advance(1);
+    finger->drag(at(button), at(button) + QPoint(0, 150));
+    ASSERT_TRUE(outer->isDecelerating());
+    tap(at(button));
+    EXPECT_EQ(clicks, 1);
+}
+
+// The same for a carousel turning a page: a touch stops it on a page and selects nothing.
+TEST_F(TouchRouterTest, AFingerOnATurningCarouselOnlyStopsIt) {
+    carousel->scrollToItemAtIndex(1, 0.8);
+    advance(0.2);
+    ASSERT_TRUE(carousel->isScrolling());
+    tap(at(carousel));
+    advance(1);
+    expectNothingOpened("a turning carousel");
+    EXPECT_FALSE(carousel->isScrolling());
+    EXPECT_EQ(carousel->scrollOffset(), std::round(carousel->scrollOffset()));
+
+    tap(at(carousel));
+    EXPECT_EQ(pages.selected, QList<int>{carousel->currentItemIndex()});
 }
 
 // A finger sliding down a list's index moves through the letters; the list is not dragged.

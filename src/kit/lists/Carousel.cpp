@@ -162,8 +162,6 @@ void Carousel::mousePressEvent(QMouseEvent* event) {
     }
     m_pressed = true;
     m_dragging = false;
-    // A touch on a moving carousel only stops it; it does not select what passes underneath.
-    m_pressStoppedScroll = isScrolling();
     stopAnimation();
     m_scrollOffset = normalizedOffset(m_scrollOffset);
     m_pressOffset = m_scrollOffset;
@@ -215,10 +213,6 @@ void Carousel::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const int pressIndex = int(std::lround(m_pressOffset));
     if (!wasDragging) {
-        if (m_pressStoppedScroll) {
-            scrollToItemAtIndex(int(std::lround(m_scrollOffset)), kSettleSeconds);
-            return;
-        }
         // The item the finger came down on, wherever within the slop it lifted.
         const int index = indexAtX(mapFromGlobal(m_pressPos).x());
         if (index >= 0 && index < m_numberOfItems && m_delegate)

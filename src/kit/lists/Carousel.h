@@ -70,7 +70,8 @@ public:
     bool isScrolling() const;
     bool isDragging() const { return m_dragging; }
     // The press is taken from the carousel (a drag across its axis that an enclosing view
-    // takes): no item is selected, and it comes to rest on a page.
+    // takes, or a touch that only stopped it): no item is selected, and it comes to rest on a
+    // page.
     void cancelTouch();
     // The view shown for an item, or null when it is not in sight.
     QWidget* itemViewAtIndex(int index) const;
@@ -114,7 +115,6 @@ private:
 
     bool m_pressed = false;
     bool m_dragging = false;
-    bool m_pressStoppedScroll = false;
     QPointF m_pressPos;
     double m_pressOffset = 0;
 };

@@ -38,6 +38,8 @@ public:
         , m_picker(picker)
         , m_component(component) {
         setFocusPolicy(Qt::NoFocus);
+        // It turns with the finger itself; the picker around it does not take its drags.
+        TouchRouter::setKeepsDrags(this);
         m_turn = new QVariantAnimation(this);
         m_turn->setEasingCurve(QEasingCurve::OutCubic);
         m_turn->setDuration(kSettleMs);

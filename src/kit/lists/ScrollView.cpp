@@ -90,6 +90,7 @@ ScrollView::ScrollView(QWidget* parent)
         if (m_animatingDeceleration) {
             m_decelerating = false;
             m_animatingDeceleration = false;
+            m_coasting = false;
             if (m_delegate)
                 m_delegate->scrollViewDidEndDecelerating(this);
             Q_EMIT didEndDecelerating();
@@ -404,6 +405,7 @@ void ScrollView::finishDrag() {
     }
     m_decelerating = true;
     animateTo(target, fling ? 500 : 300, true);
+    m_coasting = fling && !outside;
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event) {
@@ -423,6 +425,7 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
 void ScrollView::animateTo(QPointF target, int durationMs, bool deceleration) {
     m_animation->stop();
     m_animatingDeceleration = deceleration;
+    m_coasting = false;
     // A stopped animation reports its value again as its ends are set: the value of the previous
     // run, far from here. Taking it would jump the content there and back within the call.
     m_preparingAnimation = true;
@@ -440,6 +443,7 @@ void ScrollView::stopAnimation() {
         m_animation->stop();
     }
     m_decelerating = false;
+    m_coasting = false;
 }
 
 void ScrollView::applyOffset(QPointF offset) {

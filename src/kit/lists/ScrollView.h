@@ -77,10 +77,14 @@ public:
     bool isHorizontalIndicatorVisible() const;
 
     bool isDragging() const { return m_dragging; }
-    // The press is taken from this view (a drag that an enclosing view takes): no tap follows,
-    // and a drag already begun ends as if released.
+    // The press is taken from this view (a drag that an enclosing view takes, or a touch that
+    // only stopped it): no tap follows, a drag already begun ends as if released, and content
+    // held past an edge springs back.
     void cancelTouch();
     bool isDecelerating() const { return m_decelerating; }
+    // Moving on by itself after a fling, toward a resting place within its content; a spring
+    // back from past an edge (after a pull) is no coasting.
+    bool isCoasting() const { return m_coasting; }
 
     // Marks a content view to grow and shrink with the scroll view, as autoresizing would, from
     // the frame it has now: mark it again after placing it anew.
@@ -144,6 +148,7 @@ private:
     bool m_pressed = false;
     bool m_dragging = false;
     bool m_decelerating = false;
+    bool m_coasting = false;
     bool m_animatingDeceleration = false;
     bool m_preparingAnimation = false;
     QPointF m_pressPos;

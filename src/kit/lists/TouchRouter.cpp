@@ -72,6 +72,16 @@ private:
         m_accepter = widget;
         m_pressGlobal = event->globalPosition();
         m_pressTimestamp = event->timestamp();
+        if (QWidget* moving = movingAround(widget)) {
+            // A finger on a list or carousel still in motion only stops it: the press is the
+            // moving view's, not what passes under the finger, and it is no tap.
+            m_stopping = true;
+            m_pressChain = false;
+            m_accepter = targetOf(moving);
+            send(m_accepter, QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton,
+                 Qt::LeftButton);
+            return true;
+        }
         return false;
     }
 
@@ -95,11 +105,19 @@ private:
             return true;
         const QPointF delta = event->globalPosition() - m_pressGlobal;
         if (!isPastTouchSlop(delta))
-            return false;
+            // What passes under a finger that stopped a moving view hears nothing of it.
+            return m_stopping;
         QWidget* taker = takerFor(delta);
-        if (!taker && keptByPressed()) {
-            m_phase = Phase::Left;
-            return false;
+        if (!taker && !m_stopping) {
+            if (QWidget* keeper = keeperHoldingAccepter()) {
+                handOver(keeper);
+                forward(QEvent::MouseMove, event);
+                return true;
+            }
+            if (keptByPressed()) {
+                m_phase = Phase::Left;
+                return false;
+            }
         }
         if (!taker) {
             // Nothing moves that way: the press is no tap all the same, and the rest of it goes
@@ -127,12 +145,25 @@ private:
             reset();
             return true;
         }
-        if (phase == Phase::Pressed && !keptByPressed() &&
-            isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
-            // Lifted past the slop with no move reported between: no tap either.
+        if (phase == Phase::Pressed && m_stopping) {
+            // Lifted after it stopped the view, wherever: no tap.
             cancel(m_accepter);
             reset();
             return true;
+        }
+        if (phase == Phase::Pressed && isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
+            // Lifted past the slop with no move reported between: no tap either.
+            if (!keptByPressed()) {
+                cancel(m_accepter);
+                reset();
+                return true;
+            }
+            if (QWidget* keeper = keeperHoldingAccepter()) {
+                handOver(keeper);
+                forward(QEvent::MouseButtonRelease, event);
+                reset();
+                return true;
+            }
         }
         const bool late = phase == Phase::Pressed && appearedSincePress(widget);
         reset();
@@ -142,6 +173,7 @@ private:
     void reset() {
         m_phase = Phase::Idle;
         m_pressChain = false;
+        m_stopping = false;
         m_pressed = nullptr;
         m_accepter = nullptr;
         m_taker = nullptr;
@@ -170,6 +202,36 @@ private:
             if (keepsDrags(w))
                 return true;
         return false;
+    }
+
+    // The widget that keeps the drags begun on what it holds, when what took the press lies
+    // inside it: a button on a pager moves the pager, it does not drag itself.
+    QWidget* keeperHoldingAccepter() const {
+        for (QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (keepsDrags(w))
+                return w != m_accepter && w->isAncestorOf(m_accepter) ? w : nullptr;
+        }
+        return nullptr;
+    }
+
+    static bool isMoving(const QWidget* widget) {
+        if (auto* view = qobject_cast<const ScrollView*>(widget))
+            return view->isCoasting();
+        if (auto* carousel = qobject_cast<const Carousel*>(widget))
+            return carousel->isScrolling();
+        return false;
+    }
+
+    // The list or carousel around the pressed widget that is still moving by itself (coasting
+    // after a fling, turning a page). A widget that keeps its drags keeps its presses too.
+    static QWidget* movingAround(QWidget* pressed) {
+        for (QWidget* w = pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (keepsDrags(w))
+                return nullptr;
+            if (isMoving(w))
+                return w;
+        }
+        return nullptr;
     }
 
     // Whether the scroll view's content can still move the way the finger moved.
@@ -239,7 +301,8 @@ private:
             return;
         cancel(accepter);
         if (m_taker)
-            send(QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton, Qt::LeftButton);
+            send(targetOf(m_taker), QEvent::MouseButtonPress, m_pressGlobal, Qt::LeftButton,
+                 Qt::LeftButton);
     }
 
     void cancel(QWidget* widget) {
@@ -265,13 +328,16 @@ private:
     }
 
     void forward(QEvent::Type type, const QMouseEvent* event) {
-        send(type, event->globalPosition(), event->button(), event->buttons());
+        if (m_taker)
+            send(targetOf(m_taker), type, event->globalPosition(), event->button(),
+                 event->buttons());
+        // The taker may have gone while it heard it.
         if (!m_taker)
             reset();
     }
 
-    void send(QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QWidget* target = m_taker ? targetOf(m_taker) : nullptr;
+    void send(QWidget* target, QEvent::Type type, QPointF global, Qt::MouseButton button,
+              Qt::MouseButtons buttons) {
         if (!target)
             return;
         const QPointF local = target->mapFromGlobal(global);
@@ -287,6 +353,8 @@ private:
     const QObject* m_cancelling = nullptr;
     // The last mouse event was a press, which may still be going up its chain.
     bool m_pressChain = false;
+    // The press went to a list or carousel in motion, which it stopped.
+    bool m_stopping = false;
     QPointer<QWidget> m_pressed;
     QPointer<QWidget> m_accepter;
     QPointer<QWidget> m_taker;

@@ -31,6 +31,10 @@ inline bool isVerticalDrag(QPointF travel) {
 // selection, no focus, no page opened, no highlight left. A view that appears under the finger
 // takes nothing of a press that began before it appeared.
 //
+// A finger that comes down on a list or carousel still moving by itself (coasting after a fling,
+// turning a page) only stops it: the press is the moving view's, not that of what passes under
+// the finger, and lifted it is no tap; past the slop it drags as any other press.
+//
 // kit::Window installs it on the application; it watches the mouse as the window system
 // delivers it and hands the drag over by sending the taker the press and the moves itself.
 namespace TouchRouter {
@@ -38,8 +42,11 @@ namespace TouchRouter {
 void install();
 
 // A widget that keeps every drag begun on it or on what it holds, whatever encloses it and
-// whichever way the drag goes (a section index, a wheel, a map, a pager of its own): the press
-// stays with what took it.
+// whichever way the drag goes (a section index, a wheel, a map, a pager of its own). A press it
+// takes itself stays with it; one taken by something it holds (a button on a pager) is that
+// widget's only while the finger stays within the slop: past it the holder gets the press and
+// the drag, and what took the press gets a cancel (a button clicks nothing). Something inside
+// it that drags by itself declares so too.
 void setKeepsDrags(QWidget* widget, bool on = true);
 
 } // namespace TouchRouter

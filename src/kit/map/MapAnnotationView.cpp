@@ -1,8 +1,5 @@
 #include "kit/map/MapAnnotationView.h"
 
-#include "kit/map/MapView.h"
-
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace kit {
@@ -31,16 +28,6 @@ void MapAnnotationView::paintEvent(QPaintEvent*) {
         painter.drawPixmap(rect(), m_image);
     else
         paintDefault(painter);
-}
-
-void MapAnnotationView::mousePressEvent(QMouseEvent* event) {
-    auto* map = qobject_cast<MapView*>(parentWidget());
-    if (map && m_annotation && event->button() == Qt::LeftButton) {
-        map->selectAnnotation(m_annotation, true);
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 } // namespace kit

@@ -13,6 +13,7 @@ class MapView;
 
 // The picture of one annotation on the map, centred on its coordinate. Views are reused: the
 // map keeps views that scrolled away under their reuse identifier and hands them out again.
+// A finger on it is the map's: a tap selects its annotation, a drag pans the map.
 class MapAnnotationView : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     // Drawn when the view has no picture and draws something of its own (the map's defaults).
     virtual void paintDefault(QPainter&) {}
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kit {
 
@@ -20,7 +21,6 @@ namespace {
 
 // Annotation views are made a little beyond the edges, so a short pan shows them at once.
 constexpr double kViewMarginPixels = 64;
-constexpr double kDragThresholdPixels = 4;
 
 // The map's own pictures for annotations the delegate leaves to it.
 class DefaultAnnotationView : public MapAnnotationView {
@@ -462,21 +462,36 @@ void MapView::paintScale(QPainter& painter) {
     painter.drawText(origin + QPointF(0, -6), label);
 }
 
+std::shared_ptr<MapAnnotation> MapView::annotationAt(const QPoint& point) const {
+    for (QWidget* w = childAt(point); w && w != this; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<MapAnnotationView*>(w))
+            return view->annotation();
+    }
+    return nullptr;
+}
+
 void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_pressed = true;
     m_dragged = false;
     m_pressPos = m_lastDragPos = event->position();
+    // Nothing is selected yet: the finger may still pan the map.
+    m_pressedAnnotation = annotationAt(event->position().toPoint());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressed || !m_scrollEnabled)
+    if (!m_pressed)
         return;
     const QPointF pos = event->position();
-    if (!m_dragged && (pos - m_pressPos).manhattanLength() < kDragThresholdPixels)
+    if (!m_dragged) {
+        if (!isPastTouchSlop(pos - m_pressPos))
+            return;
+        // Past the slop the press is no tap, also where the map may not move.
+        m_dragged = true;
+    }
+    if (!m_scrollEnabled)
         return;
-    m_dragged = true;
     // Moving the map by hand ends following the user, as on the phone.
     m_trackingMode = UserTrackingMode::None;
     const double s = mapPointsPerPixel();
@@ -488,9 +503,16 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    if (m_pressed && !m_dragged && m_selected)
-        deselectAnnotation(m_selected, true);
+    const bool tap = m_pressed && !m_dragged && !isPastTouchSlop(event->position() - m_pressPos);
     m_pressed = false;
+    const std::shared_ptr<MapAnnotation> pressed = std::exchange(m_pressedAnnotation, nullptr);
+    if (!tap)
+        return;
+    // What the finger came down on decides: a pin is selected, the bare map deselects.
+    if (pressed && m_annotations.contains(pressed))
+        selectAnnotation(pressed, true);
+    else if (m_selected)
+        deselectAnnotation(m_selected, true);
 }
 
 void MapView::wheelEvent(QWheelEvent* event) {

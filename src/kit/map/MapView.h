@@ -23,6 +23,8 @@ class MapAnnotationView;
 
 // A map without tiles: a light grid stands in for the ground, and over it the overlays, the
 // annotations, the user's position and a scale bar. It pans by dragging and zooms by the wheel.
+// A finger that stays within the touch slop taps: on a pin it selects its annotation, elsewhere
+// it deselects; past the slop it pans, wherever it came down, and selects nothing.
 // Zoom level z shows the world 256 * 2^z pixels wide, as the vendor maps count it.
 // Moves asked for "animated" land at once: only where the map ends up matters to its users.
 class MapView : public QWidget {
@@ -111,6 +113,8 @@ private:
     MapAnnotationView* makeView(const std::shared_ptr<MapAnnotation>& annotation);
     void recycle(MapAnnotationView* view);
     void placeCallout();
+    // The annotation whose view shows at a point of the map, if any.
+    std::shared_ptr<MapAnnotation> annotationAt(const QPoint& point) const;
     void paintScale(QPainter& painter);
     void paintGrid(QPainter& painter);
 
@@ -138,6 +142,8 @@ private:
     QPointF m_lastDragPos;
     bool m_pressed = false;
     bool m_dragged = false;
+    // The annotation under the finger as it came down; selected only on a tap.
+    std::shared_ptr<MapAnnotation> m_pressedAnnotation;
 };
 
 } // namespace kit
