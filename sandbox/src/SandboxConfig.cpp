@@ -2,6 +2,8 @@
 
 #include "kit/data/InputFile.h"
 
+#include <QDateTime>
+
 namespace sandbox {
 
 SandboxConfig SandboxConfig::defaults() {
@@ -10,6 +12,10 @@ SandboxConfig SandboxConfig::defaults() {
     if (!config.loadSettings(QStringLiteral(":/sandbox/config/defaults.json"), &error))
         qWarning("sandbox: built-in settings unreadable: %s", qPrintable(error));
     return config;
+}
+
+qint64 SandboxConfig::now() const {
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
 bool SandboxConfig::loadSettings(const QString& file, QString* error) {

@@ -26,6 +26,9 @@ struct SandboxConfig {
     std::function<qint64()> clock;
     bool logRequests = false;
 
+    // Milliseconds since the epoch, from `clock` when there is one.
+    qint64 now() const;
+
     // The settings that the app itself is built with, so both ends agree out of the box.
     static SandboxConfig defaults();
     // Takes "appKey", "appSecret" and "passwordSalt" from an app settings file (JSON).

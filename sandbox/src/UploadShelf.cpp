@@ -1,0 +1,140 @@
+#include "UploadShelf.h"
+
+#include "RandomToken.h"
+#include "SandboxConfig.h"
+#include "SqliteDb.h"
+#include "StoreFolder.h"
+#include "StoreTransaction.h"
+#include "TransactionEngine.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace sandbox {
+
+namespace {
+
+QString digestOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+UploadShelf::UploadShelf(const SandboxConfig& config, TransactionEngine& engine,
+                         const StoreFolder& folder)
+    : m_config(config)
+    , m_engine(engine)
+    , m_folder(folder) {}
+
+QString UploadShelf::filesDir() const {
+    return m_folder.filesDir();
+}
+
+void UploadShelf::registerFiles(SqliteDb& db, const QString& filesDir) {
+    const QFileInfoList files = QDir(filesDir).entryInfoList(QDir::Files);
+    for (const QFileInfo& file : files) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            throw StoreError("cannot read " + file.filePath().toStdString());
+        db.prepare("INSERT OR IGNORE INTO uploads(key, size, digest) VALUES(?, ?, ?)")
+            .bind(1, file.fileName())
+            .bind(2, file.size())
+            .bind(3, digestOf(f.readAll()))
+            .run();
+    }
+}
+
+void UploadShelf::sweep(SqliteDb& db, qint64 now) {
+    db.prepare("DELETE FROM upload_tokens WHERE expiry <= ?").bind(1, now).run();
+}
+
+QString UploadShelf::newToken() {
+    StoreTransaction& t = m_engine.current();
+    t.needWrite();
+    const qint64 at = m_config.now();
+    sweep(t.db, at);
+    const QString token = RandomToken::hex(12);
+    t.db.prepare("INSERT INTO upload_tokens(token, expiry) VALUES(?, ?)")
+        .bind(1, token)
+        .bind(2, at + qint64(tokenSeconds) * 1000)
+        .run();
+    return token;
+}
+
+UploadShelf::Upload UploadShelf::keep(const QString& token, const QString& key,
+                                      const QByteArray& bytes, QString* why) {
+    const QString digest = digestOf(bytes);
+    // Decided and written one at a time, so two uploads cannot both take a key or the last
+    // room under the quota; API changes do not wait for it.
+    std::lock_guard uploads(m_mutex);
+    std::optional<Upload> verdict;
+    bool known = false;
+    QString failure;
+    const bool read = m_engine.run(
+        [&] {
+            SqliteDb& db = m_engine.current().db;
+            auto grant = db.prepare("SELECT key, digest FROM upload_tokens WHERE token = ? AND "
+                                    "expiry > ?");
+            grant.bind(1, token).bind(2, m_config.now());
+            if (!grant.next()) {
+                verdict = Upload::BadToken;
+            } else if (!grant.isNull(0)) {
+                // A resent upload: the same file again is done already.
+                verdict = grant.text(0) == key && grant.text(1) == digest ? Upload::Stored
+                                                                          : Upload::TokenUsed;
+                known = true;
+            }
+            if (verdict)
+                return;
+            auto kept = db.prepare("SELECT digest FROM uploads WHERE key = ?");
+            kept.bind(1, key);
+            if (kept.next()) {
+                verdict = kept.text(0) == digest ? Upload::Stored : Upload::KeyTaken;
+                return;
+            }
+            auto used = db.prepare("SELECT coalesce(sum(size), 0) FROM uploads");
+            used.next();
+            if (used.number(0) + bytes.size() > m_config.uploadQuotaBytes)
+                verdict = Upload::OverQuota;
+        },
+        &failure);
+    if (!read) {
+        *why = failure;
+        return Upload::Failed;
+    }
+    if (verdict && (*verdict != Upload::Stored || known))
+        return *verdict;
+    const bool isNew = !verdict;
+    if (isNew && !StoreFolder::keepFile(filesDir(), key, bytes, why))
+        return Upload::Failed;
+    const bool kept = m_engine.run(
+        [&] {
+            StoreTransaction& t = m_engine.current();
+            t.needWrite();
+            t.db.prepare("UPDATE upload_tokens SET key = ?, digest = ? WHERE token = ?")
+                .bind(1, key)
+                .bind(2, digest)
+                .bind(3, token)
+                .run();
+            if (isNew)
+                t.db.prepare("INSERT INTO uploads(key, size, digest) VALUES(?, ?, ?)")
+                    .bind(1, key)
+                    .bind(2, qint64(bytes.size()))
+                    .bind(3, digest)
+                    .run();
+        },
+        &failure);
+    if (!kept) {
+        // The key was free: taking the file away again leaves everything as before.
+        if (isNew)
+            QFile::remove(filesDir() + '/' + key);
+        *why = failure;
+        return Upload::Failed;
+    }
+    return Upload::Stored;
+}
+
+} // namespace sandbox
