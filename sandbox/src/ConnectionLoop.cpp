@@ -478,10 +478,12 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                     break;
                 }
             }
-            // Room for the whole body at once, rather than grown (and copied) again and again as
-            // it arrives; the pages not yet written take no memory.
-            if (const size_t whole = link.framer.declaredBytes(); whole > link.in.capacity())
-                link.in.reserve(whole);
+            // Room for the whole body at once, rather than grown (and copied, the old and the new
+            // held together) again and again as it arrives: the pages not yet written take no
+            // memory. A piece read past the request (the next one, or framing not yet cut out)
+            // fits too.
+            if (const size_t most = link.framer.mostBytes(); most > link.in.capacity())
+                link.in.reserve(most + kReadPiece);
             const Link::Read read = link.read();
             if (read == Link::Read::Failed)
                 return Next::Close;

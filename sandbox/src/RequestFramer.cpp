@@ -148,6 +148,12 @@ size_t RequestFramer::declaredBytes() const {
     return m_phase == Phase::Body ? m_bodyStart + m_contentLength : 0;
 }
 
+size_t RequestFramer::mostBytes() const {
+    if (m_phase == Phase::Head)
+        return 0;
+    return m_phase == Phase::Body ? declaredBytes() : m_bodyStart + mostBodyBytes();
+}
+
 RequestFramer::State RequestFramer::frame(std::string& input) {
     if (m_state != State::Incomplete)
         return m_state;

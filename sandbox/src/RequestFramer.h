@@ -71,6 +71,9 @@ public:
     size_t neededBytes() const;
     // Once the head is read: the head and the declared body, 0 for a chunked body or none.
     size_t declaredBytes() const;
+    // Once the head is read: the most of the input the request can take whole, its head and its
+    // declared body or the most body its path takes; 0 before.
+    size_t mostBytes() const;
     // The rule of the request's path, once its request line is read; null when none names it.
     const PathRule* rule() const { return m_rule; }
     int status() const { return m_status; }

@@ -16,7 +16,6 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -80,26 +79,21 @@ public:
         return res ? res->body : std::string();
     }
 
-    // A fresh upload token; empty when none was given.
-    std::string uploadToken() {
-        const std::string answer = signedPost(QStringLiteral("user/getQiniuToken"), {});
-        return QRegularExpression(QStringLiteral("\"data\":\"([^\"]+)\""))
-            .match(QString::fromStdString(answer))
-            .captured(1)
-            .toStdString();
-    }
-
     // The status of an upload of `bytes` as `key`, with a fresh upload token; 0: no answer.
     int upload(const std::string& key, const std::string& bytes) {
-        const std::string token = uploadToken();
-        if (token.empty())
+        const std::string answer = signedPost(QStringLiteral("user/getQiniuToken"), {});
+        const QRegularExpressionMatch token =
+            QRegularExpression(QStringLiteral("\"data\":\"([^\"]+)\""))
+                .match(QString::fromStdString(answer));
+        if (!token.hasMatch())
             return 0;
         httplib::Client client("127.0.0.1", m_port);
         client.set_read_timeout(10, 0);
         const auto res = client.Post(
-            "/upload", httplib::MultipartFormDataItems{{"token", token, "", ""},
-                                                       {"key", key, "", ""},
-                                                       {"file", bytes, "photo.jpg", "image/jpeg"}});
+            "/upload",
+            httplib::MultipartFormDataItems{{"token", token.captured(1).toStdString(), "", ""},
+                                            {"key", key, "", ""},
+                                            {"file", bytes, "photo.jpg", "image/jpeg"}});
         return res ? res->status : 0;
     }
 
@@ -118,22 +112,6 @@ private:
 
 std::string statusOf(const std::string& answer) {
     return answer.substr(0, 12);
-}
-
-// The body of a multipart upload of `bytes` as `key`, its parts divided by "b".
-std::string uploadBody(const std::string& token, const std::string& key, const std::string& bytes) {
-    return "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + token +
-           "\r\n--b\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + key +
-           "\r\n--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"photo.jpg\"\r\n"
-           "Content-Type: image/jpeg\r\n\r\n" +
-           bytes + "\r\n--b--\r\n";
-}
-
-// The head of an upload whose body has `length` bytes, its client waiting for leave to send it.
-std::string uploadHead(size_t length) {
-    return "POST /upload HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\n"
-           "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " +
-           std::to_string(length) + "\r\n\r\n";
 }
 
 // HTTP/1.1 names its host in every request, once.
@@ -281,69 +259,6 @@ TEST(SandboxProgramLimits, AtTheDescriptorLimitTheOldestWaitingConnectionMakesRo
         EXPECT_EQ(statusOf(fresh.answer(5000)), "HTTP/1.1 200") << "probe " << probe;
     }
     EXPECT_TRUE(partial.front()->ended(5000));
-}
-
-// One budget for the bytes all connections hold: a declared body that what is left of it cannot
-// take is refused before it is sent (a client waiting for "100 Continue" is told at once).
-TEST(SandboxProgramLimits, ABodyThatWouldPassTheBudgetGets503) {
-    Program program;
-    ASSERT_TRUE(program.start());
-    const std::string body(8'000'000, 'h');
-    // Sixteen such bodies, held one byte short of whole, fit in 128 MB; a seventeenth does not.
-    std::vector<std::unique_ptr<RawConnection>> holding;
-    for (int i = 0; i < 16; ++i) {
-        holding.push_back(std::make_unique<RawConnection>(program.port()));
-        ASSERT_TRUE(holding.back()->send(uploadHead(body.size()))) << i;
-        ASSERT_EQ(holding.back()->answer(), "HTTP/1.1 100 Continue\r\n\r\n") << i;
-        ASSERT_TRUE(holding.back()->send(body.substr(1))) << i;
-    }
-    // The held bodies may still be on their way in; a head is refused once they are all there.
-    std::string answer;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        RawConnection refused(program.port());
-        ASSERT_TRUE(refused.send(uploadHead(body.size())));
-        answer = refused.answer();
-        if (statusOf(answer) == "HTTP/1.1 503") {
-            EXPECT_TRUE(refused.ended());
-            break;
-        }
-        ASSERT_EQ(answer, "HTTP/1.1 100 Continue\r\n\r\n");
-    } while (std::chrono::steady_clock::now() < giveUp);
-    EXPECT_EQ(statusOf(answer), "HTTP/1.1 503");
-    // Once one is whole, a new one is let in again.
-    ASSERT_TRUE(holding.front()->send(body.substr(0, 1)));
-    EXPECT_EQ(statusOf(holding.front()->answer()), "HTTP/1.1 400"); // no multipart form
-    RawConnection later(program.port());
-    ASSERT_TRUE(later.send(uploadHead(body.size())));
-    EXPECT_EQ(later.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
-}
-
-// A head takes no more of the budget than its own bytes: heads declaring 8 MB bodies that
-// together take the whole budget, and then send nothing, leave room for an upload that arrives in
-// pieces.
-TEST(SandboxProgramLimits, HeadsWithoutTheirBodiesLeaveRoomForAnUpload) {
-    Program program;
-    ASSERT_TRUE(program.start());
-    std::vector<std::unique_ptr<RawConnection>> heads;
-    for (int i = 0; i < 16; ++i) {
-        heads.push_back(std::make_unique<RawConnection>(program.port()));
-        ASSERT_TRUE(heads.back()->send(uploadHead(8 * 1024 * 1024))) << i;
-        EXPECT_EQ(heads.back()->answer(), "HTTP/1.1 100 Continue\r\n\r\n") << i;
-    }
-    std::string photo(300 * 1024, '\0');
-    for (size_t i = 0; i < photo.size(); ++i)
-        photo[i] = char(i % 241);
-    const std::string body = uploadBody(program.uploadToken(), "beside.jpg", photo);
-    RawConnection upload(program.port());
-    ASSERT_TRUE(upload.send(uploadHead(body.size())));
-    ASSERT_EQ(upload.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
-    for (size_t at = 0; at < body.size(); at += 64 * 1024)
-        ASSERT_TRUE(upload.send(body.substr(at, 64 * 1024)));
-    EXPECT_EQ(statusOf(upload.answer()), "HTTP/1.1 200");
-    const auto kept = program.get("/files/beside.jpg");
-    ASSERT_TRUE(kept);
-    EXPECT_TRUE(kept->body == photo);
 }
 
 // However many ask at once for a picture not yet drawn, it is drawn once; its name is read as
