@@ -490,6 +490,8 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             if (read == Link::Read::Drained)
                 break;
         }
+        if (link.framer.started() && !wasStarted)
+            link.since = Clock::now();
         if (tooLarge || room == Room::None) {
             refuse(link, 503, "Service Unavailable");
         } else if (room == Room::Later) {
@@ -499,8 +501,6 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
         } else if (state == RequestFramer::State::Incomplete) {
             if (link.ended)
                 return Next::Close;
-            if (link.framer.started() && !wasStarted)
-                link.since = Clock::now();
             if (link.framer.takeContinue()) {
                 link.out.bytes = "HTTP/1.1 100 Continue\r\n\r\n";
                 link.mode = Link::Mode::Writing;
