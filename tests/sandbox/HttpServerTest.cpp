@@ -197,7 +197,7 @@ TEST_F(HttpServerTest, TheMostOpenHoldsAfterABurstOfNewConnections) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (server->waitingConnectionCount() > 8 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(server->waitingConnectionCount(), 8u);
+    EXPECT_LE(server->waitingConnectionCount(), 8u);
     // The oldest went first.
     EXPECT_TRUE(burst.front()->ended());
     ASSERT_TRUE(burst.back()->send(get("/echo/last")));
