@@ -120,9 +120,11 @@ struct ConnectionLoop::Link {
     size_t sent = 0; // of out.bytes
     std::atomic<size_t>& budget;
     size_t charged = 0; // this connection's share of the budget
-    // When the request arriving started, as a count of requests (0: none is arriving); read by
-    // other workers making room.
+    // When the request arriving started, in nanoseconds of the steady clock (0: none is
+    // arriving); read by other workers making room, for which an order seen a moment late does.
     std::atomic<uint64_t> arriving{0};
+    uint64_t startedAt() const { return arriving.load(std::memory_order_relaxed); }
+    void arrive(uint64_t at) { arriving.store(at, std::memory_order_relaxed); }
     bool declaredChecked = false; // the declared body was weighed against the budget
     bool parked = false;          // waits, its socket not armed, for room in the budget
 };
@@ -220,18 +222,20 @@ ConnectionLoop::Room ConnectionLoop::makeRoom(Link& link, size_t bytes) {
     if (cover(link, bytes, false))
         return Room::Enough;
     // Bytes before a request starts (blank lines) give way to every request.
-    const uint64_t started = link.arriving ? link.arriving.load() : UINT64_MAX;
+    const uint64_t started = link.startedAt() ? link.startedAt() : UINT64_MAX;
     std::vector<std::unique_ptr<Link>> givingWay;
     bool laterBusy = false;
     {
         std::lock_guard lock(m_mutex);
+        // What other workers are taking out to refuse is not seen here, but is being freed.
+        laterBusy = m_givingWay > 0;
         std::vector<Link*> later;
         for (const auto& [key, other] : m_waiting) {
-            if (other->arriving > started)
+            if (other->startedAt() > started)
                 later.push_back(key);
         }
         std::sort(later.begin(), later.end(),
-                  [](const Link* a, const Link* b) { return a->arriving > b->arriving; });
+                  [](const Link* a, const Link* b) { return a->startedAt() > b->startedAt(); });
         const size_t more = bytes - link.charged;
         size_t freed = 0;
         for (Link* key : later) {
@@ -242,13 +246,20 @@ ConnectionLoop::Room ConnectionLoop::makeRoom(Link& link, size_t bytes) {
             givingWay.push_back(std::move(it->second));
             m_waiting.erase(it);
         }
-        laterBusy = std::any_of(m_handling.begin(), m_handling.end(), [&](const Link* other) {
-            return other && other->arriving > started;
-        });
+        laterBusy =
+            laterBusy || std::any_of(m_handling.begin(), m_handling.end(), [&](const Link* other) {
+                return other && other->startedAt() > started;
+            });
+        m_givingWay += givingWay.size();
     }
-    for (std::unique_ptr<Link>& other : givingWay) {
-        refuse(*other, 503, "Service Unavailable");
-        wait(std::move(other));
+    if (!givingWay.empty()) {
+        for (std::unique_ptr<Link>& other : givingWay)
+            refuse(*other, 503, "Service Unavailable");
+        std::vector<std::unique_ptr<Link>> dropped; // closed once the lock is released
+        std::lock_guard lock(m_mutex);
+        for (std::unique_ptr<Link>& other : givingWay)
+            dropped.push_back(waitLocked(std::move(other), true));
+        m_givingWay -= givingWay.size();
     }
     if (cover(link, bytes, false))
         return Room::Enough;
@@ -257,7 +268,7 @@ ConnectionLoop::Room ConnectionLoop::makeRoom(Link& link, size_t bytes) {
 
 void ConnectionLoop::refuse(Link& link, int status, const char* reason) {
     std::string().swap(link.in);
-    link.arriving = 0;
+    link.arrive(0);
     link.parked = false;
     link.out.bytes += plainAnswer(status, reason);
     link.closeAfterOut = true;
@@ -269,8 +280,13 @@ void ConnectionLoop::refuse(Link& link, int status, const char* reason) {
 void ConnectionLoop::wait(std::unique_ptr<Link> link, bool armed) {
     std::unique_ptr<Link> dropped; // closed once the lock is released
     std::lock_guard lock(m_mutex);
+    dropped = waitLocked(std::move(link), armed);
+}
+
+std::unique_ptr<ConnectionLoop::Link> ConnectionLoop::waitLocked(std::unique_ptr<Link> link,
+                                                                 bool armed) {
     if (m_stopped)
-        return;
+        return link;
     Link* key = link.get();
     link->parked = !armed;
     bool ok = true;
@@ -285,10 +301,10 @@ void ConnectionLoop::wait(std::unique_ptr<Link> link, bool armed) {
                        &event) == 0;
         link->registered = true;
     }
-    if (ok)
-        m_waiting.emplace(key, std::move(link));
-    else
-        dropped = std::move(link);
+    if (!ok)
+        return link;
+    m_waiting.emplace(key, std::move(link));
+    return nullptr;
 }
 
 void ConnectionLoop::stop() {
@@ -401,11 +417,16 @@ void ConnectionLoop::work(size_t worker) {
         if (link) {
             const Next next = handle(*link);
             bool stopped = false;
+            std::unique_ptr<Link> dropped; // closed once the lock is released
             {
+                // Put back as it stops being handled, so that a worker making room always sees
+                // it, as waiting or as handled.
                 std::lock_guard lock(m_mutex);
                 --m_busy;
                 m_handling[worker] = nullptr;
                 stopped = m_stopped;
+                if (!stopped && next != Next::Close)
+                    dropped = waitLocked(std::move(link), next == Next::Wait);
             }
             if (stopped) {
                 // The answer made goes out if the client takes it soon.
@@ -417,10 +438,8 @@ void ConnectionLoop::work(size_t worker) {
                     if (!link->send())
                         break;
                 }
-                link.reset();
-            } else if (next != Next::Close) {
-                wait(std::move(link), next == Next::Wait);
             }
+            link.reset();
         }
         sweep();
     }
@@ -461,8 +480,8 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
         bool tooLarge = false;
         for (;;) {
             state = link.framer.frame(link.in);
-            if (!link.arriving && link.framer.started())
-                link.arriving = ++m_requests;
+            if (!link.startedAt() && link.framer.started())
+                link.arrive(uint64_t(Clock::now().time_since_epoch().count()));
             if (state != RequestFramer::State::Incomplete) {
                 cover(link, link.in.size(), true);
                 break;
@@ -516,7 +535,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 link.out.bytes += plainAnswer(link.framer.status(), link.framer.reason());
             link.closeAfterOut = true;
         } else {
-            link.arriving = 0;
+            link.arrive(0);
             {
                 // cpp-httplib reads the body into a copy of its own while the request is
                 // handled, unless its handler reads it as it goes: counted too, so that bodies
@@ -538,7 +557,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             // A client that sent its last request and closed its side still gets the answer.
             link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
         }
-        link.arriving = 0;
+        link.arrive(0);
         cover(link, link.in.size() + link.out.bytes.size(), true);
         link.mode = Link::Mode::Writing;
         link.since = Clock::now();

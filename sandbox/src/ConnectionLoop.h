@@ -79,6 +79,9 @@ private:
     // Puts the link back among the waiting ones, its socket armed for what it waits for, or not
     // armed when `armed` is false (until the next sweep arms it).
     void wait(std::unique_ptr<Link> link, bool armed = true);
+    // The same with the lock held; gives the link back when it cannot wait (to be closed once the
+    // lock is released).
+    std::unique_ptr<Link> waitLocked(std::unique_ptr<Link> link, bool armed);
     void work(size_t worker);
     Next handle(Link& link);
     // Brings the link's share of the budget to `bytes`; false, and the share unchanged, when the
@@ -101,13 +104,13 @@ private:
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
     std::vector<Link*> m_handling; // by worker: the link it handles, or null
+    size_t m_givingWay = 0;        // links taken out by a worker making room, to be refused
     // Descriptors the process holds besides its connections, as last seen near the limit.
     size_t m_otherDescriptors = 0;
     bool m_stopped = false;
     std::atomic<std::chrono::steady_clock::time_point> m_nextSweep;
     std::atomic<size_t> m_held{0};
-    std::atomic<uint64_t> m_requests{0}; // requests started, to tell which started first
-    std::atomic<bool> m_trimDue{false};  // a load has held enough to be worth giving back
+    std::atomic<bool> m_trimDue{false}; // a load has held enough to be worth giving back
 };
 
 } // namespace sandbox
