@@ -1,6 +1,7 @@
 // Load on the sandbox beside a bare cpp-httplib server that answers the same bytes without doing
 // any work: one kept-alive connection, 16 connections, 100 kept-alive connections, a new
-// connection while many idle ones stay open, and how long a stop takes with idle connections.
+// connection while many idle ones stay open, a new connection while 200 clients drip their
+// requests a byte at a time, and how long a stop takes with idle connections.
 // Those requests are the signed first page of the home list ("mch/highQuality" in 成都 with a
 // position), so the sandbox checks the signature, sorts the city and builds the page. Then the
 // store: a profile write with 2 accounts and with 50,000 (each signed in), side by side, and
@@ -235,6 +236,46 @@ double newAmongIdle(int port, const std::string& request, int idle) {
     return worst;
 }
 
+// While `dripping` clients send their requests a byte every 50 ms, the median and the worst time
+// five new connections take to get their first answer; -1 when one got none within 10 seconds.
+std::pair<double, double> newAmongDripping(int port, const std::string& request, int dripping) {
+    // Long enough to be still arriving when the probes are done: padded with header lines.
+    std::string slow = "GET /images/default.png HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 40; ++i)
+        slow += "X-Drip: " + std::to_string(i) + "\r\n";
+    slow += "\r\n";
+    std::vector<std::unique_ptr<Connection>> clients;
+    for (int i = 0; i < dripping; ++i) {
+        auto c = std::make_unique<Connection>();
+        if (c->open(port) && c->send(slow.substr(0, 1)))
+            clients.push_back(std::move(c));
+    }
+    std::atomic<bool> done{false};
+    std::thread drip([&] {
+        for (size_t sent = 1; !done && sent + 1 < slow.size(); ++sent) {
+            for (auto& c : clients)
+                c->send(slow.substr(sent, 1));
+            for (int i = 0; i < 5 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::vector<double> took;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto t0 = Clock::now();
+        Connection fresh;
+        if (!fresh.open(port) || !fresh.roundTrip(request, std::chrono::milliseconds(10000)))
+            took.push_back(-1);
+        else
+            took.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    done = true;
+    drip.join();
+    std::sort(took.begin(), took.end());
+    if (took.front() < 0)
+        return {-1, -1};
+    return {took[took.size() / 2], took.back()};
+}
+
 // The plain server: no signature, no data, the same answer already made.
 class BareServer {
 public:
@@ -450,6 +491,10 @@ int main(int argc, char** argv) {
     std::printf("%-34s sandbox  %8.0f us   bare %8.0f us   (a new connection's first answer, "
                 "worst of 5; -1: no answer in 10 s)\n",
                 "100 idle connections open", sandboxNew * 1e6, bareNew * 1e6);
+    const auto [dripMedian, dripWorst] = newAmongDripping(server.port(), request, 200);
+    std::printf("%-34s sandbox  %8.0f us   worst %8.0f us   (a new connection's first answer, "
+                "median of 5; -1: none in 10 s)\n",
+                "200 clients dripping requests", dripMedian * 1e6, dripWorst * 1e6);
     std::fflush(stdout);
 
     // A stop must not wait for idle kept-alive connections to time out.

@@ -2,6 +2,10 @@
 // they get: its resident size (from /proc) at rest, at the peak of each load, and once the load
 // has gone. Every load is one a client could make on purpose:
 //   - 100 clients each send 4 MB of an 8 MB body and wait (plain, then chunked);
+//   - 100 clients each send a whole 7.9 MB upload at once;
+//   - 16 clients each send only a head declaring an 8 MiB body, while uploads of 300 KB arrive in
+//     pieces beside them;
+//   - 100 clients each send a 7 MB upload in chunks of 1 MB at once;
 //   - 300 clients ask at once for one picture not yet drawn;
 //   - 100 clients ask for an 8 MB file and do not read it.
 //
@@ -28,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -152,6 +157,160 @@ void holdingBodies(qint64 pid, int port, bool chunked) {
             " cut off while sending");
 }
 
+std::string signedPost(int port, const QString& path) {
+    const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Post(
+        ("/qvb-api/1.1.1/" + path).toStdString().c_str(),
+        {{"appkey", config.appKey.toStdString()},
+         {"sign", sandbox::SandboxServer::sign({}, config.appKey, config.appSecret).toStdString()}},
+        std::string(), "application/x-www-form-urlencoded");
+    return res ? res->body : std::string();
+}
+
+std::string uploadToken(int port) {
+    return QRegularExpression(QStringLiteral("\"data\":\"([^\"]+)\""))
+        .match(QString::fromStdString(signedPost(port, QStringLiteral("user/getQiniuToken"))))
+        .captured(1)
+        .toStdString();
+}
+
+std::string uploadBody(const std::string& token, const std::string& key, const std::string& bytes) {
+    return "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + token +
+           "\r\n--b\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + key +
+           "\r\n--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"photo.jpg\"\r\n"
+           "Content-Type: image/jpeg\r\n\r\n" +
+           bytes + "\r\n--b--\r\n";
+}
+
+// The head of an upload with a body of `length` bytes, chunked when 0.
+std::string uploadHead(size_t length) {
+    return "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           "Content-Type: multipart/form-data; boundary=b\r\n" +
+           (length > 0 ? "Content-Length: " + std::to_string(length)
+                       : std::string("Transfer-Encoding: chunked")) +
+           "\r\n\r\n";
+}
+
+// The status of the answer on the socket within `ms`, 0 for none.
+int statusWithin(int fd, int ms) {
+    std::string head;
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(ms);
+    while (head.size() < 12) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        char bytes[64];
+        if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+            return 0;
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+        if (n <= 0)
+            return 0;
+        head.append(bytes, size_t(n));
+    }
+    return head.starts_with("HTTP/1.1 ") ? std::atoi(head.substr(9, 3).c_str()) : 0;
+}
+
+std::string counted(const std::map<int, int>& statuses) {
+    std::string text;
+    for (const auto& [status, count] : statuses)
+        text += std::to_string(count) +
+                (status ? " answered " + std::to_string(status) : " cut off") + ", ";
+    return text.empty() ? text : text.substr(0, text.size() - 2);
+}
+
+// 100 clients each send an upload of `size` bytes at once, whole after its head or in chunks of
+// `chunk` bytes, each with a token of its own and the same key and bytes (so that the quota does
+// not end the row).
+void uploadsAtOnce(qint64 pid, int port, size_t size, size_t chunk, const char* what) {
+    const std::string key = "at-once-" + std::to_string(size) + ".jpg";
+    std::string photo(size, '\0');
+    for (size_t i = 0; i < photo.size(); ++i)
+        photo[i] = char(i % 241);
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 100; ++i)
+        bodies.push_back(uploadBody(uploadToken(port), key, photo));
+    const double before = residentMb(pid);
+    PeakWatch watch(pid);
+    std::vector<int> statuses(bodies.size(), 0);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> clients;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        clients.emplace_back([&, i] {
+            const int fd = connectTo(port);
+            ++ready;
+            while (ready < int(bodies.size()))
+                std::this_thread::yield();
+            if (fd < 0)
+                return;
+            const std::string& body = bodies[i];
+            if (chunk == 0) {
+                const std::string request = uploadHead(body.size()) + body;
+                sendAll(fd, request.data(), request.size());
+            } else {
+                bool ok = sendAll(fd, uploadHead(0).data(), uploadHead(0).size());
+                char line[16];
+                for (size_t at = 0; ok && at < body.size(); at += chunk) {
+                    const std::string piece = body.substr(at, chunk);
+                    std::snprintf(line, sizeof line, "%zx\r\n", piece.size());
+                    const std::string framed = line + piece + "\r\n";
+                    ok = sendAll(fd, framed.data(), framed.size());
+                }
+                if (ok)
+                    sendAll(fd, "0\r\n\r\n", 5);
+            }
+            statuses[i] = statusWithin(fd, 30000);
+            ::close(fd);
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    const double peak = watch.stop();
+    waitQuiet();
+    std::map<int, int> counts;
+    for (int status : statuses)
+        ++counts[status];
+    row(what, before, peak, residentMb(pid), counted(counts));
+}
+
+// 16 clients each send a head declaring an 8 MiB upload (together the whole budget) and nothing
+// more; beside them, ten uploads of 300 KB one after another, each arriving in pieces.
+void headsWithUploadsBeside(qint64 pid, int port) {
+    const double before = residentMb(pid);
+    PeakWatch watch(pid);
+    std::vector<int> heads;
+    for (int i = 0; i < 16; ++i) {
+        const int fd = connectTo(port);
+        const std::string head = uploadHead(8 * 1024 * 1024);
+        if (fd >= 0 && sendAll(fd, head.data(), head.size()))
+            heads.push_back(fd);
+    }
+    std::string photo(300 * 1000, '\0');
+    for (size_t i = 0; i < photo.size(); ++i)
+        photo[i] = char(i % 239);
+    std::map<int, int> counts;
+    for (int i = 0; i < 10; ++i) {
+        const std::string body =
+            uploadBody(uploadToken(port), "beside-" + std::to_string(i) + ".jpg", photo);
+        const int fd = connectTo(port);
+        bool ok =
+            fd >= 0 && sendAll(fd, uploadHead(body.size()).data(), uploadHead(body.size()).size());
+        for (size_t at = 0; ok && at < body.size(); at += 64 * 1024) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ok = sendAll(fd, body.data() + at, std::min<size_t>(64 * 1024, body.size() - at));
+        }
+        ++counts[fd >= 0 ? statusWithin(fd, 10000) : 0];
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const double peak = watch.stop();
+    for (int fd : heads)
+        ::close(fd);
+    waitQuiet();
+    row("16 heads of 8 MiB, 10 uploads of 300 KB beside", before, peak, residentMb(pid),
+        "uploads: " + counted(counts));
+}
+
 void onePictureAtOnce(qint64 pid, int port) {
     const double before = residentMb(pid);
     PeakWatch watch(pid);
@@ -176,17 +335,6 @@ void onePictureAtOnce(qint64 pid, int port) {
     char note[96];
     std::snprintf(note, sizeof note, "%d answered in %.2f s", answered, took);
     row("300 clients asking for one new picture", before, peak, residentMb(pid), note);
-}
-
-std::string signedPost(int port, const QString& path) {
-    const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
-    httplib::Client client("127.0.0.1", port);
-    const auto res = client.Post(
-        ("/qvb-api/1.1.1/" + path).toStdString().c_str(),
-        {{"appkey", config.appKey.toStdString()},
-         {"sign", sandbox::SandboxServer::sign({}, config.appKey, config.appSecret).toStdString()}},
-        std::string(), "application/x-www-form-urlencoded");
-    return res ? res->body : std::string();
 }
 
 void fileNotRead(qint64 pid, int port) {
@@ -257,6 +405,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(program));
     holdingBodies(pid, port, false);
     holdingBodies(pid, port, true);
+    uploadsAtOnce(pid, port, 7'900'000, 0, "100 clients each sending a 7.9 MB upload");
+    headsWithUploadsBeside(pid, port);
+    uploadsAtOnce(pid, port, 7'000'000, 1'000'000, "100 clients sending 7 MB in 1 MB chunks");
     onePictureAtOnce(pid, port);
     fileNotRead(pid, port);
     sandbox.terminate();

@@ -12,6 +12,10 @@ namespace sandbox {
 // (so that picture and page addresses point back at the same host).
 class ApiRequest {
 public:
+    // The most bytes of a form in a request body; a longer body is refused with 413, in the
+    // envelope, before it is read.
+    static constexpr size_t mostFormBytes = 8 * 1024;
+
     QHash<QString, QString> params;
     QString baseUrl; // "http://host:port", no trailing slash
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace sandbox {
 
@@ -33,18 +34,22 @@ constexpr int kLastSendMs = 1'000;
 constexpr size_t kTrimAbove = 16 * 1024 * 1024;
 constexpr size_t kTrimBelow = 4 * 1024 * 1024;
 
+std::string answer(int status, const std::string& reason, const std::string& type,
+                   const std::string& body) {
+    return "HTTP/1.1 " + std::to_string(status) + ' ' + reason + "\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
+}
+
 std::string plainAnswer(int status, const std::string& reason) {
-    const std::string body = reason + '\n';
-    return "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
-           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+    return answer(status, reason, "text/plain", reason + '\n');
 }
 
 } // namespace
 
 struct ConnectionLoop::Link {
     enum class Mode { Reading, Writing, Lingering };
-    enum class Read { Drained, Full, Failed };
+    enum class Read { Got, Drained, Failed };
 
     Link(int socket, const RequestFramer::Limits& limits, std::atomic<size_t>& held)
         : fd(socket)
@@ -85,24 +90,22 @@ struct ConnectionLoop::Link {
             std::string().swap(out.bytes);
         return true;
     }
-    // Reads what has arrived until `most` bytes are held.
-    Read read(size_t most) {
+    // Takes one piece of what has arrived.
+    Read read() {
         char piece[kReadPiece];
-        while (in.size() < most) {
-            const ssize_t n = ::recv(fd, piece, std::min(sizeof piece, most - in.size()), 0);
+        for (;;) {
+            const ssize_t n = ::recv(fd, piece, sizeof piece, 0);
             if (n > 0) {
                 in.append(piece, size_t(n));
-                continue;
+                return Read::Got;
             }
             if (n == 0) {
                 ended = true;
                 return Read::Drained;
             }
-            if (errno == EINTR)
-                continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK ? Read::Drained : Read::Failed;
+            if (errno != EINTR)
+                return errno == EAGAIN || errno == EWOULDBLOCK ? Read::Drained : Read::Failed;
         }
-        return Read::Full;
     }
 
     int fd;
@@ -117,6 +120,13 @@ struct ConnectionLoop::Link {
     size_t sent = 0; // of out.bytes
     std::atomic<size_t>& budget;
     size_t charged = 0; // this connection's share of the budget
+    // When the request arriving started, in nanoseconds of the steady clock (0: none is
+    // arriving); read by other workers making room, for which an order seen a moment late does.
+    std::atomic<uint64_t> arriving{0};
+    uint64_t startedAt() const { return arriving.load(std::memory_order_relaxed); }
+    void arrive(uint64_t at) { arriving.store(at, std::memory_order_relaxed); }
+    bool declaredChecked = false; // the declared body was weighed against the budget
+    bool parked = false;          // waits, its socket not armed, for room in the budget
 };
 
 ConnectionLoop::ConnectionLoop(ServeOne serveOne, const Limits& limits)
@@ -130,6 +140,8 @@ ConnectionLoop::ConnectionLoop(ServeOne serveOne, const Limits& limits)
     event.data.ptr = nullptr; // the stop signal
     epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wakeUp, &event);
     std::lock_guard lock(m_mutex);
+    // Sized once for every worker there may be: workers keep their slot while others start.
+    m_handling.resize(std::max({size_t(1), m_limits.initialWorkers, m_limits.mostWorkers}));
     while (m_workers.size() < std::max<size_t>(1, m_limits.initialWorkers))
         spawnLocked();
 }
@@ -141,7 +153,7 @@ ConnectionLoop::~ConnectionLoop() {
 }
 
 void ConnectionLoop::spawnLocked() {
-    m_workers.emplace_back([this] { work(); });
+    m_workers.emplace_back([this, worker = m_workers.size()] { work(worker); });
 }
 
 void ConnectionLoop::add(int fd) {
@@ -206,25 +218,93 @@ bool ConnectionLoop::cover(Link& link, size_t bytes, bool always) {
     return true;
 }
 
-void ConnectionLoop::wait(std::unique_ptr<Link> link) {
+ConnectionLoop::Room ConnectionLoop::makeRoom(Link& link, size_t bytes) {
+    if (cover(link, bytes, false))
+        return Room::Enough;
+    // Bytes before a request starts (blank lines) give way to every request.
+    const uint64_t started = link.startedAt() ? link.startedAt() : UINT64_MAX;
+    std::vector<std::unique_ptr<Link>> givingWay;
+    bool laterBusy = false;
+    {
+        std::lock_guard lock(m_mutex);
+        // What other workers are taking out to refuse is not seen here, but is being freed.
+        laterBusy = m_givingWay > 0;
+        std::vector<Link*> later;
+        for (const auto& [key, other] : m_waiting) {
+            if (other->startedAt() > started)
+                later.push_back(key);
+        }
+        std::sort(later.begin(), later.end(),
+                  [](const Link* a, const Link* b) { return a->startedAt() > b->startedAt(); });
+        const size_t more = bytes - link.charged;
+        size_t freed = 0;
+        for (Link* key : later) {
+            if (m_held - std::min(freed, m_held.load()) + more <= m_limits.mostHeldBytes)
+                break;
+            const auto it = m_waiting.find(key);
+            freed += it->second->charged;
+            givingWay.push_back(std::move(it->second));
+            m_waiting.erase(it);
+        }
+        laterBusy =
+            laterBusy || std::any_of(m_handling.begin(), m_handling.end(), [&](const Link* other) {
+                return other && other->startedAt() > started;
+            });
+        m_givingWay += givingWay.size();
+    }
+    if (!givingWay.empty()) {
+        for (std::unique_ptr<Link>& other : givingWay)
+            refuse(*other, 503, "Service Unavailable");
+        std::vector<std::unique_ptr<Link>> dropped; // closed once the lock is released
+        std::lock_guard lock(m_mutex);
+        for (std::unique_ptr<Link>& other : givingWay)
+            dropped.push_back(waitLocked(std::move(other), true));
+        m_givingWay -= givingWay.size();
+    }
+    if (cover(link, bytes, false))
+        return Room::Enough;
+    return laterBusy ? Room::Later : Room::None;
+}
+
+void ConnectionLoop::refuse(Link& link, int status, const char* reason) {
+    std::string().swap(link.in);
+    link.arrive(0);
+    link.parked = false;
+    link.out.bytes += plainAnswer(status, reason);
+    link.closeAfterOut = true;
+    link.mode = Link::Mode::Writing;
+    link.since = Clock::now();
+    cover(link, link.out.bytes.size(), true);
+}
+
+void ConnectionLoop::wait(std::unique_ptr<Link> link, bool armed) {
     std::unique_ptr<Link> dropped; // closed once the lock is released
     std::lock_guard lock(m_mutex);
+    dropped = waitLocked(std::move(link), armed);
+}
+
+std::unique_ptr<ConnectionLoop::Link> ConnectionLoop::waitLocked(std::unique_ptr<Link> link,
+                                                                 bool armed) {
     if (m_stopped)
-        return;
+        return link;
     Link* key = link.get();
-    epoll_event event{};
-    // One-shot: an event wakes exactly one worker, and the connection is out of the set until
-    // that worker puts it back.
-    event.events =
-        (link->mode == Link::Mode::Writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
-    event.data.ptr = key;
-    const bool ok =
-        epoll_ctl(m_epoll, link->registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, link->fd, &event) == 0;
-    link->registered = true;
-    if (ok)
-        m_waiting.emplace(key, std::move(link));
-    else
-        dropped = std::move(link);
+    link->parked = !armed;
+    bool ok = true;
+    if (armed) {
+        epoll_event event{};
+        // One-shot: an event wakes exactly one worker, and the connection is out of the set until
+        // that worker puts it back.
+        event.events =
+            (link->mode == Link::Mode::Writing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
+        event.data.ptr = key;
+        ok = epoll_ctl(m_epoll, link->registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, link->fd,
+                       &event) == 0;
+        link->registered = true;
+    }
+    if (!ok)
+        return link;
+    m_waiting.emplace(key, std::move(link));
+    return nullptr;
 }
 
 void ConnectionLoop::stop() {
@@ -263,8 +343,9 @@ void ConnectionLoop::sweep() {
     std::vector<std::unique_ptr<Link>> closing;
     {
         std::lock_guard lock(m_mutex);
+        std::vector<Link*> idle;
         for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-            const Link& link = *it->second;
+            Link& link = *it->second;
             const Duration allowed = link.mode == Link::Mode::Writing     ? m_limits.answerTime
                                      : link.mode == Link::Mode::Lingering ? kLingerTime
                                      : link.framer.started()              ? m_limits.requestTime
@@ -272,8 +353,30 @@ void ConnectionLoop::sweep() {
             if (now - link.since >= allowed) {
                 closing.push_back(std::move(it->second));
                 it = m_waiting.erase(it);
-            } else {
-                ++it;
+                continue;
+            }
+            if (link.parked) {
+                epoll_event event{};
+                event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+                event.data.ptr = &link;
+                link.parked = false;
+                epoll_ctl(m_epoll, EPOLL_CTL_MOD, link.fd, &event);
+            }
+            if (!link.inUse() && now - link.since >= m_limits.idleAfter)
+                idle.push_back(&link);
+            ++it;
+        }
+        // A burst of new connections passes the most that may be open before any of them is
+        // idle, when no new one comes any more to make room: they are closed once they are.
+        const size_t open = m_waiting.size() + m_busy;
+        if (open > m_limits.mostOpen && !idle.empty()) {
+            const size_t excess = std::min(open - m_limits.mostOpen, idle.size());
+            std::partial_sort(idle.begin(), idle.begin() + long(excess), idle.end(),
+                              [](const Link* a, const Link* b) { return a->since < b->since; });
+            for (size_t i = 0; i < excess; ++i) {
+                const auto it = m_waiting.find(idle[i]);
+                closing.push_back(std::move(it->second));
+                m_waiting.erase(it);
             }
         }
     }
@@ -289,7 +392,7 @@ void ConnectionLoop::sweep() {
         ::malloc_trim(0);
 }
 
-void ConnectionLoop::work() {
+void ConnectionLoop::work(size_t worker) {
     for (;;) {
         epoll_event event{};
         const int n = epoll_wait(m_epoll, &event, 1, int(kSweepEvery.count()));
@@ -304,6 +407,7 @@ void ConnectionLoop::work() {
                 if (it != m_waiting.end()) {
                     link = std::move(it->second);
                     m_waiting.erase(it);
+                    m_handling[worker] = link.get();
                     // Someone must stay in epoll_wait while this one works.
                     if (++m_busy >= m_workers.size() && m_workers.size() < m_limits.mostWorkers)
                         spawnLocked();
@@ -313,10 +417,16 @@ void ConnectionLoop::work() {
         if (link) {
             const Next next = handle(*link);
             bool stopped = false;
+            std::unique_ptr<Link> dropped; // closed once the lock is released
             {
+                // Put back as it stops being handled, so that a worker making room always sees
+                // it, as waiting or as handled.
                 std::lock_guard lock(m_mutex);
                 --m_busy;
+                m_handling[worker] = nullptr;
                 stopped = m_stopped;
+                if (!stopped && next != Next::Close)
+                    dropped = waitLocked(std::move(link), next == Next::Wait);
             }
             if (stopped) {
                 // The answer made goes out if the client takes it soon.
@@ -328,10 +438,8 @@ void ConnectionLoop::work() {
                     if (!link->send())
                         break;
                 }
-                link.reset();
-            } else if (next == Next::Wait) {
-                wait(std::move(link));
             }
+            link.reset();
         }
         sweep();
     }
@@ -344,8 +452,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 return Next::Close;
             if (!link.out.empty())
                 return Next::Wait;
-            // After "100 Continue" the body it invites stays counted.
-            cover(link, std::max(link.in.size(), link.framer.neededBytes()), true);
+            cover(link, link.in.size(), true);
             if (link.closeAfterOut) {
                 ::shutdown(link.fd, SHUT_WR);
                 link.mode = Link::Mode::Lingering;
@@ -357,49 +464,62 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             }
         }
         if (link.mode == Link::Mode::Lingering) {
-            link.in.clear();
-            if (link.read(kReadPiece) == Link::Read::Failed || link.ended)
-                return Next::Close;
-            link.in.clear();
-            return Next::Wait;
+            Link::Read read = Link::Read::Got;
+            while (read == Link::Read::Got) {
+                read = link.read();
+                link.in.clear();
+            }
+            return read == Link::Read::Failed || link.ended ? Next::Close : Next::Wait;
         }
 
         const bool wasStarted = link.framer.started();
-        // A piece at a time, each looked at by the framer before the next is read: a request
-        // is refused at the piece that passes a limit, not after all of it has been held.
+        // A piece at a time, each looked at by the framer and counted before the next is read: a
+        // request is refused at the piece that passes a limit, not after all of it has been held.
         RequestFramer::State state = RequestFramer::State::Incomplete;
-        bool overBudget = false;
+        Room room = Room::Enough;
+        bool tooLarge = false;
         for (;;) {
-            const Link::Read read =
-                link.read(std::max(link.in.size(), link.framer.neededBytes()) + kReadPiece);
-            if (read == Link::Read::Failed)
-                return Next::Close;
             state = link.framer.frame(link.in);
+            if (!link.startedAt() && link.framer.started())
+                link.arrive(uint64_t(Clock::now().time_since_epoch().count()));
             if (state != RequestFramer::State::Incomplete) {
                 cover(link, link.in.size(), true);
                 break;
             }
-            const size_t needed = std::max(link.in.size(), link.framer.neededBytes());
-            if (!cover(link, needed, false)) {
-                overBudget = true;
+            room = makeRoom(link, link.in.size());
+            if (room != Room::Enough)
                 break;
+            if (const size_t declared = link.framer.declaredBytes();
+                declared > 0 && !link.declaredChecked) {
+                link.declaredChecked = true;
+                if (m_held - link.charged + declared > m_limits.mostHeldBytes) {
+                    tooLarge = true;
+                    break;
+                }
             }
-            // Room for the whole declared body at once, rather than grown (and copied) again
-            // and again as it arrives.
-            if (needed > link.in.capacity())
-                link.in.reserve(needed + kReadPiece);
+            // Room for the whole body at once, rather than grown (and copied, the old and the new
+            // held together) again and again as it arrives: the pages not yet written take no
+            // memory. A piece read past the request (the next one, or framing not yet cut out)
+            // fits too.
+            if (const size_t most = link.framer.mostBytes(); most > link.in.capacity())
+                link.in.reserve(most + kReadPiece);
+            const Link::Read read = link.read();
+            if (read == Link::Read::Failed)
+                return Next::Close;
             if (read == Link::Read::Drained)
                 break;
         }
-        if (overBudget) {
-            std::string().swap(link.in);
-            link.out.bytes += plainAnswer(503, "Service Unavailable");
-            link.closeAfterOut = true;
+        if (link.framer.started() && !wasStarted)
+            link.since = Clock::now();
+        if (tooLarge || room == Room::None) {
+            refuse(link, 503, "Service Unavailable");
+        } else if (room == Room::Later) {
+            // What it read last stays counted while it waits.
+            cover(link, link.in.size(), true);
+            return Next::Park;
         } else if (state == RequestFramer::State::Incomplete) {
             if (link.ended)
                 return Next::Close;
-            if (link.framer.started() && !wasStarted)
-                link.since = Clock::now();
             if (link.framer.takeContinue()) {
                 link.out.bytes = "HTTP/1.1 100 Continue\r\n\r\n";
                 link.mode = Link::Mode::Writing;
@@ -407,14 +527,23 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             }
             return Next::Wait;
         } else if (state == RequestFramer::State::Refused) {
-            link.out.bytes += plainAnswer(link.framer.status(), link.framer.reason());
+            const RequestFramer::PathRule* rule = link.framer.rule();
+            if (link.framer.status() == 413 && rule && !rule->tooLargeBody.empty())
+                link.out.bytes +=
+                    answer(413, link.framer.reason(), rule->tooLargeType, rule->tooLargeBody);
+            else
+                link.out.bytes += plainAnswer(link.framer.status(), link.framer.reason());
             link.closeAfterOut = true;
         } else {
+            link.arrive(0);
             {
                 // cpp-httplib reads the body into a copy of its own while the request is
-                // handled: counted too, so that bodies still arriving find less room meanwhile.
+                // handled, unless its handler reads it as it goes: counted too, so that bodies
+                // still arriving find less room meanwhile.
                 const std::string_view body = link.framer.body(link.in);
-                cover(link, link.in.size() + body.size(), true);
+                const RequestFramer::PathRule* rule = link.framer.rule();
+                const bool copied = !(rule && rule->readAsItGoes);
+                cover(link, link.in.size() + (copied ? body.size() : 0), true);
                 RequestStream stream(link.fd, link.framer.head(), body, link.out);
                 link.closeAfterOut = !m_serveOne(stream);
             }
@@ -424,9 +553,11 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             else if (link.in.capacity() > 2 * link.in.size() + kReadPiece)
                 link.in.shrink_to_fit();
             link.framer.reset();
+            link.declaredChecked = false;
             // A client that sent its last request and closed its side still gets the answer.
             link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
         }
+        link.arrive(0);
         cover(link, link.in.size() + link.out.bytes.size(), true);
         link.mode = Link::Mode::Writing;
         link.since = Clock::now();

@@ -25,15 +25,20 @@ namespace sandbox {
 // A request must arrive whole within its time from its first byte, and an answer be taken
 // within its time; else the connection is closed. A connection between requests is closed when
 // quiet for the idle time; beyond the most that may be open, those quiet for a moment (idle, not
-// in use) are closed to make room, the longest quiet first. When a new connection leaves fewer
-// than the spare descriptors free, the oldest connection that is idle or still sending its request
-// is closed, so that the next client can be taken at all. A refused request is answered and the
-// connection closed, since where the next request would start is unknown.
+// in use) are closed to make room, the longest quiet first, as each new one comes and, for a
+// burst of new connections that were not yet idle then, once they are. When a new connection leaves
+// fewer than the spare descriptors free, the oldest connection that is idle or still sending its
+// request is closed, so that the next client can be taken at all. A refused request is answered and
+// the connection closed, since where the next request would start is unknown.
 //
 // The bytes held by all connections together, requests arriving and answers leaving, have one
-// budget: a request whose declared body, chunk or head would pass it is refused with 503. A body
-// is held once, where it arrived; an answer's file part is sent from the file. Once the load has
-// gone, the freed memory is given back to the system.
+// budget, counted as the bytes arrive: a head alone holds no more than its own bytes, whatever
+// body it declares. A declared body that what is left of the budget cannot take is refused with
+// 503 at its head. When the budget runs short while requests arrive, the requests that started
+// later give way to the earlier ones (refused with 503, youngest first), so that the earliest
+// arrive whole rather than all of them holding a part and none finishing. A body is held once,
+// where it arrived; an answer's file part is sent from the file. Once the load has gone, the
+// freed memory is given back to the system.
 class ConnectionLoop {
 public:
     using Duration = std::chrono::milliseconds;
@@ -68,14 +73,25 @@ public:
 
 private:
     struct Link;
-    enum class Next { Wait, Close };
+    enum class Next { Wait, Park, Close };
+    enum class Room { Enough, Later, None };
 
-    void wait(std::unique_ptr<Link> link);
-    void work();
+    // Puts the link back among the waiting ones, its socket armed for what it waits for, or not
+    // armed when `armed` is false (until the next sweep arms it).
+    void wait(std::unique_ptr<Link> link, bool armed = true);
+    // The same with the lock held; gives the link back when it cannot wait (to be closed once the
+    // lock is released).
+    std::unique_ptr<Link> waitLocked(std::unique_ptr<Link> link, bool armed);
+    void work(size_t worker);
     Next handle(Link& link);
     // Brings the link's share of the budget to `bytes`; false, and the share unchanged, when the
     // budget cannot give that much and `always` is not set.
     bool cover(Link& link, size_t bytes, bool always);
+    // Brings the share to `bytes`, making room by refusing waiting requests that started later
+    // than the link's. Later: there is no room now, but requests that started later are being
+    // read by other workers and will give way.
+    Room makeRoom(Link& link, size_t bytes);
+    void refuse(Link& link, int status, const char* reason);
     void sweep();
     void spawnLocked();
 
@@ -87,6 +103,8 @@ private:
     std::unordered_map<Link*, std::unique_ptr<Link>> m_waiting;
     std::vector<std::thread> m_workers;
     size_t m_busy = 0;
+    std::vector<Link*> m_handling; // by worker: the link it handles, or null
+    size_t m_givingWay = 0;        // links taken out by a worker making room, to be refused
     // Descriptors the process holds besides its connections, as last seen near the limit.
     size_t m_otherDescriptors = 0;
     bool m_stopped = false;

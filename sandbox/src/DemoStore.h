@@ -126,9 +126,9 @@ public:
     static constexpr int uploadTokenSeconds = UploadShelf::tokenSeconds;
     using Upload = UploadShelf::Upload;
     QString newUploadToken() { return m_uploads.newToken(); }
-    Upload keepUpload(const QString& token, const QString& key, const QByteArray& bytes,
+    Upload keepUpload(const QString& token, const QString& key, IncomingUpload& file,
                       QString* why) {
-        return m_uploads.keep(token, key, bytes, why);
+        return m_uploads.keep(token, key, file, why);
     }
     QString filesDir() const { return m_uploads.filesDir(); }
 

@@ -41,7 +41,7 @@ HttpServer::HttpServer(const Limits& limits)
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     set_tcp_nodelay(true);
-    set_payload_max_length(limits.connections.requests.mostBodyBytes);
+    set_payload_max_length(limits.connections.requests.mostAnyBodyBytes());
     // Only announced in the "Keep-Alive" header: the loop never counts requests.
     set_keep_alive_max_count(1000000);
     set_keep_alive_timeout(

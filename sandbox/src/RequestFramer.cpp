@@ -67,13 +67,31 @@ bool readLength(std::string_view text, size_t most, size_t* length, bool* tooLar
     return !*tooLarge;
 }
 
+// The rule of the path the request line's target names, its query aside.
+const RequestFramer::PathRule* ruleFor(std::string_view target,
+                                       const std::vector<RequestFramer::PathRule>& rules) {
+    const std::string_view path = target.substr(0, target.find_first_of(" ?"));
+    for (const RequestFramer::PathRule& rule : rules) {
+        if (rule.path.ends_with('/') ? path.starts_with(rule.path) : path == rule.path)
+            return &rule;
+    }
+    return nullptr;
+}
+
 } // namespace
 
+size_t RequestFramer::Limits::mostAnyBodyBytes() const {
+    size_t most = mostBodyBytes;
+    for (const PathRule& rule : paths)
+        most = std::max(most, rule.mostBodyBytes);
+    return most;
+}
+
 RequestFramer::RequestFramer(const Limits& limits)
-    : m_limits(limits) {}
+    : m_limits(&limits) {}
 
 void RequestFramer::reset() {
-    *this = RequestFramer(m_limits);
+    *this = RequestFramer(*m_limits);
 }
 
 bool RequestFramer::takeContinue() {
@@ -91,9 +109,9 @@ RequestFramer::State RequestFramer::refuse(int status, const char* reason) {
 bool RequestFramer::nextLine(std::string_view input, std::string_view* line, bool requestLine) {
     // A line may take its limit and its end ("\r\n"); no further byte is looked at.
     const std::string_view rest = input.substr(m_at);
-    const size_t end = rest.substr(0, m_limits.mostLineBytes + 2).find('\n');
+    const size_t end = rest.substr(0, m_limits->mostLineBytes + 2).find('\n');
     if (end == std::string_view::npos) {
-        if (rest.size() > m_limits.mostLineBytes + 1)
+        if (rest.size() > m_limits->mostLineBytes + 1)
             refuse(requestLine ? 414 : 431,
                    requestLine ? "URI Too Long" : "Request Header Fields Too Large");
         return false;
@@ -101,7 +119,7 @@ bool RequestFramer::nextLine(std::string_view input, std::string_view* line, boo
     std::string_view found = rest.substr(0, end);
     if (!found.empty() && found.back() == '\r')
         found.remove_suffix(1);
-    if (found.size() > m_limits.mostLineBytes) {
+    if (found.size() > m_limits->mostLineBytes) {
         refuse(requestLine ? 414 : 431,
                requestLine ? "URI Too Long" : "Request Header Fields Too Large");
         return false;
@@ -124,6 +142,16 @@ size_t RequestFramer::neededBytes() const {
     default:
         return m_bodyEnd + m_chunkLeft;
     }
+}
+
+size_t RequestFramer::declaredBytes() const {
+    return m_phase == Phase::Body ? m_bodyStart + m_contentLength : 0;
+}
+
+size_t RequestFramer::mostBytes() const {
+    if (m_phase == Phase::Head)
+        return 0;
+    return m_phase == Phase::Body ? declaredBytes() : m_bodyStart + mostBodyBytes();
 }
 
 RequestFramer::State RequestFramer::frame(std::string& input) {
@@ -149,7 +177,7 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
     if (m_requestLine.empty()) {
         while (m_at < input.size() && (input[m_at] == '\r' || input[m_at] == '\n'))
             ++m_at;
-        if (m_at > m_limits.mostHeadBytes)
+        if (m_at > m_limits->mostHeadBytes)
             return refuse(400, "Bad Request");
         m_started = m_at < input.size();
     }
@@ -158,12 +186,13 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
         const bool requestLine = m_requestLine.empty();
         if (!nextLine(input, &line, requestLine))
             break;
-        if (m_at > m_limits.mostHeadBytes)
+        if (m_at > m_limits->mostHeadBytes)
             return refuse(431, "Request Header Fields Too Large");
         if (requestLine) {
             if (!isRequestLine(line))
                 return refuse(400, "Bad Request");
             m_requestLine = line;
+            m_rule = ruleFor(line.substr(line.find(' ') + 1), m_limits->paths);
             continue;
         }
         if (line.empty())
@@ -176,7 +205,7 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
         if (colon == std::string_view::npos || name.empty() ||
             !std::all_of(name.begin(), name.end(), isTokenChar))
             return refuse(400, "Bad Request");
-        if (++m_headers > m_limits.mostHeaders)
+        if (++m_headers > m_limits->mostHeaders)
             return refuse(431, "Request Header Fields Too Large");
         const std::string key = lower(name);
         const std::string_view value = trimmed(line.substr(colon + 1));
@@ -195,7 +224,7 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
             bool tooLarge = false;
             if (m_hasLength) // a second length, equal or not
                 return refuse(400, "Bad Request");
-            if (!readLength(value, m_limits.mostBodyBytes, &m_contentLength, &tooLarge))
+            if (!readLength(value, mostBodyBytes(), &m_contentLength, &tooLarge))
                 return tooLarge ? refuse(413, "Payload Too Large") : refuse(400, "Bad Request");
             m_hasLength = true;
         } else if (key == "transfer-encoding") {
@@ -204,6 +233,9 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
             if (lower(value) != "chunked")
                 return refuse(501, "Not Implemented");
             m_chunked = true;
+        } else if (key == "content-encoding") {
+            if (lower(value) != "identity")
+                return refuse(415, "Unsupported Media Type");
         } else if (key == "expect") {
             if (lower(value) != "100-continue")
                 return refuse(417, "Expectation Failed");
@@ -236,7 +268,7 @@ RequestFramer::State RequestFramer::headDone() {
 RequestFramer::State RequestFramer::readChunks(std::string& input) {
     std::string_view line;
     while (m_state == State::Incomplete) {
-        if (m_framingBytes + (m_at - m_bodyEnd) > m_limits.mostBodyBytes + kMostChunkOverhead)
+        if (m_framingBytes + (m_at - m_bodyEnd) > mostBodyBytes() + kMostChunkOverhead)
             return refuse(413, "Payload Too Large");
         if (m_phase == Phase::ChunkData) {
             // Moved down over the framing before it, so the decoded body stays in one piece.
@@ -270,7 +302,7 @@ RequestFramer::State RequestFramer::readChunks(std::string& input) {
                 m_consumed = m_at;
                 return complete();
             }
-            if (++m_headers > m_limits.mostHeaders)
+            if (++m_headers > m_limits->mostHeaders)
                 return refuse(431, "Request Header Fields Too Large");
             continue; // trailers are not handed on
         }
@@ -281,7 +313,7 @@ RequestFramer::State RequestFramer::readChunks(std::string& input) {
             return refuse(size.size() > 8 ? 413 : 400,
                           size.size() > 8 ? "Payload Too Large" : "Bad Request");
         m_chunkLeft = std::stoul(std::string(size), nullptr, 16);
-        if (m_chunkLeft > m_limits.mostBodyBytes - (m_bodyEnd - m_bodyStart))
+        if (m_chunkLeft > mostBodyBytes() - (m_bodyEnd - m_bodyStart))
             return refuse(413, "Payload Too Large");
         m_phase = m_chunkLeft == 0 ? Phase::Trailer : Phase::ChunkData;
     }

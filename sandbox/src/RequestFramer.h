@@ -18,14 +18,30 @@ namespace sandbox {
 // its coding. "Expect" is answered here (the caller sends the interim answer); a Range of more than
 // one range is dropped, so that the answer is at most the whole content. The "Connection" tokens
 // are read without regard to case and handed on as cpp-httplib spells them. An HTTP/1.1 request
-// without one "Host" is refused.
+// without one "Host" is refused, and so is a body in a content coding: cpp-httplib would inflate
+// it into memory whatever its size.
 class RequestFramer {
 public:
+    // Bodies sent to one path, or to every path under one that ends in '/', have a limit of their
+    // own.
+    struct PathRule {
+        std::string path;
+        size_t mostBodyBytes = 0;
+        // Its handler reads the body as it goes (a cpp-httplib content reader), so cpp-httplib
+        // makes no copy of it.
+        bool readAsItGoes = false;
+        // The answer to a body refused for its size, when it is not plain text.
+        std::string tooLargeType;
+        std::string tooLargeBody;
+    };
     struct Limits {
         size_t mostLineBytes = 8 * 1024; // the request line and each header line
         size_t mostHeaders = 100;
         size_t mostHeadBytes = 64 * 1024;
-        size_t mostBodyBytes = 8 * 1024 * 1024;
+        size_t mostBodyBytes = 8 * 1024 * 1024; // to a path no rule names
+        std::vector<PathRule> paths;
+        // The largest body any path takes.
+        size_t mostAnyBodyBytes() const;
     };
 
     enum class State {
@@ -34,6 +50,7 @@ public:
         Refused,    // status() and reason() say why; the connection must close after the answer
     };
 
+    // `limits` must outlive the framer.
     explicit RequestFramer(const Limits& limits);
 
     // Looks at the connection's unread bytes, which start with the request being framed and have
@@ -52,6 +69,13 @@ public:
     // The bytes of the input this request is known to take once whole: its head and its declared
     // body, or the body decoded so far and the chunk arriving; 0 while the head arrives.
     size_t neededBytes() const;
+    // Once the head is read: the head and the declared body, 0 for a chunked body or none.
+    size_t declaredBytes() const;
+    // Once the head is read: the most of the input the request can take whole, its head and its
+    // declared body or the most body its path takes; 0 before.
+    size_t mostBytes() const;
+    // The rule of the request's path, once its request line is read; null when none names it.
+    const PathRule* rule() const { return m_rule; }
     int status() const { return m_status; }
     const std::string& reason() const { return m_reason; }
     // True once for a request still incomplete whose head is read and whose client waits for
@@ -64,6 +88,9 @@ private:
     enum class Phase { Head, Body, ChunkSize, ChunkData, Trailer };
 
     State refuse(int status, const char* reason);
+    size_t mostBodyBytes() const {
+        return m_rule ? m_rule->mostBodyBytes : m_limits->mostBodyBytes;
+    }
     // The next line from m_at, without its end; false when it has not all arrived yet (or is
     // refused: then m_state says so).
     bool nextLine(std::string_view input, std::string_view* line, bool requestLine);
@@ -72,7 +99,8 @@ private:
     State readChunks(std::string& input);
     State complete();
 
-    Limits m_limits;
+    const Limits* m_limits;
+    const PathRule* m_rule = nullptr;
     Phase m_phase = Phase::Head;
     State m_state = State::Incomplete;
     size_t m_at = 0; // where reading goes on in the input

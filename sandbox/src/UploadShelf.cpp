@@ -1,5 +1,6 @@
 #include "UploadShelf.h"
 
+#include "IncomingUpload.h"
 #include "RandomToken.h"
 #include "SandboxConfig.h"
 #include "SqliteDb.h"
@@ -71,8 +72,8 @@ QString UploadShelf::newToken() {
 }
 
 UploadShelf::Upload UploadShelf::keep(const QString& token, const QString& key,
-                                      const QByteArray& bytes, QString* why) {
-    const QString digest = digestOf(bytes);
+                                      IncomingUpload& file, QString* why) {
+    const QString digest = file.digest();
     // Decided and written one at a time, so two uploads cannot both take a key or the last
     // room under the quota; API changes do not wait for it.
     std::lock_guard uploads(m_mutex);
@@ -103,7 +104,7 @@ UploadShelf::Upload UploadShelf::keep(const QString& token, const QString& key,
             }
             auto used = db.prepare("SELECT coalesce(sum(size), 0) FROM uploads");
             used.next();
-            if (used.number(0) + bytes.size() > m_config.uploadQuotaBytes)
+            if (used.number(0) + file.size() > m_config.uploadQuotaBytes)
                 verdict = Upload::OverQuota;
         },
         &failure);
@@ -114,7 +115,7 @@ UploadShelf::Upload UploadShelf::keep(const QString& token, const QString& key,
     if (verdict && (*verdict != Upload::Stored || known))
         return *verdict;
     const bool isNew = !verdict;
-    if (isNew && !StoreFolder::keepFile(filesDir(), key, bytes, why))
+    if (isNew && !file.keepAs(key, why))
         return Upload::Failed;
     const bool kept = m_engine.run(
         [&] {
@@ -128,7 +129,7 @@ UploadShelf::Upload UploadShelf::keep(const QString& token, const QString& key,
             if (isNew)
                 t.db.prepare("INSERT INTO uploads(key, size, digest) VALUES(?, ?, ?)")
                     .bind(1, key)
-                    .bind(2, qint64(bytes.size()))
+                    .bind(2, file.size())
                     .bind(3, digest)
                     .run();
         },

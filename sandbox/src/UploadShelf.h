@@ -7,6 +7,7 @@
 
 namespace sandbox {
 
+class IncomingUpload;
 class SqliteDb;
 class StoreFolder;
 class TransactionEngine;
@@ -28,7 +29,7 @@ public:
     QString newToken();
     // Keeps the file under `key` when the token allows it, in transactions of its own; the same
     // key and bytes again are answered Stored.
-    Upload keep(const QString& token, const QString& key, const QByteArray& bytes, QString* why);
+    Upload keep(const QString& token, const QString& key, IncomingUpload& file, QString* why);
     QString filesDir() const;
 
     // Counts the files an earlier version kept towards the quota, and takes their keys.

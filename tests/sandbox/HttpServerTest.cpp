@@ -42,6 +42,9 @@ protected:
         server->Post("/body", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("body " + req.body, "text/plain");
         });
+        server->Post(R"(/small/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("small " + req.body, "text/plain");
+        });
         server->Get("/file", [this](const httplib::Request& req, httplib::Response& res) {
             const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
             sandbox::RequestStream::answerFile(req, res,
@@ -181,6 +184,63 @@ TEST_F(HttpServerTest, ClientsAskingAgainAndAgainAreNotClosedBeyondTheMost) {
     EXPECT_EQ(failures, 0);
 }
 
+// A burst of new connections passes the most that may be open before any of them is idle; once
+// they are, the idle ones beyond the most are closed, though no new connection comes to make room.
+TEST_F(HttpServerTest, TheMostOpenHoldsAfterABurstOfNewConnections) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.mostOpen = 8;
+    limits.connections.idleAfter = std::chrono::milliseconds(50);
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> burst;
+    for (int i = 0; i < 60; ++i)
+        burst.push_back(std::make_unique<RawConnection>(port));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server->waitingConnectionCount() > 8 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_LE(server->waitingConnectionCount(), 8u);
+    // The oldest went first.
+    EXPECT_TRUE(burst.front()->ended());
+    ASSERT_TRUE(burst.back()->send(get("/echo/last")));
+    EXPECT_TRUE(answered(burst.back()->answer(), "echo last"));
+}
+
+// A path may have a body limit of its own, and its refusal an answer of its own.
+TEST_F(HttpServerTest, APathRuleLimitsItsBodiesAndAnswersTheirRefusal) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.requests.paths.push_back(
+        {"/small/", 10, false, "application/json", R"({"refused":"too large"})"});
+    start(limits);
+    const struct {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"at the limit",
+         "POST /small/a HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n0123456789", "200"},
+        {"past it", "POST /small/a HTTP/1.1\r\nHost: x\r\nContent-Length: 11\r\n\r\n", "413"},
+        {"past it with a query",
+         "POST /small/a?b=c HTTP/1.1\r\nHost: x\r\nContent-Length: 11\r\n\r\n", "413"},
+        {"chunked past it",
+         "POST /small/a HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n012345\r\n"
+         "6\r\n012345\r\n",
+         "413"},
+        {"another path", "POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 11\r\n\r\n0123456789a",
+         "200"},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.send(c.request)) << c.what;
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + c.status) << c.what;
+        if (std::string(c.status) == "413") {
+            EXPECT_NE(answer.find("Content-Type: application/json\r\n"), std::string::npos)
+                << c.what;
+            EXPECT_EQ(bodyOf(answer), R"({"refused":"too large"})") << c.what;
+            EXPECT_TRUE(connection.ended()) << c.what;
+        }
+    }
+}
+
 // Hostile or careless requests: each is refused with its status, and the connection closed, so
 // nothing after it is read as a request.
 TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed) {
@@ -207,6 +267,9 @@ TEST_F(HttpServerTest, RequestsBeyondTheLimitsOrFramedTwoWaysAreRefusedAndClosed
          "1\r\na\r\n0\r\n\r\n",
          "400"},
         {"an unknown coding", "POST /body HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "501"},
+        {"a body in a content coding",
+         "POST /body HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: 3\r\n\r\nabc",
+         "415"},
         {"a length past the most", "POST /body HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n",
          "413"},
         {"a folded header line", "GET /echo/x HTTP/1.1\r\nX: a\r\n b\r\n\r\n", "400"},
@@ -247,7 +310,8 @@ TEST_F(HttpServerTest, ALengthOfTwentyDigitsIsRefusedAndClosed) {
 // the request refused.
 TEST(RequestFramerTest, ContinueIsOwedOnceTheHeadIsWhole) {
     using State = sandbox::RequestFramer::State;
-    sandbox::RequestFramer framer(sandbox::RequestFramer::Limits{});
+    const sandbox::RequestFramer::Limits limits;
+    sandbox::RequestFramer framer(limits);
     std::string input = "POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n";
     ASSERT_EQ(framer.frame(input), State::Incomplete);
     EXPECT_FALSE(framer.takeContinue());
@@ -287,12 +351,16 @@ TEST_F(HttpServerTest, PlainAndChunkedBodiesAndManyRangesAreAnswered) {
     EXPECT_EQ(bodyOf(c.answer()), "echo");
 }
 
-// A client sending a byte now and then holds no worker: while two hundred do, a new client is
-// answered at once. The bound on the answer is generous for a loaded machine; without the fix no
-// answer comes at all while the slow clients keep sending.
+// A client sending a byte now and then holds no worker: while two hundred do, new clients are
+// answered. The slow requests are long enough to be still arriving when the probes have given up
+// (each waits 10 s), so an answer at all is one given while they drip; how soon is measured in
+// bench/ (bench_sandbox).
 TEST_F(HttpServerTest, SlowClientsDoNotLockOthersOut) {
     start({});
-    const std::string request = get("/echo/slow");
+    std::string request = "GET /echo/slow HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 40; ++i)
+        request += "X-Drip: " + std::to_string(i) + "\r\n";
+    request += "\r\n";
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 200; ++i) {
         slow.push_back(std::make_unique<RawConnection>(port));
@@ -304,25 +372,17 @@ TEST_F(HttpServerTest, SlowClientsDoNotLockOthersOut) {
         for (; !done && sent + 1 < request.size(); ++sent) {
             for (auto& c : slow)
                 c->send(request.substr(sent, 1));
-            for (int i = 0; i < 10 && !done; ++i)
+            for (int i = 0; i < 5 && !done; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    std::vector<double> took;
     for (int i = 0; i < 5; ++i) {
         RawConnection probe(port);
-        const auto begin = std::chrono::steady_clock::now();
-        const bool ok =
-            probe.send(get("/echo/probe")) && answered(probe.answer(2000), "echo probe");
-        took.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count());
-        EXPECT_TRUE(ok) << "probe " << i;
+        ASSERT_TRUE(probe.send(get("/echo/probe")));
+        EXPECT_TRUE(answered(probe.answer(), "echo probe")) << "probe " << i;
     }
     done = true;
     drip.join();
-    std::sort(took.begin(), took.end());
-    EXPECT_LT(took[took.size() / 2], 100.0) << "median of the probes, ms";
     // The slow ones were only slow: once whole, each request is answered.
     for (auto& c : slow) {
         ASSERT_TRUE(c->send(request.substr(sent)));
@@ -350,17 +410,17 @@ TEST_F(HttpServerTest, ARequestMustArriveWholeWithinItsTime) {
     EXPECT_TRUE(c.ended());
 }
 
-// One budget for what all connections hold: a body that would pass it is refused before it is
-// read, with 503 and the connection closed; the room comes back as the held requests go.
+// One budget for what all connections hold: a declared body that what is left cannot take is
+// refused at its head, with 503 and the connection closed, and so is a chunk that passes it as it
+// arrives; the room comes back as the held requests go.
 TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
     sandbox::HttpServer::Limits limits;
     limits.connections.mostHeldBytes = 1'000'000;
     start(limits);
-    // Its body stays counted once "100 Continue" has invited it, and while it arrives.
     RawConnection holding(port);
-    ASSERT_TRUE(holding.send("POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
-                             "Content-Length: 700000\r\n\r\n"));
-    ASSERT_EQ(holding.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(holding.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 700000\r\n\r\n" +
+                             std::string(699'999, 'a')));
+    ASSERT_TRUE(waitForHeld([](size_t held) { return held >= 700'000; })) << server->heldBytes();
 
     const std::string body(400'000, 'b');
     const struct {
@@ -368,10 +428,10 @@ TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
         std::string request;
     } cases[] = {
         {"a declared length", "POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 400000\r\n\r\n"},
-        {"a chunk",
-         "POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n61a80\r\n"},
         {"a client waiting for leave to send", "POST /body HTTP/1.1\r\nHost: x\r\nExpect: "
                                                "100-continue\r\nContent-Length: 400000\r\n\r\n"},
+        {"a chunk as it arrives",
+         "POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n61a80\r\n" + body},
     };
     for (const auto& c : cases) {
         RawConnection connection(port);
@@ -386,7 +446,7 @@ TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
     ASSERT_TRUE(small.send(get("/echo/small")));
     EXPECT_TRUE(answered(small.answer(), "echo small"));
 
-    ASSERT_TRUE(holding.send(std::string(700'000, 'a')));
+    ASSERT_TRUE(holding.send("a"));
     EXPECT_TRUE(answered(holding.answer(), "body " + std::string(700'000, 'a')));
     // The answer is counted until all of it has left, a moment after the client has it.
     ASSERT_TRUE(waitForHeld([](size_t held) { return held < 500'000; })) << server->heldBytes();
@@ -397,11 +457,71 @@ TEST_F(HttpServerTest, ABodyThatWouldPassTheBudgetIsRefused) {
     EXPECT_TRUE(waitForHeld([](size_t held) { return held == 0; })) << server->heldBytes();
 }
 
+// A head takes no more of the budget than its own bytes, whatever body it declares: heads that
+// declare more than the whole budget together, and then send nothing, leave room for a body that
+// arrives in pieces.
+TEST_F(HttpServerTest, AHeadAloneHoldsOnlyItsOwnBytes) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.mostHeldBytes = 1'000'000;
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> heads;
+    for (int i = 0; i < 4; ++i) {
+        heads.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(heads.back()->send("POST /body HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                                       "Content-Length: 900000\r\n\r\n"));
+        EXPECT_EQ(heads.back()->answer(), "HTTP/1.1 100 Continue\r\n\r\n") << i;
+    }
+    EXPECT_LT(server->heldBytes(), 4'000u);
+
+    const std::string body(300'000, 'p');
+    RawConnection pieces(port);
+    ASSERT_TRUE(pieces.send("POST /body HTTP/1.1\r\nHost: x\r\nContent-Length: 300000\r\n\r\n"));
+    for (size_t at = 0; at < body.size(); at += 100'000) {
+        ASSERT_TRUE(waitForHeld([&](size_t held) { return held >= at; }));
+        ASSERT_TRUE(pieces.send(body.substr(at, 100'000)));
+    }
+    EXPECT_TRUE(answered(pieces.answer(), "body " + body));
+}
+
+// When the budget runs short, the requests that started later give way, youngest first: the first
+// arrives whole instead of all of them holding a part and none finishing.
+TEST_F(HttpServerTest, TheEarliestRequestArrivesWholeWhenTheBudgetRunsShort) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.mostHeldBytes = 1'000'000;
+    start(limits);
+    const std::string piece(100'000, 'c');
+    const std::string chunk = "186a0\r\n" + piece + "\r\n";
+    size_t sent = 0;
+    auto send = [&](RawConnection& client, const std::string& bytes) {
+        ASSERT_TRUE(client.send(bytes));
+        sent += piece.size();
+        ASSERT_TRUE(waitForHeld([&](size_t held) { return held >= sent; })) << sent;
+    };
+    RawConnection first(port), second(port), third(port);
+    for (RawConnection* client : {&first, &second, &third})
+        send(*client,
+             "POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk);
+    // The later two hold most of the budget when the first needs more.
+    for (int round = 0; round < 3; ++round) {
+        send(second, chunk);
+        send(third, chunk);
+    }
+    std::string whole = piece;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(first.send(chunk));
+        whole += piece;
+    }
+    ASSERT_TRUE(first.send("0\r\n\r\n"));
+    EXPECT_TRUE(answered(first.answer(), "body " + whole));
+    EXPECT_EQ(third.answer().substr(0, 12), "HTTP/1.1 503");
+}
+
 // The framing of a chunked body is cut out as it arrives: what is held is the head, the body
 // decoded so far and at most the piece not yet read.
 TEST(RequestFramerTest, AChunkedBodyIsHeldOnceWhereItArrives) {
     using State = sandbox::RequestFramer::State;
-    sandbox::RequestFramer framer(sandbox::RequestFramer::Limits{});
+    const sandbox::RequestFramer::Limits limits;
+    sandbox::RequestFramer framer(limits);
     const std::string head = "POST /body HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
     std::string sent = head;
     for (int i = 0; i < 2000; ++i)

@@ -267,29 +267,6 @@ TEST(SandboxProgramLimits, AtTheDescriptorLimitTheOldestWaitingConnectionMakesRo
     EXPECT_TRUE(partial.front()->ended(5000));
 }
 
-// One budget for the bytes all connections hold: a body that would pass it is refused before it
-// is sent (a client waiting for "100 Continue" is told at once).
-TEST(SandboxProgramLimits, ABodyThatWouldPassTheBudgetGets503) {
-    Program program;
-    ASSERT_TRUE(program.start());
-    const std::string head = "POST /upload HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\n"
-                             "Content-Type: multipart/form-data; boundary=b\r\n"
-                             "Content-Length: 8000000\r\n\r\n";
-    std::vector<std::unique_ptr<RawConnection>> waiting;
-    // Sixteen such bodies fit in 128 MB; the seventeenth does not.
-    for (int i = 0; i < 20; ++i) {
-        waiting.push_back(std::make_unique<RawConnection>(program.port()));
-        ASSERT_TRUE(waiting.back()->send(head)) << i;
-        const std::string answer = waiting.back()->answer();
-        if (i < 16) {
-            EXPECT_EQ(answer, "HTTP/1.1 100 Continue\r\n\r\n") << i;
-        } else {
-            EXPECT_EQ(statusOf(answer), "HTTP/1.1 503") << i;
-            EXPECT_TRUE(waiting.back()->ended()) << i;
-        }
-    }
-}
-
 // However many ask at once for a picture not yet drawn, it is drawn once; its name is read as
 // the number it holds.
 TEST(SandboxPictures, APictureIsDrawnOnceHoweverManyAskAtOnce) {
