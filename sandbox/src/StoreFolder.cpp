@@ -49,18 +49,4 @@ bool StoreFolder::prepare(QString* error) {
     return true;
 }
 
-bool StoreFolder::keepFile(const QString& folder, const QString& name, const QByteArray& bytes,
-                           QString* error) {
-    QString why;
-    if (!kit::OwnerOnlyFiles::makeFolder(folder))
-        why = QStringLiteral("cannot make the folder %1").arg(folder);
-    else if (!kit::OwnerOnlyFiles::write(folder + '/' + name, bytes, &why))
-        why = QStringLiteral("cannot write %1/%2: %3").arg(folder, name, why);
-    else
-        return true;
-    if (error)
-        *error = why;
-    return false;
-}
-
 } // namespace sandbox

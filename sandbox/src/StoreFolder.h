@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,11 +24,6 @@ public:
     QString storePath() const;
     QString statePath() const;
     QString filesDir() const;
-
-    // Writes a file of the data folder whole and the owner's alone, its folder made first; false,
-    // with the reason, when it cannot be kept whole: a file already there then keeps what it held.
-    static bool keepFile(const QString& folder, const QString& name, const QByteArray& bytes,
-                         QString* error);
 
 private:
     QString m_path;
