@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr auto kDemoPhone = "13800138000";
-
 // The demo data in a 375 x 667 window, a finger swiping across rows of the screens' lists and
 // tapping where each swipe began.
 class SwipesEndToEndTest : public EndToEndTest {
