@@ -106,6 +106,22 @@ protected:
         support::type(form->ZipCodeTF, QStringLiteral("100007"));
         support::type(form->phoneTF, QStringLiteral("13700137000"));
     }
+    // The form of a new address, opened from the add row under the list's `count` addresses and
+    // filled in for name; null when it did not open.
+    EditShippingAddressViewController* newAddressForm(ShippingAddressListViewController* list,
+                                                      qsizetype count, const QString& name) {
+        auto* addRow = qobject_cast<AddShippingATableViewCell*>(
+            list->tableView()->cellForRowAtIndexPath({0, int(count)}));
+        EXPECT_NE(addRow, nullptr);
+        if (!addRow)
+            return nullptr;
+        support::tap(addRow->add_btn);
+        EXPECT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
+        auto* form = top<EditShippingAddressViewController>();
+        if (form)
+            fillAddress(form, name);
+        return form;
+    }
     qsizetype addressesNamed(const QString& name) {
         const QJsonArray list = demoUser().addresses;
         return std::count_if(list.begin(), list.end(), [&](const QJsonValue& a) {
@@ -185,13 +201,8 @@ TEST_P(ScreenBeneathEndToEndTest, EachAddressChangeShowsInTheList) {
     };
 
     // Added.
-    auto* addRow = qobject_cast<AddShippingATableViewCell*>(
-        list->tableView()->cellForRowAtIndexPath({0, int(before)}));
-    ASSERT_NE(addRow, nullptr);
-    support::tap(addRow->add_btn);
-    ASSERT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
-    auto* form = top<EditShippingAddressViewController>();
-    fillAddress(form, QStringLiteral("王五"));
+    auto* form = newAddressForm(list, before, QStringLiteral("王五"));
+    ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(tapAndLeave(kAddressAdd, form->sureButton));
     ASSERT_TRUE(listSettled());
     if (held()) {
@@ -378,13 +389,8 @@ TEST_F(ChangesInFlightEndToEndTest, AnAddressAddedAfterALostAnswerIsOnTheServerO
         const qsizetype before = list->dataSouceArray().size();
         const int adds = proxy().answeredByServer(kAddressAdd);
         advance(2); // the last toast goes
-        auto* addRow = qobject_cast<AddShippingATableViewCell*>(
-            list->tableView()->cellForRowAtIndexPath({0, int(before)}));
-        ASSERT_NE(addRow, nullptr);
-        support::tap(addRow->add_btn);
-        ASSERT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
-        auto* form = top<EditShippingAddressViewController>();
-        fillAddress(form, name);
+        auto* form = newAddressForm(list, before, name);
+        ASSERT_NE(form, nullptr);
 
         proxy().setFault(kAddressAdd, Fault::DropAnswer);
         support::tap(form->sureButton);
