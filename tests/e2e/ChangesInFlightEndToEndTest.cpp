@@ -91,13 +91,6 @@ protected:
         return until([&] { return mineOnTop() && requestsOnTheirWay(kUserInfo) == 0; });
     }
 
-    void tapRowAt(kit::TableView* table, int row) {
-        table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
-        const QPointF point =
-            table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, point.toPoint());
-        clock->flush();
-    }
     void fillAddress(EditShippingAddressViewController* form, const QString& name) {
         support::type(form->shippingPersonTF, name);
         form->provincesTF->setFocus();

@@ -9,6 +9,7 @@
 #include "account/mine/MineViewController.h"
 #include "app/RootViewController.h"
 #include "kit/data/UserDefaults.h"
+#include "kit/lists/TableView.h"
 #include "kit/network/HttpTransport.h"
 #include "kit/network/RemoteImageLoader.h"
 #include "kit/screens/AlertView.h"
@@ -273,6 +274,14 @@ protected:
         ASSERT_NE(widget, nullptr)
             << text.toStdString() << " not visible; shown: " << shownList().toStdString();
         support::tap(widget);
+        clock->flush();
+    }
+    // Taps the middle of a row, scrolled into the middle of the table first, as a finger would.
+    void tapRowAt(kit::TableView* table, int row) {
+        table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
+        const QPointF point =
+            table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, point.toPoint());
         clock->flush();
     }
     // Taps until the next screen is on top (the navigation ignores taps during a transition).

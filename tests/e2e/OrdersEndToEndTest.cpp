@@ -69,14 +69,6 @@ protected:
     template <class Cell> Cell* rowOf(kit::TableView* table, int row) {
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath({0, row}));
     }
-    // Taps the middle of a row as a finger would.
-    void tapRowAt(kit::TableView* table, int row) {
-        table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
-        const QPointF point =
-            table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, point.toPoint());
-        clock->flush();
-    }
 };
 
 TEST_F(OrdersEndToEndTest, PayCancelAndCommentOnWhatWasPaid) {
