@@ -1,5 +1,6 @@
 #include "SmsCodes.h"
 
+#include "ExpiringRows.h"
 #include "SandboxConfig.h"
 #include "SqliteDb.h"
 #include "StoreTransaction.h"
@@ -40,11 +41,7 @@ void SmsCodes::sent(const QString& purpose, const QString& phone) {
         .bind(3, m_config.smsCode)
         .bind(4, at + qint64(lifetimeSeconds) * 1000)
         .run();
-    // Through the index by expiry, newest first: a walk of at most the kept ones.
-    t.db.prepare("DELETE FROM codes WHERE rowid IN (SELECT rowid FROM codes "
-                 "ORDER BY expiry DESC, rowid DESC LIMIT -1 OFFSET ?)")
-        .bind(1, qint64(mostCodes))
-        .run();
+    ExpiringRows::keepNewest(t.db, "codes", "", mostCodes);
 }
 
 SmsCodes::Check SmsCodes::take(const QString& purpose, const QString& phone, const QString& code) {

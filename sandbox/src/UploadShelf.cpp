@@ -1,5 +1,6 @@
 #include "UploadShelf.h"
 
+#include "ExpiringRows.h"
 #include "IncomingUpload.h"
 #include "RandomToken.h"
 #include "SandboxConfig.h"
@@ -62,12 +63,9 @@ QString UploadShelf::newToken() {
         .bind(1, token)
         .bind(2, at + qint64(tokenSeconds) * 1000)
         .run();
-    // Through the index of the unused tokens, newest first: a walk of at most the kept ones,
-    // however many tokens were asked for.
-    t.db.prepare("DELETE FROM upload_tokens WHERE rowid IN (SELECT rowid FROM upload_tokens "
-                 "WHERE key IS NULL ORDER BY expiry DESC, rowid DESC LIMIT -1 OFFSET ?)")
-        .bind(1, qint64(mostUnusedTokens))
-        .run();
+    // Through the index of the unused tokens: however many tokens were asked for, the walk is of
+    // the kept ones.
+    ExpiringRows::keepNewest(t.db, "upload_tokens", "key IS NULL", mostUnusedTokens);
     return token;
 }
 

@@ -668,18 +668,8 @@ TEST_P(HomeTextsTest, LongCityNamesEndInTheirOwnSpace) {
         // On the bar's pixels, between the arrow and the search button: the city's white text,
         // a clear gap, then the title, centred.
         const QImage shot = support::grabShown(bar);
-        QList<std::pair<int, int>> runs;
-        for (int x = bar->back_btn->geometry().right() + 1; x < bar->detail_btn->x(); ++x) {
-            bool ink = false;
-            for (int y = 20; y < shot.height() && !ink; ++y)
-                ink = qBlue(shot.pixel(x, y)) > 150;
-            if (!ink)
-                continue;
-            if (!runs.isEmpty() && x - runs.last().second <= 5)
-                runs.last().second = x;
-            else
-                runs.append({x, x});
-        }
+        const auto runs =
+            support::barTextRuns(shot, bar->back_btn->geometry().right() + 1, bar->detail_btn->x());
         ASSERT_EQ(runs.size(), 2);
         EXPECT_LT(runs.at(0).second + 6, runs.at(1).first);
         const qreal title = QFontMetricsF(bar->title_label->font()).horizontalAdvance("首页");

@@ -46,7 +46,6 @@ namespace {
 
 using Fault = support::HoldingProxy::Fault;
 
-const QString kPhone = QStringLiteral("13800138000");
 const QString kUserInfo = QStringLiteral("user/userBaseInfo/get");
 const QString kAddressAdd = QStringLiteral("user/userInfo/address/add");
 const QString kWithdraw = QStringLiteral("user/withdraw/add");
@@ -61,48 +60,28 @@ protected:
         EndToEndTest::SetUp();
         // Fields hear of losing the focus only in the active window.
         QApplication::setActiveWindow(window.get());
-        std::lock_guard lock(store().mutex());
-        m_saved = *store().user(kPhone);
+        keepDemoAccount();
     }
     void TearDown() override {
-        {
-            // The other tests of this program find the demo account as it was.
-            std::lock_guard lock(store().mutex());
-            *store().user(kPhone) = m_saved;
-        }
-        LoginSettings::removePassword();
-        *QVBUserInfo::shareUserInfos() = QVBUserInfo();
+        putBackDemoAccount();
         EndToEndTest::TearDown();
         m_proxy.reset();
     }
     QString serverRoot() const override { return m_proxy->url(); }
 
     support::HoldingProxy& proxy() { return *m_proxy; }
-    sandbox::DemoUser demoUser() {
-        std::lock_guard lock(store().mutex());
-        return *store().user(kPhone);
-    }
     kit::Money serverBalance() {
         return kit::Money::fromJson(demoUser().profile.value("aviableBalance"));
     }
     void bindCardOnTheServer() {
         std::lock_guard lock(store().mutex());
-        QJsonObject& profile = store().user(kPhone)->profile;
+        QJsonObject& profile = store().user(kDemoPhone)->profile;
         profile.insert("bindingFlag", "1");
         profile.insert("bankAccount", "6222021234567890123");
         profile.insert("bankAccountRealName", QStringLiteral("张三"));
     }
-    void logIn() { logInThroughTheLoginScreen(kPhone, QStringLiteral("123456")); }
+    void logIn() { logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456")); }
 
-    MineViewController* mine() const {
-        return qobject_cast<MineViewController*>(
-            root->mainTabBarController()->viewControllers().value(2));
-    }
-    bool mineOnTop() const { return top<kit::TabBarController>() != nullptr; }
-    void chooseItem(MineViewController::Item item) {
-        support::tap(mine()->items.at(item));
-        clock->flush();
-    }
     WithDrawalTableViewCell* cardRow() const {
         return qobject_cast<WithDrawalTableViewCell*>(
             mine()->myWithDrawalView->tableView->cellForRowAtIndexPath({0, 0}));
@@ -112,25 +91,6 @@ protected:
         return until([&] { return mineOnTop() && requestsOnTheirWay(kUserInfo) == 0; });
     }
 
-    kit::AlertView* alert() const {
-        for (auto* view : window->findChildren<kit::AlertView*>()) {
-            if (view->isShowing() && view->numberOfButtons() > 0)
-                return view;
-        }
-        return nullptr;
-    }
-    void answerAlert(const QString& title) {
-        ASSERT_TRUE(until([&] { return alert() != nullptr; })) << shownList().toStdString();
-        support::tap(support::findByText(alert(), title));
-        clock->flush();
-    }
-    void tapRowAt(kit::TableView* table, int row) {
-        table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
-        const QPointF point =
-            table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, point.toPoint());
-        clock->flush();
-    }
     void fillAddress(EditShippingAddressViewController* form, const QString& name) {
         support::type(form->shippingPersonTF, name);
         form->provincesTF->setFocus();
@@ -138,6 +98,22 @@ protected:
         support::type(form->detailAddressTF, QStringLiteral("东直门内大街1号"));
         support::type(form->ZipCodeTF, QStringLiteral("100007"));
         support::type(form->phoneTF, QStringLiteral("13700137000"));
+    }
+    // The form of a new address, opened from the add row under the list's `count` addresses and
+    // filled in for name; null when it did not open.
+    EditShippingAddressViewController* newAddressForm(ShippingAddressListViewController* list,
+                                                      qsizetype count, const QString& name) {
+        auto* addRow = qobject_cast<AddShippingATableViewCell*>(
+            list->tableView()->cellForRowAtIndexPath({0, int(count)}));
+        EXPECT_NE(addRow, nullptr);
+        if (!addRow)
+            return nullptr;
+        support::tap(addRow->add_btn);
+        EXPECT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
+        auto* form = top<EditShippingAddressViewController>();
+        if (form)
+            fillAddress(form, name);
+        return form;
     }
     qsizetype addressesNamed(const QString& name) {
         const QJsonArray list = demoUser().addresses;
@@ -148,7 +124,6 @@ protected:
 
 private:
     std::unique_ptr<support::HoldingProxy> m_proxy;
-    sandbox::DemoUser m_saved;
 };
 
 // The customer taps a form's button and goes back at once; the answer comes later. Held: the
@@ -181,7 +156,7 @@ TEST_P(ScreenBeneathEndToEndTest, ABoundCardShowsOnTheWithdrawalPage) {
     auto* form = top<BingdingCardViewController>();
     support::fillCardForm(form, {.cardNumber = QStringLiteral("6222021234567890123"),
                                  .name = QStringLiteral("张三"),
-                                 .phone = kPhone});
+                                 .phone = kDemoPhone});
     ASSERT_NO_FATAL_FAILURE(tapAndLeave(bind, form->sureBtn));
     ASSERT_TRUE(mineSettled());
     if (held()) {
@@ -219,13 +194,8 @@ TEST_P(ScreenBeneathEndToEndTest, EachAddressChangeShowsInTheList) {
     };
 
     // Added.
-    auto* addRow = qobject_cast<AddShippingATableViewCell*>(
-        list->tableView()->cellForRowAtIndexPath({0, int(before)}));
-    ASSERT_NE(addRow, nullptr);
-    support::tap(addRow->add_btn);
-    ASSERT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
-    auto* form = top<EditShippingAddressViewController>();
-    fillAddress(form, QStringLiteral("王五"));
+    auto* form = newAddressForm(list, before, QStringLiteral("王五"));
+    ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(tapAndLeave(kAddressAdd, form->sureButton));
     ASSERT_TRUE(listSettled());
     if (held()) {
@@ -412,13 +382,8 @@ TEST_F(ChangesInFlightEndToEndTest, AnAddressAddedAfterALostAnswerIsOnTheServerO
         const qsizetype before = list->dataSouceArray().size();
         const int adds = proxy().answeredByServer(kAddressAdd);
         advance(2); // the last toast goes
-        auto* addRow = qobject_cast<AddShippingATableViewCell*>(
-            list->tableView()->cellForRowAtIndexPath({0, int(before)}));
-        ASSERT_NE(addRow, nullptr);
-        support::tap(addRow->add_btn);
-        ASSERT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
-        auto* form = top<EditShippingAddressViewController>();
-        fillAddress(form, name);
+        auto* form = newAddressForm(list, before, name);
+        ASSERT_NE(form, nullptr);
 
         proxy().setFault(kAddressAdd, Fault::DropAnswer);
         support::tap(form->sureButton);
@@ -429,7 +394,7 @@ TEST_F(ChangesInFlightEndToEndTest, AnAddressAddedAfterALostAnswerIsOnTheServerO
         EXPECT_EQ(addressesNamed(name), 1);
         if (!kept) {
             std::lock_guard lock(store().mutex());
-            store().user(kPhone)->addresses.removeLast();
+            store().user(kDemoPhone)->addresses.removeLast();
         }
         proxy().release(kAddressAdd);
         advance(2); // the network message goes

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "DemoStore.h"
+#include "DemoUser.h"
 #include "SandboxServer.h"
 
 #include "account/login/LoginSettings.h"
 #include "account/login/LoginViewController.h"
+#include "account/mine/MineViewController.h"
 #include "app/RootViewController.h"
 #include "kit/data/UserDefaults.h"
+#include "kit/lists/TableView.h"
 #include "kit/network/HttpTransport.h"
 #include "kit/network/RemoteImageLoader.h"
+#include "kit/screens/AlertView.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/TabBarController.h"
@@ -19,6 +23,7 @@
 #include "support/Harness.h"
 #include "support/RootWindow.h"
 #include "support/ServerSettings.h"
+#include "ui/HomeVerticalBtn.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -174,6 +179,23 @@ protected:
     }
 
     sandbox::DemoStore& store() { return s_server->store(); }
+    // The demo account as the sandbox holds it now.
+    sandbox::DemoUser demoUser() {
+        std::lock_guard lock(store().mutex());
+        return *store().user(kDemoPhone);
+    }
+    // For a test that changes the demo account: kept once SetUp is done, and put back before
+    // TearDown with no login of it left in the app, so that the other tests of this program find
+    // it as it was.
+    void keepDemoAccount() { m_keptDemoAccount = demoUser(); }
+    void putBackDemoAccount() {
+        {
+            std::lock_guard lock(store().mutex());
+            *store().user(kDemoPhone) = m_keptDemoAccount;
+        }
+        LoginSettings::removePassword();
+        *QVBUserInfo::shareUserInfos() = QVBUserInfo();
+    }
     static int sandboxPort() { return s_server ? s_server->port() : 0; }
     // Where the app finds the sandbox: the sandbox itself, or something a test puts before it.
     virtual QString serverRoot() const { return support::loopbackUrl(s_server->port()); }
@@ -238,12 +260,28 @@ protected:
         support::tap(widget);
         clock->flush();
     }
+    // The alert on screen that asks something, or none.
+    kit::AlertView* alert() const { return support::alertWithButtons(window.get()); }
+    // Waits for such an alert and taps its button of title.
+    void answerAlert(const QString& title) {
+        ASSERT_TRUE(until([&] { return alert() != nullptr; })) << shownList().toStdString();
+        support::tap(support::findByText(alert(), title));
+        clock->flush();
+    }
     void tapText(const QString& text) {
         restSlides();
         QWidget* widget = support::findByText(window.get(), text);
         ASSERT_NE(widget, nullptr)
             << text.toStdString() << " not visible; shown: " << shownList().toStdString();
         support::tap(widget);
+        clock->flush();
+    }
+    // Taps the middle of a row, scrolled into the middle of the table first, as a finger would.
+    void tapRowAt(kit::TableView* table, int row) {
+        table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
+        const QPointF point =
+            table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, point.toPoint());
         clock->flush();
     }
     // Taps until the next screen is on top (the navigation ignores taps during a transition).
@@ -298,6 +336,16 @@ protected:
         clock->flush();
         ASSERT_EQ(root->mainTabBarController()->selectedIndex(), 2);
     }
+    MineViewController* mine() const {
+        return qobject_cast<MineViewController*>(
+            root->mainTabBarController()->viewControllers().value(2));
+    }
+    bool mineOnTop() const { return top<kit::TabBarController>() != nullptr; }
+    // One of the Mine tab's items, by a tap on it.
+    void chooseItem(MineViewController::Item item) {
+        support::tap(mine()->items.at(item));
+        clock->flush();
+    }
 
     // A finger drag on a widget by dy points (positive pulls down), released at the end.
     void drag(QWidget* viewport, int dy) {
@@ -316,9 +364,12 @@ protected:
     }
 
     SentKinds sentKinds;
+    // The sandbox's demo account.
+    static inline const QString kDemoPhone = QStringLiteral("13800138000");
 
 private:
     static inline std::unique_ptr<QTemporaryDir> s_dataDir;
     static inline std::unique_ptr<sandbox::SandboxServer> s_server;
     support::ServerSettings m_settings;
+    sandbox::DemoUser m_keptDemoAccount;
 };

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr auto kDemoPhone = "13800138000";
-
 class LoginEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr auto kDemoPhone = "13800138000";
-
 // The demo account logs in through the login screen and walks its Mine tab.
 class MineEndToEndTest : public EndToEndTest {
 protected:
@@ -57,9 +55,6 @@ protected:
     }
 
     kit::TabBarController* tabs() const { return root->mainTabBarController(); }
-    MineViewController* mine() const {
-        return qobject_cast<MineViewController*>(tabs()->viewControllers().value(2));
-    }
     void logIn() {
         ASSERT_NO_FATAL_FAILURE(logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456")));
         openMineTab();

@@ -36,8 +36,6 @@
 
 namespace {
 
-const QString kDemoPhone = QStringLiteral("13800138000");
-
 class OrdersEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
@@ -45,28 +43,14 @@ protected:
         EndToEndTest::SetUp();
         // Fields hear of losing the focus only in the active window.
         QApplication::setActiveWindow(window.get());
-        {
-            std::lock_guard lock(store().mutex());
-            m_saved = *store().user(kDemoPhone);
-        }
+        keepDemoAccount();
         logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456"));
     }
     void TearDown() override {
-        {
-            // The other tests of this program find the demo account as it was.
-            std::lock_guard lock(store().mutex());
-            *store().user(kDemoPhone) = m_saved;
-        }
-        LoginSettings::removePassword();
-        *QVBUserInfo::shareUserInfos() = QVBUserInfo();
+        putBackDemoAccount();
         EndToEndTest::TearDown();
     }
 
-    // The demo account as the server keeps it now.
-    sandbox::DemoUser demoUser() {
-        std::lock_guard lock(store().mutex());
-        return *store().user(kDemoPhone);
-    }
     QStringList unpaidIds() {
         QStringList ids;
         for (const QJsonValue& v : demoUser().orders) {
@@ -82,30 +66,8 @@ protected:
         }
         return {};
     }
-    kit::AlertView* alert() const {
-        for (auto* view : window->findChildren<kit::AlertView*>()) {
-            if (view->isShowing() && view->numberOfButtons() > 0)
-                return view;
-        }
-        return nullptr;
-    }
-    void answerAlert(const QString& title) {
-        ASSERT_TRUE(until([&] { return alert() != nullptr; })) << shownList().toStdString();
-        support::tap(support::findByText(alert(), title));
-        clock->flush();
-    }
-    sandbox::DemoUser m_saved;
-
     template <class Cell> Cell* rowOf(kit::TableView* table, int row) {
         return qobject_cast<Cell*>(table->cellForRowAtIndexPath({0, row}));
-    }
-    // Taps the middle of a row as a finger would.
-    void tapRowAt(kit::TableView* table, int row) {
-        table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
-        const QPointF point =
-            table->rectForRowAtIndexPath({0, row}).center() - table->contentOffset();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, point.toPoint());
-        clock->flush();
     }
 };
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr auto kDemoPhone = "13800138000";
-
 // The demo data in a 375 x 667 window, a finger swiping across rows of the screens' lists and
 // tapping where each swipe began.
 class SwipesEndToEndTest : public EndToEndTest {
@@ -52,6 +50,14 @@ protected:
                    !home->dataSouceArray().first()->distance.isEmpty();
         })) << shownList().toStdString();
         support::waitForNetworkIdle();
+    }
+
+    // As a finger waits before a swipe: until text shows and the screen's reads have ended, then
+    // a second for what they started to come to rest.
+    void settleOn(const QString& text) {
+        ASSERT_TRUE(untilShown(text));
+        support::waitForNetworkIdle();
+        advance(1);
     }
 
     // What a tap could have changed: the screens in sight, the industry panel, the home list's
@@ -115,9 +121,7 @@ TEST_F(SwipesEndToEndTest, ASwipeAcrossARowOpensNothingATapThereStillOpensIt) {
         {"industry panel, 休闲娱乐",
          [this] {
              tapText(QStringLiteral("更多"));
-             ASSERT_TRUE(untilShown(QStringLiteral("休闲娱乐")));
-             support::waitForNetworkIdle();
-             advance(1);
+             settleOn(QStringLiteral("休闲娱乐"));
          },
          {205, 180},
          {60, 180},
@@ -142,9 +146,7 @@ TEST_F(SwipesEndToEndTest, ASwipeAcrossARowOpensNothingATapThereStillOpensIt) {
         {"news, a row",
          [this, tabs] {
              support::tap(tabs->tabButton(1));
-             ASSERT_TRUE(untilShown(QStringLiteral("成都春熙路商圈新店上线")));
-             support::waitForNetworkIdle();
-             advance(1);
+             settleOn(QStringLiteral("成都春熙路商圈新店上线"));
          },
          {330, 420},
          {80, 420},
@@ -160,9 +162,7 @@ TEST_F(SwipesEndToEndTest, ASwipeAcrossARowOpensNothingATapThereStillOpensIt) {
          [this] {
              logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456"));
              openMineTab();
-             ASSERT_TRUE(untilShown(QStringLiteral("860.50")));
-             support::waitForNetworkIdle();
-             advance(1);
+             settleOn(QStringLiteral("860.50"));
          },
          {300, 448},
          {60, 448},
@@ -190,9 +190,7 @@ TEST_F(SwipesEndToEndTest, ASwipeAcrossARowOpensNothingATapThereStillOpensIt) {
         {"addresses, a card",
          [this] {
              tapText(QStringLiteral("收货地址"));
-             ASSERT_TRUE(untilShown(QStringLiteral("李四")));
-             support::waitForNetworkIdle();
-             advance(1);
+             settleOn(QStringLiteral("李四"));
          },
          {250, 230},
          {40, 232},

@@ -30,41 +30,22 @@
 
 namespace {
 
-const QString kPhone = QStringLiteral("13800138000");
-
 // The demo account logs in through the login screen and uses its wallet from the Mine tab.
 class WalletEndToEndTest : public EndToEndTest {
 protected:
     void SetUp() override {
         startLoggedOut();
         EndToEndTest::SetUp();
-        std::lock_guard lock(store().mutex());
-        m_saved = *store().user(kPhone);
+        keepDemoAccount();
     }
-    // The demo account goes back as it was for the tests that follow.
     void TearDown() override {
-        {
-            std::lock_guard lock(store().mutex());
-            *store().user(kPhone) = m_saved;
-        }
-        LoginSettings::removePassword();
-        *QVBUserInfo::shareUserInfos() = QVBUserInfo();
+        putBackDemoAccount();
         EndToEndTest::TearDown();
-    }
-
-    MineViewController* mine() const {
-        return qobject_cast<MineViewController*>(
-            root->mainTabBarController()->viewControllers().value(2));
-    }
-    bool mineOnTop() const { return top<kit::TabBarController>() != nullptr; }
-    void chooseItem(MineViewController::Item item) {
-        support::tap(mine()->items.at(item));
-        clock->flush();
     }
 
     qsizetype stored(QJsonArray sandbox::DemoUser::*list) {
         std::lock_guard lock(store().mutex());
-        return (store().user(kPhone)->*list).size();
+        return (store().user(kDemoPhone)->*list).size();
     }
 
     // Scrolls to the last record and pulls up, as a finger does.
@@ -119,15 +100,12 @@ protected:
         back();
         ASSERT_TRUE(until([&] { return mineOnTop(); }));
     }
-
-private:
-    sandbox::DemoUser m_saved;
 };
 
 } // namespace
 
 TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
-    ASSERT_NO_FATAL_FAILURE(logInThroughTheLoginScreen(kPhone, QStringLiteral("123456")));
+    ASSERT_NO_FATAL_FAILURE(logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456")));
     ASSERT_NO_FATAL_FAILURE(openMineTab());
     // The Mine tab opens on its wallet page, filled from the user information it asks for.
     ASSERT_EQ(mine()->selectedItem(), MineViewController::Wallet);
@@ -155,12 +133,12 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
     auto* binding = top<BingdingCardViewController>();
     support::fillCardForm(binding, {.cardNumber = QStringLiteral("6222021234567890123"),
                                     .name = QStringLiteral("张三"),
-                                    .phone = kPhone});
+                                    .phone = kDemoPhone});
     support::tap(binding->sureBtn);
     ASSERT_TRUE(until([&] { return mineOnTop(); })) << shownList().toStdString();
     {
         std::lock_guard lock(store().mutex());
-        EXPECT_EQ(store().user(kPhone)->profile.value("bankAccount").toString(),
+        EXPECT_EQ(store().user(kDemoPhone)->profile.value("bankAccount").toString(),
                   "6222021234567890123");
     }
     // Back on the tab, its refresh of the user brings the bound card to the page.

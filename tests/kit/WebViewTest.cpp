@@ -219,6 +219,32 @@ QVariant picture(kit::WebView& view, const QString& name) {
     return shown;
 }
 
+// The page shown at the phone's width once its picture wide.png, 750 x 394, has come.
+void showWithAWidePicture(kit::WebView& view, support::ApiPeer& peer, const QByteArray& page) {
+    serve(peer, "/news/page.html", page, "text/html");
+    serve(peer, "/news/wide.png", png(QSize(750, 394)), "image/png");
+    view.resize(375, 600);
+    view.show();
+    view.loadRequest(QUrl(peer.url("news/page.html")));
+    ASSERT_TRUE(support::waitFor([&] { return picture(view, "wide.png").isValid(); }));
+    support::waitForNetworkIdle();
+}
+
+// The block of the document's last picture and the format it is laid out with; both invalid
+// when it has none.
+struct LaidOutPicture {
+    QTextBlock block;
+    QTextImageFormat format;
+};
+LaidOutPicture lastPicture(const QTextDocument& document) {
+    LaidOutPicture last;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                last = {block, it.fragment().charFormat().toImageFormat()};
+    return last;
+}
+
 TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
     support::ApiPeer& peer = startPeer();
     const QString page = "<p>新闻</p><img src=\"pic.png\"><img src=\"/missing.png\">"
@@ -250,24 +276,13 @@ TEST_F(WebViewTest, APagesPicturesAreFetchedFromTheWebOnly) {
 }
 
 TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
-    support::ApiPeer& peer = startPeer();
-    serve(peer, "/news/page.html",
-          QByteArray("<p><img src=\"wide.png\" width=\"100%\"></p><p>正文</p>"), "text/html");
-    serve(peer, "/news/wide.png", png(QSize(750, 394)), "image/png");
-    view->resize(375, 600);
-    view->show();
-    view->loadRequest(QUrl(peer.url("news/page.html")));
-    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "wide.png").isValid(); }));
-    support::waitForNetworkIdle();
+    ASSERT_NO_FATAL_FAILURE(showWithAWidePicture(
+        *view, startPeer(), QByteArray("<p><img src=\"wide.png\" width=\"100%\"></p><p>正文</p>")));
     // The page is laid out around the picture at the page's width, proportions kept: nothing
     // sticks out sideways, and the text comes below the picture.
     QTextDocument* document = view->document();
     const qreal room = document->textWidth() - 2 * document->documentMargin();
-    QTextImageFormat format;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                format = it.fragment().charFormat().toImageFormat();
+    const QTextImageFormat format = lastPicture(*document).format;
     ASSERT_TRUE(format.isValid());
     EXPECT_LE(format.width(), room);
     EXPECT_GT(format.width(), room - 20);
@@ -279,28 +294,14 @@ TEST_F(WebViewTest, APictureWiderThanThePageShrinksToItsWidth) {
 // A browser spaces the lines of a text, not a picture: a page's line height leaves no gap of half
 // a picture under it.
 TEST_F(WebViewTest, APicturesLineIsAsTallAsThePictureWhateverThePagesLineHeight) {
-    support::ApiPeer& peer = startPeer();
-    serve(peer, "/news/page.html",
-          QByteArray("<html><head><style>body{line-height:1.6}</style></head><body>"
-                     "<p><img src=\"wide.png\" width=\"100%\"></p><p>正文</p>"
-                     "<p>第二段</p></body></html>"),
-          "text/html");
-    serve(peer, "/news/wide.png", png(QSize(750, 394)), "image/png");
-    view->resize(375, 600);
-    view->show();
-    view->loadRequest(QUrl(peer.url("news/page.html")));
-    ASSERT_TRUE(support::waitFor([&] { return picture(*view, "wide.png").isValid(); }));
-    support::waitForNetworkIdle();
+    ASSERT_NO_FATAL_FAILURE(showWithAWidePicture(
+        *view, startPeer(),
+        QByteArray("<html><head><style>body{line-height:1.6}</style></head><body>"
+                   "<p><img src=\"wide.png\" width=\"100%\"></p><p>正文</p>"
+                   "<p>第二段</p></body></html>")));
     QTextDocument* document = view->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
-    QTextBlock pictureBlock;
-    QTextImageFormat format;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) {
-                pictureBlock = block;
-                format = it.fragment().charFormat().toImageFormat();
-            }
+    const auto [pictureBlock, format] = lastPicture(*document);
     ASSERT_TRUE(pictureBlock.isValid());
     // Below the picture: the two paragraphs' margins and no more.
     const QTextBlock text = pictureBlock.next();

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "SandboxServer.h"
+#include "SandboxCalls.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <httplib.h>
 
+#include <functional>
 #include <string>
 
 namespace sandbox::test {
@@ -26,9 +28,15 @@ public:
         }
     }
 
-    bool start() {
-        m_process.start(QStringLiteral(QVB_SANDBOX_PROGRAM),
-                        {"--port", "0", "--data", m_data.path(), "--quit-after", "300"});
+    // Starts it on a free port and waits for it to listen; `inChild` runs in the child before the
+    // program.
+    bool start(const QStringList& args = {}, std::function<void()> inChild = {}) {
+        m_process.setProgram(QStringLiteral(QVB_SANDBOX_PROGRAM));
+        m_process.setArguments(
+            QStringList{"--port", "0", "--data", m_data.path(), "--quit-after", "300"} + args);
+        if (inChild)
+            m_process.setChildProcessModifier(inChild);
+        m_process.start();
         const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)/"));
         QRegularExpressionMatch match;
         while (!(match = listening.match(QString::fromUtf8(m_out))).hasMatch()) {
@@ -43,23 +51,24 @@ public:
         return true;
     }
 
+    QProcess& process() { return m_process; }
     int port() const { return m_port; }
 
     // A fresh upload token; empty when none was given.
-    std::string uploadToken() {
-        const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
+    std::string uploadToken() { return sandbox::test::uploadToken(m_port); }
+
+    // The status of an upload of `bytes` as `key`, with a fresh upload token; 0: no answer.
+    int upload(const std::string& key, const std::string& bytes) {
+        const std::string token = uploadToken();
+        if (token.empty())
+            return 0;
         httplib::Client client("127.0.0.1", m_port);
         client.set_read_timeout(10, 0);
         const auto res = client.Post(
-            "/qvb-api/1.1.1/user/getQiniuToken",
-            {{"appkey", config.appKey.toStdString()},
-             {"sign",
-              sandbox::SandboxServer::sign({}, config.appKey, config.appSecret).toStdString()}},
-            std::string(), "application/x-www-form-urlencoded");
-        return QRegularExpression(QStringLiteral("\"data\":\"([^\"]+)\""))
-            .match(QString::fromStdString(res ? res->body : std::string()))
-            .captured(1)
-            .toStdString();
+            "/upload", httplib::MultipartFormDataItems{{"token", token, "", ""},
+                                                       {"key", key, "", ""},
+                                                       {"file", bytes, "photo.jpg", "image/jpeg"}});
+        return res ? res->status : 0;
     }
 
     httplib::Result get(const std::string& path) {

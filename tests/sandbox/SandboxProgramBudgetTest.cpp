@@ -94,24 +94,30 @@ bool memoryIsPlain() {
 #endif
 }
 
-// Each upload is held once, in the request the budget counts: its file part goes to a temporary
-// file as it is read, and the store moves that into place. So whole uploads sent at once take no
-// more than the budget, and as many as fit in it get through.
-TEST(SandboxProgramBudget, WholeUploadsAtOnceStayWithinTheBudget) {
+// The uploads of uploadAtOnce, on a program of their own: sixteen fit in the budget, so at least
+// that many get through; the others are refused, none is left unanswered, and the program's peak
+// stays within the budget over what it held at rest.
+void expectUploadsAtOnceWithinTheBudget(int clients, const std::string& photo, size_t chunk = 0) {
     SandboxProgram program;
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(program.get("/images/default.png"));
     const double rest = program.memory("VmRSS");
-    const std::map<int, int> counts = uploadAtOnce(program, 24, photoOf(7'900'000));
+    const std::map<int, int> counts = uploadAtOnce(program, clients, photo, chunk);
     const double peak = program.memory("VmHWM");
-    // Sixteen such uploads fit in the budget; the others are refused, none is left unanswered.
     EXPECT_GE(counts.count(200) ? counts.at(200) : 0, 16) << describe(counts);
     EXPECT_EQ((counts.count(200) ? counts.at(200) : 0) + (counts.count(503) ? counts.at(503) : 0),
-              24)
+              clients)
         << describe(counts);
     if (memoryIsPlain()) {
         EXPECT_LE(peak - rest, kBudget + kThreads) << "MB over the rest: " << (peak - rest) / 1e6;
     }
+}
+
+// Each upload is held once, in the request the budget counts: its file part goes to a temporary
+// file as it is read, and the store moves that into place. So whole uploads sent at once take no
+// more than the budget, and as many as fit in it get through.
+TEST(SandboxProgramBudget, WholeUploadsAtOnceStayWithinTheBudget) {
+    expectUploadsAtOnceWithinTheBudget(24, photoOf(7'900'000));
 }
 
 // A head takes no more of the budget than its own bytes: heads declaring 8 MB bodies that together
@@ -141,19 +147,7 @@ TEST(SandboxProgramBudget, HeadsWithoutTheirBodiesLeaveRoomForAnUpload) {
 // Chunked uploads sent at once do not each hold a part of the budget and all starve: the earliest
 // get through, as many as fit, and the later ones are refused.
 TEST(SandboxProgramBudget, ChunkedUploadsAtOnceLetTheEarliestThrough) {
-    SandboxProgram program;
-    ASSERT_TRUE(program.start());
-    ASSERT_TRUE(program.get("/images/default.png"));
-    const double rest = program.memory("VmRSS");
-    const std::map<int, int> counts = uploadAtOnce(program, 40, photoOf(7'000'000), 1'000'000);
-    const double peak = program.memory("VmHWM");
-    EXPECT_GE(counts.count(200) ? counts.at(200) : 0, 16) << describe(counts);
-    EXPECT_EQ((counts.count(200) ? counts.at(200) : 0) + (counts.count(503) ? counts.at(503) : 0),
-              40)
-        << describe(counts);
-    if (memoryIsPlain()) {
-        EXPECT_LE(peak - rest, kBudget + kThreads) << "MB over the rest: " << (peak - rest) / 1e6;
-    }
+    expectUploadsAtOnceWithinTheBudget(40, photoOf(7'000'000), 1'000'000);
 }
 
 // A declared body that what is left of the budget cannot take is refused before it is sent (a

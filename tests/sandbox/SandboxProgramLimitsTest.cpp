@@ -2,6 +2,7 @@
 // process only, so no root is needed.
 #include "PictureMaker.h"
 #include "RawConnection.h"
+#include "SandboxProgram.h"
 #include "SandboxServer.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -25,91 +25,7 @@
 namespace {
 
 using sandbox::test::RawConnection;
-
-// The sandbox program on a port of its own, stopped at the end of the test.
-class Program {
-public:
-    ~Program() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(10000))
-                m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    // Starts it on a free port and waits for it to listen; `inChild` runs in the child before the
-    // program.
-    bool start(const QStringList& args = {}, std::function<void()> inChild = {}) {
-        m_process.setProgram(QStringLiteral(QVB_SANDBOX_PROGRAM));
-        m_process.setArguments(
-            QStringList{"--port", "0", "--data", m_data.path(), "--quit-after", "300"} + args);
-        if (inChild)
-            m_process.setChildProcessModifier(inChild);
-        m_process.start();
-        const QRegularExpression listening(QStringLiteral("listening on http://[^:]*:(\\d+)/"));
-        QRegularExpressionMatch match;
-        while (!(match = listening.match(QString::fromUtf8(m_out))).hasMatch()) {
-            if (!m_process.waitForReadyRead(15000))
-                return false;
-            m_out += m_process.readAllStandardOutput();
-        }
-        m_port = match.captured(1).toInt();
-        return true;
-    }
-
-    QProcess& process() { return m_process; }
-    int port() const { return m_port; }
-
-    std::string signedPost(const QString& path, const QHash<QString, QString>& params) {
-        const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
-        QByteArray body;
-        for (auto it = params.begin(); it != params.end(); ++it) {
-            if (!body.isEmpty())
-                body += '&';
-            body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
-        }
-        httplib::Client client("127.0.0.1", m_port);
-        client.set_read_timeout(10, 0);
-        const auto res = client.Post(
-            ("/qvb-api/1.1.1/" + path).toStdString().c_str(),
-            {{"appkey", config.appKey.toStdString()},
-             {"sign",
-              sandbox::SandboxServer::sign(params, config.appKey, config.appSecret).toStdString()}},
-            body.toStdString(), "application/x-www-form-urlencoded");
-        return res ? res->body : std::string();
-    }
-
-    // The status of an upload of `bytes` as `key`, with a fresh upload token; 0: no answer.
-    int upload(const std::string& key, const std::string& bytes) {
-        const std::string answer = signedPost(QStringLiteral("user/getQiniuToken"), {});
-        const QRegularExpressionMatch token =
-            QRegularExpression(QStringLiteral("\"data\":\"([^\"]+)\""))
-                .match(QString::fromStdString(answer));
-        if (!token.hasMatch())
-            return 0;
-        httplib::Client client("127.0.0.1", m_port);
-        client.set_read_timeout(10, 0);
-        const auto res = client.Post(
-            "/upload",
-            httplib::MultipartFormDataItems{{"token", token.captured(1).toStdString(), "", ""},
-                                            {"key", key, "", ""},
-                                            {"file", bytes, "photo.jpg", "image/jpeg"}});
-        return res ? res->status : 0;
-    }
-
-    httplib::Result get(const std::string& path) {
-        httplib::Client client("127.0.0.1", m_port);
-        client.set_read_timeout(10, 0);
-        return client.Get(path.c_str());
-    }
-
-private:
-    QTemporaryDir m_data;
-    QProcess m_process;
-    QByteArray m_out;
-    int m_port = 0;
-};
+using sandbox::test::SandboxProgram;
 
 std::string statusOf(const std::string& answer) {
     return answer.substr(0, 12);
@@ -117,7 +33,7 @@ std::string statusOf(const std::string& answer) {
 
 // HTTP/1.1 names its host in every request, once.
 TEST(SandboxProgramLimits, ARequestWithoutOneHostIsRefused) {
-    Program program;
+    SandboxProgram program;
     ASSERT_TRUE(program.start());
     const struct {
         const char* what;
@@ -142,7 +58,7 @@ TEST(SandboxProgramLimits, ARequestWithoutOneHostIsRefused) {
 }
 
 TEST(SandboxProgramLimits, ConnectionTokensAreReadInAnyCase) {
-    Program program;
+    SandboxProgram program;
     ASSERT_TRUE(program.start());
     const struct {
         const char* version;
@@ -180,7 +96,7 @@ TEST(SandboxProgramLimits, ConnectionTokensAreReadInAnyCase) {
 // A second sandbox on a port taken says so and ends with status 1, leaving nothing in its data
 // folder (nor making it); the first serves on.
 TEST(SandboxProgramLimits, ASecondSandboxOnATakenPortExitsWithStatus1) {
-    Program first;
+    SandboxProgram first;
     ASSERT_TRUE(first.start());
     QTemporaryDir data;
     for (const QString& folder : {data.path(), data.filePath("new")}) {
@@ -204,7 +120,7 @@ TEST(SandboxProgramLimits, ASecondSandboxOnATakenPortExitsWithStatus1) {
 // A write past the file-size limit fails like a full disk: refused, nothing half kept, and the
 // server serves on.
 TEST(SandboxProgramLimits, AWriteBeyondTheFileSizeLimitIsRefusedAndTheServerServesOn) {
-    Program program;
+    SandboxProgram program;
     ASSERT_TRUE(program.start({}, [] {
         const rlimit fileSize{1024 * 1024, 1024 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
@@ -231,7 +147,7 @@ TEST(SandboxProgramLimits, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
     if (own.rlim_max < 512)
         GTEST_SKIP() << "a hard descriptor limit under 512";
-    Program program;
+    SandboxProgram program;
     ASSERT_TRUE(program.start({}, [] {
         const rlimit files{256, 512};
         ::setrlimit(RLIMIT_NOFILE, &files);
@@ -249,7 +165,7 @@ TEST(SandboxProgramLimits, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
 // Out of descriptors, the clients that never finish their requests must not keep new ones out:
 // the oldest of them is closed for each new client.
 TEST(SandboxProgramLimits, AtTheDescriptorLimitTheOldestWaitingConnectionMakesRoom) {
-    Program program;
+    SandboxProgram program;
     ASSERT_TRUE(program.start({}, [] {
         const rlimit files{128, 128};
         ::setrlimit(RLIMIT_NOFILE, &files);

@@ -1,4 +1,5 @@
 #include "DemoStore.h"
+#include "SandboxCalls.h"
 #include "SandboxServer.h"
 #include "SqliteDb.h"
 
@@ -11,10 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <functional>
 #include <map>
@@ -83,21 +82,9 @@ int startProgram(QProcess& program, const QString& dataDir, std::function<void()
 }
 
 QJsonObject callProgram(int port, const QString& path, const QHash<QString, QString>& params) {
-    const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
-    QByteArray body;
-    for (auto it = params.begin(); it != params.end(); ++it)
-        body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(it.key()) + '=' +
-                QUrl::toPercentEncoding(it.value());
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(10, 0);
-    const httplib::Headers headers{
-        {"appkey", config.appKey.toStdString()},
-        {"sign",
-         sandbox::SandboxServer::sign(params, config.appKey, config.appSecret).toStdString()}};
-    const auto res = client.Post(("/qvb-api/1.1.1/" + path).toStdString(), headers,
-                                 body.toStdString(), "application/x-www-form-urlencoded");
-    return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object()
-               : QJsonObject();
+    return QJsonDocument::fromJson(
+               QByteArray::fromStdString(sandbox::test::signedPost(port, path, params)))
+        .object();
 }
 
 // Killed outright, the program keeps every change it answered as done, and its sessions: the

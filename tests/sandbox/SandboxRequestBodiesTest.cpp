@@ -1,6 +1,7 @@
 // How the sandbox takes request bodies: an API form within one limit, refused in the envelope past
 // it; an upload's file written out as it is read, whatever the order of the form's parts.
 #include "RawConnection.h"
+#include "SandboxCalls.h"
 #include "SandboxServer.h"
 
 #include <QCryptographicHash>
@@ -36,22 +37,7 @@ protected:
         ASSERT_TRUE(server->start(&error)) << error.toStdString();
     }
 
-    std::string uploadToken() {
-        const sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
-        httplib::Client client("127.0.0.1", server->port());
-        const auto res = client.Post(
-            "/qvb-api/1.1.1/user/getQiniuToken",
-            {{"appkey", config.appKey.toStdString()},
-             {"sign",
-              sandbox::SandboxServer::sign({}, config.appKey, config.appSecret).toStdString()}},
-            std::string(), "application/x-www-form-urlencoded");
-        return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body))
-                         .object()
-                         .value("data")
-                         .toString()
-                         .toStdString()
-                   : std::string();
-    }
+    std::string uploadToken() { return sandbox::test::uploadToken(server->port()); }
 
     // A multipart body of the given parts, "name", then the part's own header lines and content.
     static std::string multipart(const std::vector<std::pair<std::string, std::string>>& parts) {

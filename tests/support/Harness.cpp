@@ -1,6 +1,7 @@
 #include "support/Harness.h"
 
 #include "kit/network/NetworkAccess.h"
+#include "kit/screens/AlertView.h"
 #include "kit/screens/WidgetFinder.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,14 @@ QWidget* findByText(QWidget* root, const QString& text) {
 
 QStringList visibleTexts(QWidget* root) {
     return kit::WidgetFinder::visibleTexts(root, kit::WidgetFinder::kHarnessRules);
+}
+
+kit::AlertView* alertWithButtons(QWidget* root) {
+    for (auto* view : root->findChildren<kit::AlertView*>()) {
+        if (view->isShowing() && view->numberOfButtons() > 0)
+            return view;
+    }
+    return nullptr;
 }
 
 void tap(QWidget* widget) {

@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace kit {
+class AlertView;
+}
+
 namespace support {
 
 // Runs the real event loop (network answers arrive through it) until pred holds or the
@@ -36,6 +40,8 @@ QWidget* findByText(QWidget* root, const QString& text);
 QList<QWidget*> visibleWidgets(QWidget* root);
 // Every text a user can read under root, in tree order, topmost layers last.
 QStringList visibleTexts(QWidget* root);
+// The alert on screen under root that asks something (it has buttons), or none.
+kit::AlertView* alertWithButtons(QWidget* root);
 void tap(QWidget* widget);
 void type(QWidget* lineEdit, const QString& text);
 

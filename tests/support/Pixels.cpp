@@ -133,4 +133,20 @@ QList<QRect> inkBands(const QImage& image, const QColor& background, int toleran
     return bands;
 }
 
+QList<std::pair<int, int>> barTextRuns(const QImage& bar, int from, int to) {
+    QList<std::pair<int, int>> runs;
+    for (int x = std::max(0, from); x < std::min(to, bar.width()); ++x) {
+        bool ink = false;
+        for (int y = 20; y < bar.height() && !ink; ++y)
+            ink = qBlue(bar.pixel(x, y)) > 150;
+        if (!ink)
+            continue;
+        if (!runs.isEmpty() && x - runs.last().second <= 5)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
 } // namespace support

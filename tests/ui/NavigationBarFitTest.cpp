@@ -52,24 +52,6 @@ private:
     TitleCase m_case;
 };
 
-// The runs of columns, from x to the end, where the bar's white texts draw: nothing of the
-// red-to-orange gradient is that blue. Runs closer than a glyph's spacing are one.
-QList<std::pair<int, int>> whiteRuns(const QImage& bar, int from, int to) {
-    QList<std::pair<int, int>> runs;
-    for (int x = std::max(0, from); x < std::min(to, bar.width()); ++x) {
-        bool ink = false;
-        for (int y = 20; y < bar.height() && !ink; ++y)
-            ink = qBlue(bar.pixel(x, y)) > 150;
-        if (!ink)
-            continue;
-        if (!runs.isEmpty() && x - runs.last().second <= 5)
-            runs.last().second = x;
-        else
-            runs.append({x, x});
-    }
-    return runs;
-}
-
 class NavigationBarFitTest : public support::ClockTest,
                              public ::testing::WithParamInterface<std::tuple<int, QSize>> {
 protected:
@@ -108,7 +90,7 @@ TEST_P(NavigationBarFitTest, ATitleShowsWholeAndCentredOrEndsInAnEllipsisBetween
     const int from = bar->back_btn->geometry().right() + 1;
     const int to = bar->detail_btn->isVisible() ? bar->detail_btn->x() : bar->width();
     const QImage shot = support::grabShown(bar);
-    const auto runs = whiteRuns(shot, from, to);
+    const auto runs = support::barTextRuns(shot, from, to);
     ASSERT_FALSE(runs.isEmpty());
     const int left = runs.first().first;
     const int right = runs.last().second;

@@ -90,14 +90,7 @@ protected:
     bool isShown(const QString& text) const { return shown().contains(text); }
     QString shownList() const { return shown().join(QStringLiteral(" | ")); }
 
-    // The alert on screen with buttons, or none.
-    kit::AlertView* alert() const {
-        for (auto* view : window->findChildren<kit::AlertView*>()) {
-            if (view->isShowing() && view->numberOfButtons() > 0)
-                return view;
-        }
-        return nullptr;
-    }
+    kit::AlertView* alert() const { return support::alertWithButtons(window.get()); }
     void tapAlertButton(const QString& title) {
         kit::AlertView* shown = alert();
         ASSERT_NE(shown, nullptr) << "no alert; shown: " << shownList().toStdString();

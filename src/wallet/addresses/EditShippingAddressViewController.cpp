@@ -1,6 +1,5 @@
 #include "wallet/addresses/EditShippingAddressViewController.h"
 
-#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -11,6 +10,7 @@
 #include "net/InFlightGuard.h"
 #include "net/RequestSequence.h"
 #include "session/QVBUserInfo.h"
+#include "ui/ChangeNotice.h"
 #include "ui/Colors.h"
 #include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
@@ -283,7 +283,8 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
 void EditShippingAddressViewController::send(const QString& path, const QVariantMap& parameters,
                                              const QString& doneMessage) {
     const bool adding = path == kAddPath;
-    if (HttpClient::change(*m_sendGuard, this, path, parameters, addressStored,
+    if (HttpClient::change(*m_sendGuard, this, path, parameters,
+                           ui::postWhenStored(NotificationNames::kShippingAddressChanged),
                            doneOnSuccess(doneMessage), failed(adding)) &&
         adding)
         m_addMayHaveGone = false;
@@ -310,17 +311,13 @@ void EditShippingAddressViewController::addUnlessListed(const QVariantMap& param
                                    return;
                                }
                            }
-                           steps.change(kAddPath, parameters, addressStored,
-                                        doneOnSuccess(QStringLiteral("地址添加成功")),
-                                        failed(true));
+                           steps.change(
+                               kAddPath, parameters,
+                               ui::postWhenStored(NotificationNames::kShippingAddressChanged),
+                               doneOnSuccess(QStringLiteral("地址添加成功")), failed(true));
                        },
                        {});
         });
-}
-
-void EditShippingAddressViewController::addressStored(const QJsonObject&) {
-    kit::NotificationCenter::defaultCenter().postNotificationName(
-        NotificationNames::kShippingAddressChanged);
 }
 
 HttpSuccess EditShippingAddressViewController::doneOnSuccess(const QString& doneMessage) {

@@ -84,7 +84,6 @@ private:
     // and sent only when it does not.
     void addUnlessListed(const QVariantMap& parameters);
     void done(const QString& doneMessage);
-    static void addressStored(const QJsonObject& answer);
     HttpSuccess doneOnSuccess(const QString& doneMessage);
     HttpFailure failed(bool adding);
 

@@ -1,6 +1,5 @@
 #include "wallet/addresses/ShippingAddressListViewController.h"
 
-#include "kit/core/NotificationCenter.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
 #include "net/HttpClient.h"
@@ -8,6 +7,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/ChangeFollower.h"
+#include "ui/ChangeNotice.h"
 #include "ui/ListScreen.h"
 #include "ui/NotificationNames.h"
 #include "wallet/addresses/AddShippingATableViewCell.h"
@@ -106,10 +106,7 @@ void ShippingAddressListViewController::makeDefault(
          {QStringLiteral("userId"), QVBUserInfo::shareUserInfos()->userid()}});
     HttpClient::change(
         *m_defaultGuard, this, QStringLiteral("user/userInfo/address/update"), parameters,
-        [](const QJsonObject&) {
-            kit::NotificationCenter::defaultCenter().postNotificationName(
-                NotificationNames::kShippingAddressChanged);
-        },
+        ui::postWhenStored(NotificationNames::kShippingAddressChanged),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 addressRequest();

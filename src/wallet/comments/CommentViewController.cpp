@@ -1,6 +1,5 @@
 #include "wallet/comments/CommentViewController.h"
 
-#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -10,6 +9,7 @@
 #include "net/InFlightGuard.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
+#include "ui/ChangeNotice.h"
 #include "ui/Colors.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Images.h"
@@ -123,10 +123,7 @@ void CommentViewController::sure_btn() {
         {{QStringLiteral("id"), m_datamodel->commentId}, {QStringLiteral("content"), content}});
     HttpClient::change(
         *m_sendGuard, this, QStringLiteral("user/comment/add"), parameters,
-        [](const QJsonObject&) {
-            kit::NotificationCenter::defaultCenter().postNotificationName(
-                NotificationNames::kCommentAddSuccess);
-        },
+        ui::postWhenStored(NotificationNames::kCommentAddSuccess),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (!HttpClient::isSuccessResponse(response))
                 return;

@@ -1,6 +1,5 @@
 #include "wallet/orders/PayView.h"
 
-#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/text/Label.h"
@@ -10,6 +9,7 @@
 #include "net/TextDigest.h"
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
+#include "ui/ChangeNotice.h"
 #include "ui/Colors.h"
 #include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
@@ -162,10 +162,7 @@ void PayView::sureBtnAction() {
     const quint64 showing = m_showing;
     HttpClient::change(
         *m_payGuard, this, QStringLiteral("user/order/confirm"), parameters,
-        [](const QJsonObject&) {
-            kit::NotificationCenter::defaultCenter().postNotificationName(
-                NotificationNames::kOrderStateChanged);
-        },
+        ui::postWhenStored(NotificationNames::kOrderStateChanged),
         [this, showing](const kit::HttpOperation&, const QJsonValue& response) {
             answered(showing, response);
         },

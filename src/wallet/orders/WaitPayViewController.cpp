@@ -1,6 +1,5 @@
 #include "wallet/orders/WaitPayViewController.h"
 
-#include "kit/core/NotificationCenter.h"
 #include "kit/lists/PullRefreshControl.h"
 #include "kit/screens/JAlertViewHelper.h"
 #include "kit/screens/NavigationController.h"
@@ -9,6 +8,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/BaseNavigationBar.h"
 #include "ui/ChangeFollower.h"
+#include "ui/ChangeNotice.h"
 #include "ui/ListScreen.h"
 #include "ui/NotificationNames.h"
 #include "wallet/orders/PayView.h"
@@ -109,10 +109,7 @@ void WaitPayViewController::cancelOrder(const std::shared_ptr<OrderModel>& order
                                        {QStringLiteral("flag"), QStringLiteral("false")}});
     HttpClient::change(
         *m_cancelGuard, this, QStringLiteral("user/order/confirm"), parameters,
-        [](const QJsonObject&) {
-            kit::NotificationCenter::defaultCenter().postNotificationName(
-                NotificationNames::kOrderStateChanged);
-        },
+        ui::postWhenStored(NotificationNames::kOrderStateChanged),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 JAlertViewHelper::shareAlterHelper()->showTint(QStringLiteral("取消成功"), 1.5);

@@ -1,6 +1,5 @@
 #include "wallet/withdrawal/WithDrawalViewController.h"
 
-#include "kit/core/NotificationCenter.h"
 #include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/JAlertViewHelper.h"
@@ -14,6 +13,7 @@
 #include "session/QVBUserInfo.h"
 #include "ui/AmountLabel.h"
 #include "ui/BaseHtmlViewController.h"
+#include "ui/ChangeNotice.h"
 #include "ui/Colors.h"
 #include "ui/NotificationNames.h"
 #include "ui/RoundedBox.h"
@@ -243,10 +243,7 @@ void WithDrawalViewController::commentBtn() {
     });
     HttpClient::change(
         *m_withdrawGuard, this, QStringLiteral("user/withdraw/add"), parameters,
-        [](const QJsonObject&) {
-            kit::NotificationCenter::defaultCenter().postNotificationName(
-                NotificationNames::kWithdrawSuccess);
-        },
+        ui::postWhenStored(NotificationNames::kWithdrawSuccess),
         [this](const kit::HttpOperation&, const QJsonValue& response) {
             if (HttpClient::isSuccessResponse(response))
                 withDrawalSuccess();
