@@ -2,7 +2,9 @@
 
 #include "DemoStore.h"
 #include "DemoUser.h"
+#include "PasswordThrottle.h"
 #include "SandboxServer.h"
+#include "SmsCodes.h"
 
 #include "account/login/LoginSettings.h"
 #include "account/login/LoginViewController.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -38,6 +41,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -136,6 +140,7 @@ protected:
         sandbox::SandboxConfig config = sandbox::SandboxConfig::defaults();
         config.port = 0;
         config.dataDir = s_dataDir->path();
+        config.clock = [] { return QDateTime::currentMSecsSinceEpoch() + s_sandboxSkew.load(); };
         s_server = std::make_unique<sandbox::SandboxServer>(config);
         QString error;
         if (!s_server->start(&error)) {
@@ -152,6 +157,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(s_server) << "no sandbox";
+        // Each test comes a minute after the last on the sandbox's time, as a customer trying
+        // again would: a code asked or a run of wrong passwords in one test holds no later one
+        // back, whichever tests run together in one program.
+        s_sandboxSkew += qint64(std::max(sandbox::SmsCodes::resendSeconds,
+                                         sandbox::PasswordThrottle::waitSeconds) +
+                                1) *
+                         1000;
         RootWindowTest::SetUp();
         const QString host = serverRoot();
         m_settings.pointAt(
@@ -370,6 +382,7 @@ protected:
 private:
     static inline std::unique_ptr<QTemporaryDir> s_dataDir;
     static inline std::unique_ptr<sandbox::SandboxServer> s_server;
+    static inline std::atomic<qint64> s_sandboxSkew{0};
     support::ServerSettings m_settings;
     sandbox::DemoUser m_keptDemoAccount;
 };
