@@ -27,8 +27,6 @@ public:
     // advances the manual clock when one is installed).
     using Waiter = std::function<void(double seconds)>;
 
-    static constexpr double kDefaultWaitForSeconds = ScriptStep::kDefaultWaitForSeconds;
-
     ScriptDriver(QWidget* window, AppDelegate* delegate, QObject* parent = nullptr);
     ~ScriptDriver() override;
 
