@@ -8,7 +8,7 @@
 //   bench_homedrag [--benchmark_min_time=S]
 #include "SandboxProcess.h"
 #include "app/RootViewController.h"
-#include "app/ScriptDriver.h"
+#include "app/Settling.h"
 #include "discovery/home/HomePageViewController.h"
 #include "kit/core/Clock.h"
 #include "kit/data/UserDefaults.h"
@@ -58,7 +58,7 @@ bool settle(const std::function<bool()>& done) {
     for (int turn = 0; turn < 200000 && quiet < 3; ++turn) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         g_app.clock->flush();
-        quiet = (done() && !app::ScriptDriver::busy()) ? quiet + 1 : 0;
+        quiet = (done() && !app::appBusy()) ? quiet + 1 : 0;
     }
     return quiet >= 3;
 }

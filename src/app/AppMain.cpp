@@ -4,6 +4,7 @@
 #include "app/RootViewController.h"
 #include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
+#include "app/Settling.h"
 #include "kit/core/Clock.h"
 #include "kit/data/InputFile.h"
 #include "kit/network/HttpTransport.h"
@@ -46,7 +47,7 @@ void whenSettled(QObject* context, std::function<void()> done) {
     *connection = QObject::connect(QAbstractEventDispatcher::instance(),
                                    &QAbstractEventDispatcher::aboutToBlock, context,
                                    [context, quietTurns, connection, done = std::move(done)] {
-                                       if (ScriptDriver::busy()) {
+                                       if (appBusy()) {
                                            *quietTurns = 0;
                                            return;
                                        }
@@ -306,7 +307,7 @@ int run(int argc, char** argv) {
         script = std::make_unique<ScriptDriver>(&window, &delegate);
         script->setTourDirectory(parser.value(options.tourDir));
         if (manualClock)
-            script->setWaiter(ScriptDriver::settlingWaiter(manualClock.get()));
+            script->setWaiter(settlingWaiter(manualClock.get()));
         QString error;
         if (!script->load(parser.value(options.script), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

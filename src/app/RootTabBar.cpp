@@ -2,6 +2,7 @@
 
 #include "account/mine/MineViewController.h"
 #include "discovery/home/HomePageViewController.h"
+#include "kit/drawing/View.h"
 #include "kit/screens/Window.h"
 #include "kit/text/Label.h"
 #include "session/QVBUserInfo.h"
@@ -14,11 +15,6 @@
 #include <utility>
 
 namespace {
-
-int screenWidth() {
-    const kit::Window* window = kit::Window::keyWindow();
-    return window ? window->width() : kit::Window::defaultSize().width();
-}
 
 // The selected tab's title in bold 15: the tab bar repaints its buttons through their palettes
 // whenever the selection moves, so the fonts follow each palette change.
@@ -76,10 +72,10 @@ void RootTabBar::applyAppearance() {
     // The platform's lighter grey read at 2.8:1 on the bar.
     m_tabs->setUnselectedColor(ui::grayColor());
     new SelectedTabFont(m_tabs);
-    auto* shadow = new kit::Label(m_tabs->tabBar());
-    shadow->setObjectName(QStringLiteral("tabBarShadowLine"));
-    shadow->setPixmap(ui::imageWithColor(ui::accentColor(), QRectF(0, 0, screenWidth(), 1)));
-    shadow->setGeometry(0, 0, screenWidth(), 1);
+    const int width = kit::Window::screenSize().width();
+    auto* shadow = kit::named<kit::Label>(QStringLiteral("tabBarShadowLine"), m_tabs->tabBar());
+    shadow->setPixmap(ui::imageWithColor(ui::accentColor(), QRectF(0, 0, width, 1)));
+    shadow->setGeometry(0, 0, width, 1);
     shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
     shadow->show();
     shadow->raise();

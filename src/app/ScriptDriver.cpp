@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenshotFile.h"
 #include "app/Settling.h"
-#include "kit/core/Clock.h"
 #include "kit/data/InputFile.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/WidgetFinder.h"
@@ -278,14 +277,6 @@ void ScriptDriver::wait(double seconds) {
         m_waiter(seconds);
     // What the app let go meanwhile is gone after a wait, as it is when the main loop turns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-ScriptDriver::Waiter ScriptDriver::settlingWaiter(kit::ManualClock* clock) {
-    return app::settlingWaiter(clock);
-}
-
-bool ScriptDriver::busy() {
-    return appBusy();
 }
 
 bool ScriptDriver::photo(const QString& file, QString* missing) {

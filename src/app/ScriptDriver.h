@@ -15,10 +15,6 @@
 class AppDelegate;
 class QWidget;
 
-namespace kit {
-class ManualClock;
-}
-
 namespace app {
 
 // Runs a script against the window of the running app. Steps run one after the other; between
@@ -30,8 +26,6 @@ public:
     // Lets the app run for the given seconds. The default runs the event loop in real time (or
     // advances the manual clock when one is installed).
     using Waiter = std::function<void(double seconds)>;
-
-    static constexpr double kDefaultWaitForSeconds = ScriptStep::kDefaultWaitForSeconds;
 
     ScriptDriver(QWidget* window, AppDelegate* delegate, QObject* parent = nullptr);
     ~ScriptDriver() override;
@@ -46,10 +40,6 @@ public:
 
     void setTourDirectory(const QString& directory) { m_tourDirectory = directory; }
     void setWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
-
-    // Settling.h's waiter and busy check, for callers that know only the driver.
-    static Waiter settlingWaiter(kit::ManualClock* clock);
-    static bool busy();
 
     // Runs every step; stops at the first that fails, whose message failure() then holds
     // ("script FILE:LINE: ..." with the texts that were visible).

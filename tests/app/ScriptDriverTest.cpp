@@ -85,9 +85,9 @@ TEST(ScriptParseTest, readsEveryStepAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(steps[1].from, QPoint(10, 20));
     EXPECT_EQ(steps[2].typed, QStringLiteral("138 00"));
     EXPECT_DOUBLE_EQ(steps[3].seconds, 1.5);
-    EXPECT_DOUBLE_EQ(steps[4].seconds, ScriptDriver::kDefaultWaitForSeconds);
+    EXPECT_DOUBLE_EQ(steps[4].seconds, ScriptStep::kDefaultWaitForSeconds);
     EXPECT_DOUBLE_EQ(steps[5].seconds, 30);
-    EXPECT_DOUBLE_EQ(steps[6].seconds, ScriptDriver::kDefaultWaitForSeconds);
+    EXPECT_DOUBLE_EQ(steps[6].seconds, ScriptStep::kDefaultWaitForSeconds);
     EXPECT_EQ(steps[10].from, QPoint(1, 2));
     EXPECT_EQ(steps[10].to, QPoint(3, -4));
 }

@@ -170,13 +170,7 @@ TEST_F(NewsPageOnSmallScreenTest, AFingerScrollsTheArticleToItsEndAndSelectsNoth
     // No text was selected on the way.
     EXPECT_EQ(support::countColor(shot, view->palette().color(QPalette::Highlight), 12), 0);
     // No desktop scroll bar: beside the text only the phone's thin indicator marks the edge.
-    int markedColumns = 0;
-    for (int x = pageShown.right() - 15; x <= pageShown.right(); ++x) {
-        const QRect column(x, pageShown.top(), 1, pageShown.height());
-        if (support::countColor(shot, column, Qt::white, 4) < column.height())
-            ++markedColumns;
-    }
-    EXPECT_LE(markedColumns, 3);
+    EXPECT_LE(support::markedRightColumns(shot, pageShown), 3);
 }
 
 } // namespace

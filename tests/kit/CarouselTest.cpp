@@ -1,5 +1,6 @@
 #include "kit/lists/Carousel.h"
 
+#include "support/Finger.h"
 #include "support/Harness.h"
 
 #include <QLabel>
@@ -77,12 +78,11 @@ protected:
         QWidget* view = carousel.itemViewAtIndex(index);
         return view && view->isVisible() ? view->x() : -1;
     }
-    void drag(int fromX, int toX) { drag(QPoint(fromX, 75), QPoint(toX, 75)); }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(&carousel, Qt::LeftButton, {}, from);
-        QTest::mouseMove(&carousel, (from + to) / 2);
-        QTest::mouseMove(&carousel, to);
-        QTest::mouseRelease(&carousel, Qt::LeftButton, {}, to);
+    void drag(int fromX, int toX) {
+        QTest::mousePress(&carousel, Qt::LeftButton, {}, QPoint(fromX, 75));
+        QTest::mouseMove(&carousel, QPoint((fromX + toX) / 2, 75));
+        QTest::mouseMove(&carousel, QPoint(toX, 75));
+        QTest::mouseRelease(&carousel, Qt::LeftButton, {}, QPoint(toX, 75));
         clock->flush();
     }
 
@@ -245,10 +245,12 @@ TEST_F(CarouselTest, ASwipeTurnsOnePage) {
     EXPECT_TRUE(banner.selected.isEmpty());
 }
 
-// Past the slop across its axis the press is no tap, and the carousel stays on its page.
+// Past the slop across its axis the press is no tap, and the carousel stays on its page; a finger
+// on the carousel's own window, as the window system delivers it.
 TEST_F(CarouselTest, ADragAcrossItsAxisSelectsNothingAndTurnsNoPage) {
     fill(3);
     carousel.setCurrentItemIndex(1);
+    support::Finger finger(&carousel);
     const struct {
         const char* name;
         QPoint from;
@@ -260,14 +262,14 @@ TEST_F(CarouselTest, ADragAcrossItsAxisSelectsNothingAndTurnsNoPage) {
         {"just past the slop", {150, 70}, {150, 81}},
     };
     for (const auto& c : cases) {
-        drag(c.from, c.to);
+        finger.drag(c.from, c.to);
         advance(0.5);
         EXPECT_EQ(carousel.currentItemIndex(), 1) << c.name;
         EXPECT_EQ(carousel.scrollOffset(), 1.0) << c.name;
         EXPECT_TRUE(banner.selected.isEmpty()) << c.name;
     }
     // Within the slop it is a tap.
-    drag(QPoint(150, 70), QPoint(150, 79));
+    finger.drag(QPoint(150, 70), QPoint(150, 79));
     EXPECT_EQ(banner.selected, QList<int>{1});
 }
 

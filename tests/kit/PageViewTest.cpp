@@ -106,13 +106,7 @@ TEST_F(PageViewTest, ADragSelectsNothingAndNoScrollBarIsDrawn) {
     const QImage shot = support::grabWindow(window.get());
     EXPECT_EQ(support::countColor(shot, page->palette().color(QPalette::Highlight), 12), 0);
     // Beside the text only the phone's thin indicator marks the page's edge.
-    int marked = 0;
-    for (int x = 304; x < 320; ++x) {
-        const QRect column(x, 0, 1, 480);
-        if (support::countColor(shot, column, Qt::white, 4) < column.height())
-            ++marked;
-    }
-    EXPECT_LE(marked, 3);
+    EXPECT_LE(support::markedRightColumns(shot, QRect(0, 0, 320, 480)), 3);
     EXPECT_GT(support::countColor(shot, Qt::black, 80), 100) << "the page shows its text";
 }
 

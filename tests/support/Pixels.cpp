@@ -149,4 +149,14 @@ QList<std::pair<int, int>> barTextRuns(const QImage& bar, int from, int to) {
     return runs;
 }
 
+int markedRightColumns(const QImage& image, const QRect& area, int columns) {
+    int marked = 0;
+    for (int x = area.right() - columns + 1; x <= area.right(); ++x) {
+        const QRect column(x, area.top(), 1, area.height());
+        if (countColor(image, column, Qt::white, 4) < column.height())
+            ++marked;
+    }
+    return marked;
+}
+
 } // namespace support

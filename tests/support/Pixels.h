@@ -34,9 +34,13 @@ QList<QRect> patchesOf(const QImage& image, const QColor& color, int tolerance =
 // The bands of rows that hold any pixel differing from the background by more than tolerance:
 // the lines of a block of text, top to bottom.
 QList<QRect> inkBands(const QImage& image, const QColor& background, int tolerance = 24);
-// The runs of columns, from x up to `to`, where a navigation bar's picture shows its white texts
-// below the status bar's 20 rows: nothing of the bar's red-to-orange gradient is that blue. Runs
-// closer than a glyph's spacing are one.
+// The runs of columns, from `from` up to `to`, where a navigation bar's picture shows its white
+// texts below the status bar's 20 rows: nothing of the bar's red-to-orange gradient is that blue.
+// Runs closer than a glyph's spacing are one.
 QList<std::pair<int, int>> barTextRuns(const QImage& bar, int from, int to);
+// How many of the area's last columns on the right hold anything but white from its top to its
+// bottom: a page drawn on white marks there only what scrolls it, a phone's thin indicator or a
+// desktop's scroll bar.
+int markedRightColumns(const QImage& image, const QRect& area, int columns = 16);
 
 } // namespace support

@@ -19,9 +19,8 @@ CityButton::CityButton(QWidget* parent)
     // Touches must reach the button itself, not the label's holder.
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A long name ("克孜勒苏柯尔克孜自治州") ends in "…" clear of the border.
-    m_titleName = new ElidedLabel(m_container);
+    m_titleName = kit::named<ElidedLabel>(QStringLiteral("cityButtonTitle"), m_container);
     m_titleName->setAlignment(Qt::AlignCenter);
-    m_titleName->setObjectName(QStringLiteral("cityButtonTitle"));
     m_titleName->setContentsMargins(kTitlePadding, 0, kTitlePadding, 0);
 }
 

@@ -114,7 +114,7 @@ private:
                 forward(QEvent::MouseMove, event);
                 return true;
             }
-            if (keptByPressed()) {
+            if (keeperOfPressed()) {
                 m_phase = Phase::Left;
                 return false;
             }
@@ -153,7 +153,7 @@ private:
         }
         if (phase == Phase::Pressed && isPastTouchSlop(event->globalPosition() - m_pressGlobal)) {
             // Lifted past the slop with no move reported between: no tap either.
-            if (!keptByPressed()) {
+            if (!keeperOfPressed()) {
                 cancel(m_accepter);
                 reset();
                 return true;
@@ -197,21 +197,20 @@ private:
 
     static bool keepsDrags(const QWidget* widget) { return widget->property(kKeepsDrags).toBool(); }
 
-    bool keptByPressed() const {
-        for (const QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    // The nearest widget that keeps the drags begun on the pressed one: itself or one holding it.
+    QWidget* keeperOfPressed() const {
+        for (QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget())
             if (keepsDrags(w))
-                return true;
-        return false;
+                return w;
+        return nullptr;
     }
 
-    // The widget that keeps the drags begun on what it holds, when what took the press lies
-    // inside it: a button on a pager moves the pager, it does not drag itself.
+    // That keeper, when what took the press lies inside it: a button on a pager moves the pager,
+    // it does not drag itself.
     QWidget* keeperHoldingAccepter() const {
-        for (QWidget* w = m_pressed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-            if (keepsDrags(w))
-                return w != m_accepter && w->isAncestorOf(m_accepter) ? w : nullptr;
-        }
-        return nullptr;
+        QWidget* keeper = keeperOfPressed();
+        return keeper && keeper != m_accepter && keeper->isAncestorOf(m_accepter) ? keeper
+                                                                                  : nullptr;
     }
 
     static bool isMoving(const QWidget* widget) {

@@ -105,6 +105,12 @@ HttpError makeHttpError(int code, const QString& description, const QByteArray& 
     return error;
 }
 
+QByteArray bodyWithinLimit(QNetworkReply* reply) {
+    if (!reply->isOpen() || reply->property(kResponseTooLargeProperty).toBool())
+        return {};
+    return reply->readAll();
+}
+
 HttpError HttpError::withUserInfo(const QString& key, const QVariant& value) const {
     HttpError copy = *this;
     copy.userInfo.insert(key, value);

@@ -263,8 +263,7 @@ void HttpTransport::settle(QNetworkReply* reply, QObject* owner, const QByteArra
             operation.url = reply->request().url();
             operation.statusCode =
                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->isOpen() && !reply->property(kResponseTooLargeProperty).toBool())
-                operation.responseData = reply->readAll();
+            operation.responseData = bodyWithinLimit(reply);
             if (const std::optional<HttpError> error = errorOf(reply, operation.responseData)) {
                 if (failure)
                     failure(operation, *error);

@@ -1,5 +1,7 @@
 #include "kit/network/PageView.h"
 
+#include "kit/drawing/View.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPaintEvent>
@@ -43,8 +45,7 @@ PageView::PageView(QWidget* parent)
     // As a phone's page: it springs back at either end however short it is.
     setAlwaysBounceVertical(true);
     setBackgroundColor(Qt::white);
-    m_sheet = new PageSheet(this);
-    m_sheet->setObjectName(QStringLiteral("pageSheet"));
+    m_sheet = kit::named<PageSheet>(QStringLiteral("pageSheet"), this);
     addSubview(m_sheet);
     setDocument(new QTextDocument(this));
 }

@@ -38,9 +38,7 @@ QByteArray quotedFileName(const QString& key) {
 CloudUploadClient::Result resultOf(QNetworkReply* reply) {
     CloudUploadClient::Result result;
     result.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->isOpen() && !reply->property(kResponseTooLargeProperty).toBool()
-                                ? reply->readAll()
-                                : QByteArray();
+    const QByteArray body = bodyWithinLimit(reply);
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (const std::optional<HttpError> error = HttpTransport::errorOf(reply, body)) {
         // The storage says why when it can; otherwise the transport does.
