@@ -144,13 +144,10 @@ private:
 
     static void readUrl(QObject* owner, const QString& url, const QVariantMap& parameters,
                         HttpSuccess success, HttpFailure failure, HttpMethod method) {
-        if (method == HttpMethod::Get)
-            kit::StatusOverlay::showWithStatus(loadingStatus());
         std::unique_ptr<kit::HttpTransport> manager = Client::defaultManager();
         QVariantMap sent = parameters;
         Client::additionalOperatingWithManager(*manager, sent);
-        if (method == HttpMethod::Post)
-            kit::StatusOverlay::showWithStatus(loadingStatus());
+        kit::StatusOverlay::showWithStatus(loadingStatus());
         watched(url, RequestKind::Read);
         send(*manager, method, owner, url, sent, answered(std::move(success)),
              failed(std::move(failure)), &kit::StatusOverlay::dismiss);

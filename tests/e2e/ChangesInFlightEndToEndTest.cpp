@@ -82,29 +82,16 @@ protected:
     }
     void logIn() { logInThroughTheLoginScreen(kDemoPhone, QStringLiteral("123456")); }
 
-    WithDrawalTableViewCell* cardRow() const {
-        return qobject_cast<WithDrawalTableViewCell*>(
-            mine()->myWithDrawalView->tableView->cellForRowAtIndexPath({0, 0}));
-    }
     // The Mine tab on top, its own read of the user answered.
     bool mineSettled() {
         return until([&] { return mineOnTop() && requestsOnTheirWay(kUserInfo) == 0; });
     }
 
-    void fillAddress(EditShippingAddressViewController* form, const QString& name) {
-        support::type(form->shippingPersonTF, name);
-        form->provincesTF->setFocus();
-        form->shippingPersonTF->setFocus(); // leaving the region field fills it in
-        support::type(form->detailAddressTF, QStringLiteral("东直门内大街1号"));
-        support::type(form->ZipCodeTF, QStringLiteral("100007"));
-        support::type(form->phoneTF, QStringLiteral("13700137000"));
-    }
     // The form of a new address, opened from the add row under the list's `count` addresses and
     // filled in for name; null when it did not open.
     EditShippingAddressViewController* newAddressForm(ShippingAddressListViewController* list,
                                                       qsizetype count, const QString& name) {
-        auto* addRow = qobject_cast<AddShippingATableViewCell*>(
-            list->tableView()->cellForRowAtIndexPath({0, int(count)}));
+        auto* addRow = rowOf<AddShippingATableViewCell>(list->tableView(), int(count));
         EXPECT_NE(addRow, nullptr);
         if (!addRow)
             return nullptr;
@@ -250,8 +237,7 @@ TEST_P(ScreenBeneathEndToEndTest, ACommentLeavesTheWaitingList) {
                 return true;
         return false;
     };
-    auto* row = qobject_cast<WaitCommentTableViewCell*>(
-        waiting->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto* row = rowOf<WaitCommentTableViewCell>(waiting->tableView(), 0);
     ASSERT_NE(row, nullptr);
     const QString id = row->dataModel()->commentId;
     support::tap(row->comment_btn);
@@ -292,8 +278,7 @@ TEST_P(ScreenBeneathEndToEndTest, PayingOrCancellingShowsOnTheMineTab) {
 
         auto* orders = push(new WaitPayViewController);
         ASSERT_TRUE(until([&] { return orders->orderList()->count() == unpaid; }));
-        auto* row =
-            qobject_cast<WaitPayTableViewCell*>(orders->tableView()->cellForRowAtIndexPath({0, 0}));
+        auto* row = rowOf<WaitPayTableViewCell>(orders->tableView(), 0);
         ASSERT_NE(row, nullptr);
         const kit::Money taken =
             pay ? kit::Money::fromText(row->dataModel()->balanceAmount) : kit::Money();

@@ -26,6 +26,9 @@
 #include "support/RootWindow.h"
 #include "support/ServerSettings.h"
 #include "ui/HomeVerticalBtn.h"
+#include "wallet/addresses/EditShippingAddressViewController.h"
+#include "wallet/withdrawal/MyWithDrawalView.h"
+#include "wallet/withdrawal/WithDrawalTableViewCell.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -288,6 +291,10 @@ protected:
         support::tap(widget);
         clock->flush();
     }
+    // The cell of a row of a table, or none when the row shows no cell of that kind.
+    template <class Cell> static Cell* rowOf(kit::TableView* table, int row) {
+        return qobject_cast<Cell*>(table->cellForRowAtIndexPath({0, row}));
+    }
     // Taps the middle of a row, scrolled into the middle of the table first, as a finger would.
     void tapRowAt(kit::TableView* table, int row) {
         table->scrollToRowAtIndexPath({0, row}, kit::TableView::ScrollPosition::Middle, false);
@@ -357,6 +364,20 @@ protected:
     void chooseItem(MineViewController::Item item) {
         support::tap(mine()->items.at(item));
         clock->flush();
+    }
+    // The bank card row of the Mine tab's withdrawal page.
+    WithDrawalTableViewCell* cardRow() const {
+        return rowOf<WithDrawalTableViewCell>(mine()->myWithDrawalView->tableView, 0);
+    }
+    // Fills an address form for the recipient name: the region the picker starts on, one street,
+    // a postal code and a phone.
+    void fillAddress(EditShippingAddressViewController* form, const QString& name) {
+        support::type(form->shippingPersonTF, name);
+        form->provincesTF->setFocus();
+        form->shippingPersonTF->setFocus(); // leaving the region field fills it in
+        support::type(form->detailAddressTF, QStringLiteral("东直门内大街1号"));
+        support::type(form->ZipCodeTF, QStringLiteral("100007"));
+        support::type(form->phoneTF, QStringLiteral("13700137000"));
     }
 
     // A finger drag on a widget by dy points (positive pulls down), released at the end.

@@ -66,9 +66,6 @@ protected:
         }
         return {};
     }
-    template <class Cell> Cell* rowOf(kit::TableView* table, int row) {
-        return qobject_cast<Cell*>(table->cellForRowAtIndexPath({0, row}));
-    }
 };
 
 TEST_F(OrdersEndToEndTest, PayCancelAndCommentOnWhatWasPaid) {
@@ -146,12 +143,7 @@ TEST_F(OrdersEndToEndTest, AddChangeDefaultAndDeleteAnAddress) {
     support::tap(addRow->add_btn);
     ASSERT_TRUE(until([&] { return top<EditShippingAddressViewController>() != nullptr; }));
     auto* form = top<EditShippingAddressViewController>();
-    support::type(form->shippingPersonTF, "王五");
-    form->provincesTF->setFocus();
-    form->shippingPersonTF->setFocus();
-    support::type(form->detailAddressTF, "东直门内大街1号");
-    support::type(form->ZipCodeTF, "100007");
-    support::type(form->phoneTF, "13700137000");
+    fillAddress(form, QStringLiteral("王五"));
     support::tap(form->sureButton);
     ASSERT_TRUE(untilShown("地址添加成功"));
     ASSERT_TRUE(until([&] { return list->dataSouceArray().size() == before + 1; }));

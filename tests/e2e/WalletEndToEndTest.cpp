@@ -60,8 +60,7 @@ protected:
     void pageToTheEnd(int row, qsizetype expected) {
         constexpr int pageSize = MyWalletDetailViewController::kPageSize;
         chooseItem(MineViewController::Wallet);
-        auto* cell = qobject_cast<MyWalletTableViewCell*>(
-            mine()->myWalletView->tableview->cellForRowAtIndexPath({0, row}));
+        auto* cell = rowOf<MyWalletTableViewCell>(mine()->myWalletView->tableview, row);
         ASSERT_NE(cell, nullptr);
         support::tap(cell);
         ASSERT_TRUE(until([&] { return top<MyWalletDetailViewController>() != nullptr; }));
@@ -122,13 +121,9 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
     // No card yet: the withdrawal page's box leads to the binding form.
     chooseItem(MineViewController::Withdrawal);
     ASSERT_EQ(mine()->currentPage(), mine()->myWithDrawalView);
-    auto row = [&] {
-        return qobject_cast<WithDrawalTableViewCell*>(
-            mine()->myWithDrawalView->tableView->cellForRowAtIndexPath({0, 0}));
-    };
-    ASSERT_NE(row(), nullptr);
-    EXPECT_EQ(row()->card_label->text(), "银行卡");
-    support::tap(row()->cardView);
+    ASSERT_NE(cardRow(), nullptr);
+    EXPECT_EQ(cardRow()->card_label->text(), "银行卡");
+    support::tap(cardRow()->cardView);
     ASSERT_TRUE(until([&] { return top<BingdingCardViewController>() != nullptr; }));
     auto* binding = top<BingdingCardViewController>();
     support::fillCardForm(binding, {.cardNumber = QStringLiteral("6222021234567890123"),
@@ -143,11 +138,11 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
     }
     // Back on the tab, its refresh of the user brings the bound card to the page.
     ASSERT_TRUE(until([&] {
-        return row() && row()->card_label->text() == "6222 **** **** **** 123";
+        return cardRow() && cardRow()->card_label->text() == "6222 **** **** **** 123";
     })) << shownList().toStdString();
 
     // A withdrawal of 100 with the code the sandbox sends.
-    support::tap(row()->commit_btn);
+    support::tap(cardRow()->commit_btn);
     ASSERT_TRUE(until([&] { return top<WithDrawalViewController>() != nullptr; }));
     auto* form = top<WithDrawalViewController>();
     EXPECT_EQ(form->moneyLabel->text(), "860.50");
@@ -164,8 +159,7 @@ TEST_F(WalletEndToEndTest, RecordsBindingAndAWithdrawalOfOneHundred) {
 
     // The withdrawal is the first record now, waiting for review.
     chooseItem(MineViewController::Wallet);
-    auto* cell = qobject_cast<MyWalletTableViewCell*>(
-        mine()->myWalletView->tableview->cellForRowAtIndexPath({0, 2}));
+    auto* cell = rowOf<MyWalletTableViewCell>(mine()->myWalletView->tableview, 2);
     ASSERT_NE(cell, nullptr);
     support::tap(cell);
     ASSERT_TRUE(until([&] { return top<MyWalletDetailViewController>() != nullptr; }));

@@ -1,5 +1,7 @@
 #include "support/ClosingPeer.h"
 
+#include "support/HttpHead.h"
+
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -79,26 +81,21 @@ void ClosingPeer::serve(QTcpSocket* socket) {
     connection->pending += socket->readAll();
     for (;;) {
         QByteArray& pending = connection->pending;
-        const qsizetype headEnd = pending.indexOf("\r\n\r\n");
-        if (headEnd < 0)
+        const qsizetype head = headLength(pending);
+        if (head < 0)
             return;
-        const QList<QByteArray> lines = pending.left(headEnd).split('\n');
-        qsizetype length = 0;
-        for (const QByteArray& line : lines) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
-                length = line.mid(colon + 1).trimmed().toLongLong();
-        }
-        if (pending.size() < headEnd + 4 + length)
+        const qsizetype length = contentLength(pending.left(head)).value_or(0);
+        if (pending.size() < head + length)
             return; // the rest of the body is still on its way
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        const QList<QByteArray> requestLine =
+            pending.left(pending.indexOf('\n')).trimmed().split(' ');
         Request request;
         request.method = requestLine.value(0);
         request.path = QString::fromUtf8(requestLine.value(1).split('?').value(0));
-        request.body = pending.mid(headEnd + 4, length);
+        request.body = pending.mid(head, length);
         request.connection = connection->number;
         request.reused = connection->served++ > 0;
-        pending.remove(0, headEnd + 4 + length);
+        pending.remove(0, head + length);
         m_requests.append(request);
 
         if (m_hangUps.contains(request.path)) {

@@ -1,5 +1,7 @@
 #include "support/HoldingProxy.h"
 
+#include "support/HttpHead.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,27 +13,6 @@ namespace support {
 namespace {
 
 const char* kPending = "holdingProxyPending";
-
-// The length of a head ending in "\r\n\r\n" (those four bytes included), or -1 while it is not
-// whole.
-qsizetype headLength(const QByteArray& bytes) {
-    const qsizetype end = bytes.indexOf("\r\n\r\n");
-    return end < 0 ? -1 : end + 4;
-}
-
-qsizetype contentLength(const QByteArray& head, bool* found = nullptr) {
-    for (const QByteArray& line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length") {
-            if (found)
-                *found = true;
-            return line.mid(colon + 1).trimmed().toLongLong();
-        }
-    }
-    if (found)
-        *found = false;
-    return 0;
-}
 
 // The head with "Connection: close" in place of any connection header of its own.
 QByteArray closingHead(const QByteArray& head) {
@@ -122,7 +103,7 @@ void HoldingProxy::accept() {
 void HoldingProxy::read(QTcpSocket* client) {
     QByteArray pending = client->property(kPending).toByteArray() + client->readAll();
     const qsizetype head = headLength(pending);
-    if (head < 0 || pending.size() < head + contentLength(pending.left(head))) {
+    if (head < 0 || pending.size() < head + contentLength(pending.left(head)).value_or(0)) {
         client->setProperty(kPending, pending);
         return;
     }
@@ -157,9 +138,10 @@ void HoldingProxy::forward(Exchange* exchange) {
 void HoldingProxy::upstreamRead(Exchange* exchange) {
     exchange->answer += exchange->upstream->readAll();
     const qsizetype head = headLength(exchange->answer);
-    bool sized = false;
-    const qsizetype length = head < 0 ? 0 : contentLength(exchange->answer.left(head), &sized);
-    if (head >= 0 && sized && exchange->answer.size() >= head + length)
+    if (head < 0)
+        return;
+    const std::optional<qsizetype> length = contentLength(exchange->answer.left(head));
+    if (length && exchange->answer.size() >= head + *length)
         answered(exchange);
 }
 

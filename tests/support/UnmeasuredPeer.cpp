@@ -1,5 +1,7 @@
 #include "support/UnmeasuredPeer.h"
 
+#include "support/ServerSettings.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,7 +15,7 @@ UnmeasuredPeer::UnmeasuredPeer(QByteArray body)
 }
 
 QString UnmeasuredPeer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server->serverPort()).arg(path);
+    return loopbackUrl(m_server->serverPort(), path);
 }
 
 void UnmeasuredPeer::accept() {

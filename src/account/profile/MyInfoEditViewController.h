@@ -40,8 +40,6 @@ public:
     void prsentCamera();
     // The chosen picture: asks for an upload token, then uploads it and saves it, as one intent.
     void imagePicked(const QImage& image);
-    // The upload and the save, as the steps of the avatar's sequence.
-    void upLoadImage(const RequestSequence& avatar, const QImage& image, const QString& token);
     void logout();
     // Whether an avatar change is on its way (a second one waits for it).
     bool isSavingAvatar() const;
@@ -60,6 +58,9 @@ protected:
 
 private:
     void showAvatarSheet();
+    // The upload and the save, as the steps of the avatar's sequence, which only the request
+    // layer makes.
+    void upLoadImage(const RequestSequence& avatar, const QImage& image, const QString& token);
     void saveAvatar(const RequestSequence& avatar, const QString& key);
     void avatarFailed();
     void push(kit::ViewController* screen);

@@ -282,12 +282,9 @@ void EditShippingAddressViewController::alertViewClickedButtonAtIndex(kit::Alert
 
 void EditShippingAddressViewController::send(const QString& path, const QVariantMap& parameters,
                                              const QString& doneMessage) {
-    const bool adding = path == kAddPath;
-    if (HttpClient::change(*m_sendGuard, this, path, parameters,
-                           ui::postWhenStored(NotificationNames::kShippingAddressChanged),
-                           doneOnSuccess(doneMessage), failed(adding)) &&
-        adding)
-        m_addMayHaveGone = false;
+    HttpClient::change(*m_sendGuard, this, path, parameters,
+                       ui::postWhenStored(NotificationNames::kShippingAddressChanged),
+                       doneOnSuccess(doneMessage), failed(path == kAddPath));
 }
 
 // The list is read and the add sent as one intent, so the button stays shut between the two.

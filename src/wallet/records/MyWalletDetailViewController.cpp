@@ -1,12 +1,10 @@
 #include "wallet/records/MyWalletDetailViewController.h"
 
-#include "kit/drawing/View.h"
 #include "kit/screens/Application.h"
 #include "kit/screens/NavigationController.h"
 #include "session/QVBUserInfo.h"
 #include "ui/BaseHtmlViewController.h"
 #include "ui/ChangeFollower.h"
-#include "ui/Colors.h"
 #include "ui/NotificationNames.h"
 #include "ui/PagedRecordList.h"
 #include "wallet/records/MyWallectCollectionViewCell.h"
