@@ -185,13 +185,13 @@ QJsonObject AccountApi::sendCode(DemoStore& store, const QString& purpose, const
 std::optional<QJsonObject> AccountApi::checkCode(DemoStore& store, const QString& purpose,
                                                  const QString& phone, const QString& code) {
     switch (store.takeCode(purpose, phone, code)) {
-    case DemoStore::CodeCheck::Taken:
+    case SmsCodes::Check::Taken:
         return std::nullopt;
-    case DemoStore::CodeCheck::Wrong:
+    case SmsCodes::Check::Wrong:
         return ApiReply::fail(QStringLiteral("验证码错误，请重新输入"));
-    case DemoStore::CodeCheck::UsedUp:
+    case SmsCodes::Check::UsedUp:
         return ApiReply::fail(QStringLiteral("验证码错误次数过多，请重新获取"));
-    case DemoStore::CodeCheck::Missing:
+    case SmsCodes::Check::Missing:
         break;
     }
     return ApiReply::fail(QStringLiteral("验证码错误或已失效"));

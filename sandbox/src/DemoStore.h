@@ -110,24 +110,18 @@ public:
     void passwordRight(const QString& phone) { m_passwords.right(phone); }
 
     // SMS codes, see SmsCodes.
-    static constexpr int codeLifetimeSeconds = SmsCodes::lifetimeSeconds;
-    static constexpr int mostWrongCodes = SmsCodes::mostWrong;
-    static constexpr int codeResendSeconds = SmsCodes::resendSeconds;
-    using CodeCheck = SmsCodes::Check;
     int codeWait(const QString& purpose, const QString& phone) {
         return m_codes.waitBeforeSending(purpose, phone);
     }
     void codeSent(const QString& purpose, const QString& phone) { m_codes.sent(purpose, phone); }
-    CodeCheck takeCode(const QString& purpose, const QString& phone, const QString& code) {
+    SmsCodes::Check takeCode(const QString& purpose, const QString& phone, const QString& code) {
         return m_codes.take(purpose, phone, code);
     }
 
     // Uploads, see UploadShelf.
-    static constexpr int uploadTokenSeconds = UploadShelf::tokenSeconds;
-    using Upload = UploadShelf::Upload;
     QString newUploadToken() { return m_uploads.newToken(); }
-    Upload keepUpload(const QString& token, const QString& key, IncomingUpload& file,
-                      QString* why) {
+    UploadShelf::Upload keepUpload(const QString& token, const QString& key, IncomingUpload& file,
+                                   QString* why) {
         return m_uploads.keep(token, key, file, why);
     }
     QString filesDir() const { return m_uploads.filesDir(); }
