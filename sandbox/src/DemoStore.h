@@ -124,7 +124,7 @@ public:
                                    QString* why) {
         return m_uploads.keep(token, key, file, why);
     }
-    QString filesDir() const { return m_uploads.filesDir(); }
+    QString filesDir() const { return m_folder.filesDir(); }
 
 private:
     SandboxConfig m_config;
