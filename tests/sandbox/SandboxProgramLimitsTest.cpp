@@ -26,10 +26,7 @@ namespace {
 
 using sandbox::test::RawConnection;
 using sandbox::test::SandboxProgram;
-
-std::string statusOf(const std::string& answer) {
-    return answer.substr(0, 12);
-}
+using sandbox::test::statusOf;
 
 // HTTP/1.1 names its host in every request, once.
 TEST(SandboxProgramLimits, ARequestWithoutOneHostIsRefused) {

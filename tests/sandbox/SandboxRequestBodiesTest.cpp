@@ -20,6 +20,7 @@
 
 namespace {
 
+using sandbox::test::bodyOf;
 using sandbox::test::RawConnection;
 
 class SandboxRequestBodiesTest : public ::testing::Test {
@@ -57,11 +58,6 @@ protected:
     QTemporaryDir dataDir;
     std::unique_ptr<sandbox::SandboxServer> server;
 };
-
-std::string bodyOf(const std::string& answer) {
-    const size_t end = answer.find("\r\n\r\n");
-    return end == std::string::npos ? std::string() : answer.substr(end + 4);
-}
 
 // One limit for an API form, 8 KB: a longer body is refused before it is read, with 413 and the
 // envelope the app reads, and the connection closed. A form up to the limit is read.
