@@ -133,7 +133,7 @@ TEST_F(SandboxRequestBodiesTest, AnUploadIsKeptWhateverTheOrderOfItsParts) {
 
 // A form field is never a second copy of a large body: a key longer than any key is refused as
 // one, and an upload without a file says so.
-TEST_F(SandboxRequestBodiesTest, AnUploadsFieldsAreRefusedAsBeforeWhateverTheirLength) {
+TEST_F(SandboxRequestBodiesTest, AnUploadsFieldsAreRefusedAlikeWhateverTheirLength) {
     const std::string token = uploadToken();
     const struct {
         const char* what;
