@@ -4,10 +4,8 @@
 #include "DemoStore.h"
 #include "kit/core/Money.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 
 namespace sandbox {
 

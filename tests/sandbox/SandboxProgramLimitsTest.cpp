@@ -17,7 +17,6 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
