@@ -104,19 +104,9 @@ public:
         return m_accounts.userObject(user, token);
     }
 
-    // Sign-in guesses, see PasswordThrottle.
-    int signInWait(const QString& phone) { return m_passwords.wait(phone); }
-    int passwordWrong(const QString& phone) { return m_passwords.wrong(phone); }
-    void passwordRight(const QString& phone) { m_passwords.right(phone); }
-
-    // SMS codes, see SmsCodes.
-    int codeWait(const QString& purpose, const QString& phone) {
-        return m_codes.waitBeforeSending(purpose, phone);
-    }
-    void codeSent(const QString& purpose, const QString& phone) { m_codes.sent(purpose, phone); }
-    SmsCodes::Check takeCode(const QString& purpose, const QString& phone, const QString& code) {
-        return m_codes.take(purpose, phone, code);
-    }
+    // Sign-in guesses and SMS codes, inside a transaction.
+    PasswordThrottle& passwords() { return m_passwords; }
+    SmsCodes& codes() { return m_codes; }
 
     // Uploads, see UploadShelf.
     QString newUploadToken() { return m_uploads.newToken(); }
