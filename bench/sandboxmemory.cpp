@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <httplib.h>
 
@@ -33,7 +32,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -338,14 +336,11 @@ void onePictureAtOnce(qint64 pid, int port) {
 }
 
 void fileNotRead(qint64 pid, int port) {
-    const QRegularExpressionMatch token =
-        QRegularExpression(QStringLiteral("\"data\":\"([^\"]+)\""))
-            .match(QString::fromStdString(signedPost(port, QStringLiteral("user/getQiniuToken"))));
     httplib::Client client("127.0.0.1", port);
     const auto uploaded = client.Post(
         "/upload",
         httplib::MultipartFormDataItems{
-            {"token", token.captured(1).toStdString(), "", ""},
+            {"token", uploadToken(port), "", ""},
             {"key", "large.jpg", "", ""},
             {"file", std::string(8 * 1024 * 1024 - 4096, 'j'), "large.jpg", "image/jpeg"}});
     if (!uploaded || uploaded->status != 200) {

@@ -4,10 +4,8 @@
 #include "DemoStore.h"
 #include "kit/core/Money.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 
 namespace sandbox {
 
@@ -24,14 +22,14 @@ QJsonObject login(DemoStore& store, const ApiRequest& req) {
     if (!user)
         return ApiReply::fail(QStringLiteral("用户名或密码错误"));
     // While the account waits, no password is tried: a guess then tells nothing.
-    if (const int wait = store.signInWait(user->phone))
+    if (const int wait = store.passwords().wait(user->phone))
         return tooManyWrongPasswords(wait);
     if (user->passwordDigest.compare(req.value("password"), Qt::CaseInsensitive) != 0) {
-        if (const int wait = store.passwordWrong(user->phone))
+        if (const int wait = store.passwords().wrong(user->phone))
             return tooManyWrongPasswords(wait);
         return ApiReply::fail(QStringLiteral("用户名或密码错误"));
     }
-    store.passwordRight(user->phone);
+    store.passwords().right(user->phone);
     return ApiReply::ok(store.userObject(*user, store.openSession(user->phone)),
                         QStringLiteral("登录成功"));
 }
@@ -173,9 +171,9 @@ QJsonObject messages(DemoStore& store, const ApiRequest& req, DemoUser& user) {
 
 QJsonObject AccountApi::sendCode(DemoStore& store, const QString& purpose, const QString& phone) {
     // The code sent last still holds: the app counts down the same minute before it asks again.
-    if (const int wait = store.codeWait(purpose, phone))
+    if (const int wait = store.codes().waitBeforeSending(purpose, phone))
         return ApiReply::fail(QStringLiteral("验证码已发送，请%1秒后再获取").arg(wait));
-    store.codeSent(purpose, phone);
+    store.codes().sent(purpose, phone);
     // A stand-in for the SMS gateway: whoever runs the sandbox reads the code here.
     store.announce(
         QStringLiteral("sandbox: SMS code %1 sent to %2").arg(store.config().smsCode, phone));
@@ -184,14 +182,14 @@ QJsonObject AccountApi::sendCode(DemoStore& store, const QString& purpose, const
 
 std::optional<QJsonObject> AccountApi::checkCode(DemoStore& store, const QString& purpose,
                                                  const QString& phone, const QString& code) {
-    switch (store.takeCode(purpose, phone, code)) {
-    case DemoStore::CodeCheck::Taken:
+    switch (store.codes().take(purpose, phone, code)) {
+    case SmsCodes::Check::Taken:
         return std::nullopt;
-    case DemoStore::CodeCheck::Wrong:
+    case SmsCodes::Check::Wrong:
         return ApiReply::fail(QStringLiteral("验证码错误，请重新输入"));
-    case DemoStore::CodeCheck::UsedUp:
+    case SmsCodes::Check::UsedUp:
         return ApiReply::fail(QStringLiteral("验证码错误次数过多，请重新获取"));
-    case DemoStore::CodeCheck::Missing:
+    case SmsCodes::Check::Missing:
         break;
     }
     return ApiReply::fail(QStringLiteral("验证码错误或已失效"));

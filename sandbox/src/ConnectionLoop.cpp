@@ -277,10 +277,10 @@ void ConnectionLoop::refuse(Link& link, int status, const char* reason) {
     cover(link, link.out.bytes.size(), true);
 }
 
-void ConnectionLoop::wait(std::unique_ptr<Link> link, bool armed) {
+void ConnectionLoop::wait(std::unique_ptr<Link> link) {
     std::unique_ptr<Link> dropped; // closed once the lock is released
     std::lock_guard lock(m_mutex);
-    dropped = waitLocked(std::move(link), armed);
+    dropped = waitLocked(std::move(link), true);
 }
 
 std::unique_ptr<ConnectionLoop::Link> ConnectionLoop::waitLocked(std::unique_ptr<Link> link,

@@ -76,11 +76,11 @@ private:
     enum class Next { Wait, Park, Close };
     enum class Room { Enough, Later, None };
 
-    // Puts the link back among the waiting ones, its socket armed for what it waits for, or not
-    // armed when `armed` is false (until the next sweep arms it).
-    void wait(std::unique_ptr<Link> link, bool armed = true);
-    // The same with the lock held; gives the link back when it cannot wait (to be closed once the
-    // lock is released).
+    // Puts a new link among the waiting ones, its socket armed.
+    void wait(std::unique_ptr<Link> link);
+    // Puts the link back among the waiting ones with the lock held, its socket armed for what it
+    // waits for, or not armed when `armed` is false (until the next sweep arms it); gives the link
+    // back when it cannot wait (to be closed once the lock is released).
     std::unique_ptr<Link> waitLocked(std::unique_ptr<Link> link, bool armed);
     void work(size_t worker);
     Next handle(Link& link);

@@ -104,33 +104,17 @@ public:
         return m_accounts.userObject(user, token);
     }
 
-    // Sign-in guesses, see PasswordThrottle.
-    int signInWait(const QString& phone) { return m_passwords.wait(phone); }
-    int passwordWrong(const QString& phone) { return m_passwords.wrong(phone); }
-    void passwordRight(const QString& phone) { m_passwords.right(phone); }
-
-    // SMS codes, see SmsCodes.
-    static constexpr int codeLifetimeSeconds = SmsCodes::lifetimeSeconds;
-    static constexpr int mostWrongCodes = SmsCodes::mostWrong;
-    static constexpr int codeResendSeconds = SmsCodes::resendSeconds;
-    using CodeCheck = SmsCodes::Check;
-    int codeWait(const QString& purpose, const QString& phone) {
-        return m_codes.waitBeforeSending(purpose, phone);
-    }
-    void codeSent(const QString& purpose, const QString& phone) { m_codes.sent(purpose, phone); }
-    CodeCheck takeCode(const QString& purpose, const QString& phone, const QString& code) {
-        return m_codes.take(purpose, phone, code);
-    }
+    // Sign-in guesses and SMS codes, inside a transaction.
+    PasswordThrottle& passwords() { return m_passwords; }
+    SmsCodes& codes() { return m_codes; }
 
     // Uploads, see UploadShelf.
-    static constexpr int uploadTokenSeconds = UploadShelf::tokenSeconds;
-    using Upload = UploadShelf::Upload;
     QString newUploadToken() { return m_uploads.newToken(); }
-    Upload keepUpload(const QString& token, const QString& key, IncomingUpload& file,
-                      QString* why) {
+    UploadShelf::Upload keepUpload(const QString& token, const QString& key, IncomingUpload& file,
+                                   QString* why) {
         return m_uploads.keep(token, key, file, why);
     }
-    QString filesDir() const { return m_uploads.filesDir(); }
+    QString filesDir() const { return m_folder.filesDir(); }
 
 private:
     SandboxConfig m_config;

@@ -6,8 +6,7 @@ namespace sandbox {
 
 void HttpReply::json(httplib::Response& res, const QJsonObject& body, int status) {
     res.status = status;
-    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
-                    "application/json; charset=utf-8");
+    res.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), jsonType);
 }
 
 void HttpReply::html(httplib::Response& res, const QString& html) {

@@ -13,6 +13,9 @@ namespace sandbox {
 // between cpp-httplib's strings and Qt's.
 class HttpReply {
 public:
+    // The type of every JSON answer, the API's envelope too.
+    static constexpr const char* jsonType = "application/json; charset=utf-8";
+
     static void json(httplib::Response& res, const QJsonObject& body, int status = 200);
     static void html(httplib::Response& res, const QString& html);
     static QString text(const std::string& utf8);

@@ -17,8 +17,7 @@ int PasswordThrottle::wait(const QString& phone) {
     row.bind(1, phone);
     if (!row.next() || row.number(0) < mostWrong)
         return 0;
-    const qint64 left = row.number(1) + qint64(waitSeconds) * 1000 - m_config.now();
-    return left > 0 ? int((left + 999) / 1000) : 0;
+    return m_config.secondsUntil(row.number(1) + qint64(waitSeconds) * 1000);
 }
 
 int PasswordThrottle::wrong(const QString& phone) {

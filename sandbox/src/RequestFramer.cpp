@@ -133,17 +133,6 @@ bool RequestFramer::nextLine(std::string_view input, std::string_view* line, boo
     return true;
 }
 
-size_t RequestFramer::neededBytes() const {
-    switch (m_phase) {
-    case Phase::Head:
-        return 0;
-    case Phase::Body:
-        return m_bodyStart + m_contentLength;
-    default:
-        return m_bodyEnd + m_chunkLeft;
-    }
-}
-
 size_t RequestFramer::declaredBytes() const {
     return m_phase == Phase::Body ? m_bodyStart + m_contentLength : 0;
 }

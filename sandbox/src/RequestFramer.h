@@ -66,9 +66,6 @@ public:
         return std::string_view(input).substr(m_bodyStart, m_bodyEnd - m_bodyStart);
     }
     size_t consumed() const { return m_consumed; }
-    // The bytes of the input this request is known to take once whole: its head and its declared
-    // body, or the body decoded so far and the chunk arriving; 0 while the head arrives.
-    size_t neededBytes() const;
     // Once the head is read: the head and the declared body, 0 for a chunked body or none.
     size_t declaredBytes() const;
     // Once the head is read: the most of the input the request can take whole, its head and its

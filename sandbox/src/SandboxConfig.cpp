@@ -18,6 +18,11 @@ qint64 SandboxConfig::now() const {
     return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
+int SandboxConfig::secondsUntil(qint64 at) const {
+    const qint64 left = at - now();
+    return left > 0 ? int((left + 999) / 1000) : 0;
+}
+
 bool SandboxConfig::loadSettings(const QString& file, QString* error) {
     QString why;
     const std::optional<QJsonObject> o =

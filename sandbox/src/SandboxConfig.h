@@ -28,6 +28,9 @@ struct SandboxConfig {
 
     // Milliseconds since the epoch, from `clock` when there is one.
     qint64 now() const;
+    // Whole seconds, rounded up, until `at` (milliseconds since the epoch); 0 once it has come:
+    // the wait a refusal tells the customer.
+    int secondsUntil(qint64 at) const;
 
     // The settings that the app itself is built with, so both ends agree out of the box.
     static SandboxConfig defaults();

@@ -61,7 +61,7 @@ struct SandboxServer::Private {
         RequestFramer::PathRule api;
         api.path = kApiPath;
         api.mostBodyBytes = ApiRequest::mostFormBytes;
-        api.tooLargeType = "application/json; charset=utf-8";
+        api.tooLargeType = HttpReply::jsonType;
         api.tooLargeBody =
             QJsonDocument(
                 ApiReply::fail(
@@ -115,7 +115,7 @@ struct SandboxServer::Private {
         }
         const std::optional<ApiAnswer> answer = routes.call(path, store, request);
         res.status = answer->httpStatus();
-        res.set_content(answer->toJson().toStdString(), "application/json; charset=utf-8");
+        res.set_content(answer->toJson().toStdString(), HttpReply::jsonType);
     }
 
     void install() {

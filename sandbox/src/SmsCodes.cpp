@@ -25,8 +25,7 @@ int SmsCodes::waitBeforeSending(const QString& purpose, const QString& phone) {
     // A code's row lives its whole lifetime, also once taken or voided, so its expiry tells when
     // it was sent.
     const qint64 sentAt = row.number(0) - qint64(lifetimeSeconds) * 1000;
-    const qint64 left = sentAt + qint64(resendSeconds) * 1000 - m_config.now();
-    return left > 0 ? int((left + 999) / 1000) : 0;
+    return m_config.secondsUntil(sentAt + qint64(resendSeconds) * 1000);
 }
 
 void SmsCodes::sent(const QString& purpose, const QString& phone) {

@@ -20,7 +20,6 @@ public:
     // open, and the store file there; false, with the reason, when it cannot.
     bool prepare(QString* error);
 
-    QString path() const { return m_path; }
     QString storePath() const;
     QString statePath() const;
     QString filesDir() const;

@@ -20,7 +20,7 @@ StoreTransaction::StoreTransaction(const void* owner, SqliteDb& db, bool writing
 
 StoreTransaction::~StoreTransaction() {
     t_current = nullptr;
-    if (!done) {
+    if (!m_committed) {
         try {
             db.exec("ROLLBACK");
         } catch (const StoreError&) {
@@ -56,7 +56,7 @@ void StoreTransaction::commit() {
     if (writing && (changed || direct))
         writeBack();
     db.exec("COMMIT");
-    done = true;
+    m_committed = true;
     for (const QString& line : std::as_const(lines))
         QTextStream(stdout) << line << Qt::endl;
 }

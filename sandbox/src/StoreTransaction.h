@@ -45,12 +45,12 @@ public:
     const bool writing;
     bool direct = false;
     bool changed = false;
-    bool done = false;
     QHash<QString, Loaded> users;
     QStringList lines;
 
 private:
     const void* m_owner;
+    bool m_committed = false;
     static thread_local StoreTransaction* t_current;
 };
 

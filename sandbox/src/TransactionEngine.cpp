@@ -24,8 +24,7 @@ void TransactionEngine::open(const QString& storePath, const std::function<void(
     m_writer = openConnection();
     StoreTransaction t(this, *m_writer, true);
     make(*m_writer);
-    m_writer->exec("COMMIT");
-    t.done = true;
+    t.commit();
 }
 
 StoreTransaction& TransactionEngine::current() const {

@@ -86,24 +86,24 @@ void answer(DemoStore& store, const httplib::Request& req, httplib::Response& re
         return;
     }
     // Refused as a cloud store refuses a scoped token's upload: the status and a reason.
-    switch (whole ? store.keepUpload(token, key, *form.file, &why) : DemoStore::Upload::Failed) {
-    case DemoStore::Upload::Stored:
+    switch (whole ? store.keepUpload(token, key, *form.file, &why) : UploadShelf::Upload::Failed) {
+    case UploadShelf::Upload::Stored:
         store.changedBy(QStringLiteral("upload"));
         HttpReply::json(res, {{"key", key}, {"hash", form.file->digest()}});
         return;
-    case DemoStore::Upload::BadToken:
+    case UploadShelf::Upload::BadToken:
         HttpReply::json(res, {{"error", "invalid upload token"}}, 401);
         return;
-    case DemoStore::Upload::TokenUsed:
+    case UploadShelf::Upload::TokenUsed:
         HttpReply::json(res, {{"error", "the upload token has stored its file already"}}, 401);
         return;
-    case DemoStore::Upload::KeyTaken:
+    case UploadShelf::Upload::KeyTaken:
         HttpReply::json(res, {{"error", "file exists"}}, 409);
         return;
-    case DemoStore::Upload::OverQuota:
+    case UploadShelf::Upload::OverQuota:
         HttpReply::json(res, {{"error", "the upload space is full"}}, 507);
         return;
-    case DemoStore::Upload::Failed:
+    case UploadShelf::Upload::Failed:
         break;
     }
     // Only a file kept whole is answered as stored.

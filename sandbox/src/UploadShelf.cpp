@@ -31,10 +31,6 @@ UploadShelf::UploadShelf(const SandboxConfig& config, TransactionEngine& engine,
     , m_engine(engine)
     , m_folder(folder) {}
 
-QString UploadShelf::filesDir() const {
-    return m_folder.filesDir();
-}
-
 void UploadShelf::registerFiles(SqliteDb& db, const QString& filesDir) {
     const QFileInfoList files = QDir(filesDir).entryInfoList(QDir::Files);
     for (const QFileInfo& file : files) {
@@ -135,7 +131,7 @@ UploadShelf::Upload UploadShelf::keep(const QString& token, const QString& key,
     if (!kept) {
         // The key was free: taking the file away again leaves everything as before.
         if (isNew)
-            QFile::remove(filesDir() + '/' + key);
+            QFile::remove(m_folder.filesDir() + '/' + key);
         *why = failure;
         return Upload::Failed;
     }

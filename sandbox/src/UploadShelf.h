@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <mutex>
@@ -30,7 +29,6 @@ public:
     // Keeps the file under `key` when the token allows it, in transactions of its own; the same
     // key and bytes again are answered Stored.
     Upload keep(const QString& token, const QString& key, IncomingUpload& file, QString* why);
-    QString filesDir() const;
 
     // Counts the files an earlier version kept towards the quota, and takes their keys.
     static void registerFiles(SqliteDb& db, const QString& filesDir);

@@ -19,13 +19,13 @@
 #include <fstream>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using sandbox::test::bodyOf;
 using sandbox::test::RawConnection;
 
 std::string get(const std::string& path) {
@@ -83,11 +83,6 @@ bool answered(const std::string& answer, const std::string& body, const char* st
     return answer.rfind(std::string("HTTP/1.1 ") + status, 0) == 0 &&
            answer.size() >= body.size() &&
            answer.compare(answer.size() - body.size(), body.size(), body) == 0;
-}
-
-std::string bodyOf(const std::string& answer) {
-    const size_t end = answer.find("\r\n\r\n");
-    return end == std::string::npos ? std::string() : answer.substr(end + 4);
 }
 
 TEST_F(HttpServerTest, QuietConnectionsDoNotHoldTheWorkers) {

@@ -83,4 +83,15 @@ private:
     bool m_closed = false;
 };
 
+// The status line of an answer up to its status code ("HTTP/1.1 200").
+inline std::string statusOf(const std::string& answer) {
+    return answer.substr(0, 12);
+}
+
+// The body of a whole answer, empty when it has no end of head.
+inline std::string bodyOf(const std::string& answer) {
+    const size_t end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
 } // namespace sandbox::test

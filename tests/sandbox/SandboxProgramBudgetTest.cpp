@@ -17,16 +17,13 @@ namespace {
 
 using sandbox::test::RawConnection;
 using sandbox::test::SandboxProgram;
+using sandbox::test::statusOf;
 using sandbox::test::uploadBody;
 using sandbox::test::uploadHead;
 
 constexpr double kBudget = 128.0 * 1024 * 1024;
 // What the worker threads answering such a load take besides the bytes they are given.
 constexpr double kThreads = 32.0 * 1024 * 1024;
-
-std::string statusOf(const std::string& answer) {
-    return answer.substr(0, 12);
-}
 
 std::string photoOf(size_t size) {
     std::string photo(size, '\0');

@@ -17,7 +17,6 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,10 +25,7 @@ namespace {
 
 using sandbox::test::RawConnection;
 using sandbox::test::SandboxProgram;
-
-std::string statusOf(const std::string& answer) {
-    return answer.substr(0, 12);
-}
+using sandbox::test::statusOf;
 
 // HTTP/1.1 names its host in every request, once.
 TEST(SandboxProgramLimits, ARequestWithoutOneHostIsRefused) {

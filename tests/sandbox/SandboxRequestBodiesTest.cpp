@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 
 namespace {
 
+using sandbox::test::bodyOf;
 using sandbox::test::RawConnection;
 
 class SandboxRequestBodiesTest : public ::testing::Test {
@@ -57,11 +57,6 @@ protected:
     QTemporaryDir dataDir;
     std::unique_ptr<sandbox::SandboxServer> server;
 };
-
-std::string bodyOf(const std::string& answer) {
-    const size_t end = answer.find("\r\n\r\n");
-    return end == std::string::npos ? std::string() : answer.substr(end + 4);
-}
 
 // One limit for an API form, 8 KB: a longer body is refused before it is read, with 413 and the
 // envelope the app reads, and the connection closed. A form up to the limit is read.
@@ -137,7 +132,7 @@ TEST_F(SandboxRequestBodiesTest, AnUploadIsKeptWhateverTheOrderOfItsParts) {
 
 // A form field is never a second copy of a large body: a key longer than any key is refused as
 // one, and an upload without a file says so.
-TEST_F(SandboxRequestBodiesTest, AnUploadsFieldsAreRefusedAsBeforeWhateverTheirLength) {
+TEST_F(SandboxRequestBodiesTest, AnUploadsFieldsAreRefusedAlikeWhateverTheirLength) {
     const std::string token = uploadToken();
     const struct {
         const char* what;

@@ -702,7 +702,7 @@ TEST_F(SandboxServerTest, WithdrawalsKeepTheBalanceExactToTheCent) {
     }
     const QString token = loginToken("13900139000");
     for (int i = 0; i < 5; ++i) {
-        advance(sandbox::DemoStore::codeResendSeconds);
+        advance(sandbox::SmsCodes::resendSeconds);
         ASSERT_EQ(call("POST", "user/withdraw/sendVerifyCode", {{"token", token}})
                       .value("code")
                       .toString(),
@@ -912,7 +912,7 @@ TEST_F(SandboxServerTest, ACodeLivesTenMinutesAndTakesFiveGuesses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        advance(sandbox::DemoStore::codeResendSeconds);
+        advance(sandbox::SmsCodes::resendSeconds);
         ASSERT_EQ(
             call("POST", "sms/sendForgetPwdCode", {{"phone", phone}}).value("code").toString(),
             "0");
@@ -929,7 +929,7 @@ TEST_F(SandboxServerTest, ACodeLivesTenMinutesAndTakesFiveGuesses) {
             const QJsonObject wrong = call("POST", "user/findPassword", reset);
             EXPECT_EQ(wrong.value("code").toString(), "1");
             EXPECT_EQ(wrong.value("message").toString(),
-                      i + 1 < sandbox::DemoStore::mostWrongCodes
+                      i + 1 < sandbox::SmsCodes::mostWrong
                           ? QStringLiteral("验证码错误，请重新输入")
                           : QStringLiteral("验证码错误次数过多，请重新获取"));
         }
@@ -979,16 +979,16 @@ TEST_F(SandboxServerTest, ACodeIsSentAtMostOnceAMinute) {
         EXPECT_EQ(again.value("code").toString(), "1");
         EXPECT_EQ(again.value("message").toString(),
                   QStringLiteral("验证码已发送，请60秒后再获取"));
-        advance(sandbox::DemoStore::codeResendSeconds - 1);
+        advance(sandbox::SmsCodes::resendSeconds - 1);
         EXPECT_EQ(ask().value("message").toString(), QStringLiteral("验证码已发送，请1秒后再获取"));
-        for (int i = 0; i < sandbox::DemoStore::mostWrongCodes; ++i)
+        for (int i = 0; i < sandbox::SmsCodes::mostWrong; ++i)
             take("000000");
         EXPECT_EQ(ask().value("code").toString(), "1") << "a voided code does not shorten it";
         advance(1);
         ASSERT_EQ(ask().value("code").toString(), "0");
         EXPECT_EQ(take("123456").value("code").toString(), "0");
         EXPECT_EQ(ask().value("code").toString(), "1") << "nor does a code taken";
-        advance(sandbox::DemoStore::codeResendSeconds);
+        advance(sandbox::SmsCodes::resendSeconds);
     }
     EXPECT_EQ(
         call("POST", "sms/sendCommonCode", {{"phone", "13912300002"}}).value("code").toString(),
@@ -1139,7 +1139,7 @@ TEST_F(SandboxUploadTest, ATokenLivesAnHour) {
     const QString early = newToken();
     const QString kept = newToken();
     EXPECT_EQ(status(upload(kept, "kept.png", "bytes")), 200);
-    advance(sandbox::DemoStore::uploadTokenSeconds - 1);
+    advance(sandbox::UploadShelf::tokenSeconds - 1);
     EXPECT_EQ(status(upload(kept, "kept.png", "bytes")), 200) << "resent within its hour";
     advance(1);
     EXPECT_EQ(status(upload(early, "late.png", "bytes")), 401);
