@@ -37,6 +37,8 @@ namespace {
 static_assert(ApiRequest::mostFormBytes <= CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH);
 
 const char* const kApiPath = "/qvb-api/1.1.1/";
+// The same path as a route pattern: its dots are literal.
+const char* const kApiPattern = R"(/qvb-api/1\.1\.1/(.+))";
 
 } // namespace
 
@@ -127,8 +129,8 @@ struct SandboxServer::Private {
         auto api = [this](const httplib::Request& req, httplib::Response& res) {
             handleApi(req, res);
         };
-        http.Get(std::string(kApiPath) + "(.+)", api);
-        http.Post(std::string(kApiPath) + "(.+)", api);
+        http.Get(kApiPattern, api);
+        http.Post(kApiPattern, api);
         pictures.install(http);
         UploadApi::install(http, store);
         FileApi::install(http, store);

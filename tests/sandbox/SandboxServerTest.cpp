@@ -181,6 +181,10 @@ TEST_F(SandboxServerTest, UnknownPathIs404) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404);
     EXPECT_EQ(parse(res).value("code").toString(), "404");
+    // The version in the path is matched as written: its dots are no wildcards.
+    const auto elsewhere = client->Get("/qvb-api/1x1x1/mch/trades");
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->status, 404);
 }
 
 TEST_F(SandboxServerTest, LoginWithTheDemoAccountGivesAToken) {
