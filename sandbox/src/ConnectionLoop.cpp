@@ -63,6 +63,8 @@ struct ConnectionLoop::Link {
     Link& operator=(const Link&) = delete;
 
     bool inUse() const { return mode != Mode::Reading || framer.started(); }
+    // What the connection's request holds: its unread bytes and the framer's copies of its head.
+    size_t holding() const { return in.size() + framer.heldBytes(); }
     // False on an error; true when all was sent or the socket takes no more for now.
     bool send() {
         while (sent < out.bytes.size()) {
@@ -452,7 +454,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 return Next::Close;
             if (!link.out.empty())
                 return Next::Wait;
-            cover(link, link.in.size(), true);
+            cover(link, link.holding(), true);
             if (link.closeAfterOut) {
                 ::shutdown(link.fd, SHUT_WR);
                 link.mode = Link::Mode::Lingering;
@@ -483,10 +485,10 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             if (!link.startedAt() && link.framer.started())
                 link.arrive(uint64_t(Clock::now().time_since_epoch().count()));
             if (state != RequestFramer::State::Incomplete) {
-                cover(link, link.in.size(), true);
+                cover(link, link.holding(), true);
                 break;
             }
-            room = makeRoom(link, link.in.size());
+            room = makeRoom(link, link.holding());
             if (room != Room::Enough)
                 break;
             if (const size_t declared = link.framer.declaredBytes();
@@ -515,7 +517,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             refuse(link, 503, "Service Unavailable");
         } else if (room == Room::Later) {
             // What it read last stays counted while it waits.
-            cover(link, link.in.size(), true);
+            cover(link, link.holding(), true);
             return Next::Park;
         } else if (state == RequestFramer::State::Incomplete) {
             if (link.ended)
@@ -543,7 +545,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
                 const std::string_view body = link.framer.body(link.in);
                 const RequestFramer::PathRule* rule = link.framer.rule();
                 const bool copied = !(rule && rule->readAsItGoes);
-                cover(link, link.in.size() + (copied ? body.size() : 0), true);
+                cover(link, link.holding() + (copied ? body.size() : 0), true);
                 RequestStream stream(link.fd, link.framer.head(), body, link.out);
                 link.closeAfterOut = !m_serveOne(stream);
             }
@@ -558,7 +560,7 @@ ConnectionLoop::Next ConnectionLoop::handle(Link& link) {
             link.closeAfterOut = link.closeAfterOut || (link.ended && link.in.empty());
         }
         link.arrive(0);
-        cover(link, link.in.size() + link.out.bytes.size(), true);
+        cover(link, link.holding() + link.out.bytes.size(), true);
         link.mode = Link::Mode::Writing;
         link.since = Clock::now();
     }

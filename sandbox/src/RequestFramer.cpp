@@ -237,6 +237,7 @@ RequestFramer::State RequestFramer::readHead(std::string_view input) {
             if (key == "host" && ++m_hosts > 1)
                 return refuse(400, "Bad Request");
             m_kept.emplace_back(std::string(name) + ": " + std::string(value));
+            m_keptBytes += m_kept.back().size();
         }
     }
     return m_state;

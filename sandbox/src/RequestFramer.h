@@ -80,6 +80,9 @@ public:
     bool takeContinue();
     // Bytes of the request seen so far: none means the connection is between requests.
     bool started() const { return m_started; }
+    // What the framer keeps of the head beside the input (the lines it hands on, the rewritten
+    // head): held as long as the request is, so counted with it.
+    size_t heldBytes() const { return m_requestLine.size() + m_keptBytes + m_head.size(); }
 
 private:
     enum class Phase { Head, Body, ChunkSize, ChunkData, Trailer };
@@ -105,6 +108,7 @@ private:
     // Head
     std::string m_requestLine;
     std::vector<std::string> m_kept; // header lines handed on, "Name: value"
+    size_t m_keptBytes = 0;
     size_t m_headers = 0;
     size_t m_hosts = 0;
     bool m_closes = false;     // "Connection: close"

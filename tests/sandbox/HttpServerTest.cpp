@@ -478,6 +478,21 @@ TEST_F(HttpServerTest, AHeadAloneHoldsOnlyItsOwnBytes) {
     EXPECT_TRUE(answered(pieces.answer(), "body " + body));
 }
 
+// The header lines kept to hand on are held beside the bytes they came in: both are counted, so
+// heads that never end cannot hold more than the budget says.
+TEST_F(HttpServerTest, TheHeaderLinesKeptAreCountedBesideTheBytesTheyCameIn) {
+    sandbox::HttpServer::Limits limits;
+    limits.connections.mostHeldBytes = 1'000'000;
+    start(limits);
+    std::string head = "POST /body HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 7; ++i)
+        head += "X-Long-" + std::to_string(i) + ": " + std::string(7'000, 'h') + "\r\n";
+    RawConnection unfinished(port);
+    ASSERT_TRUE(unfinished.send(head));
+    EXPECT_TRUE(waitForHeld([&](size_t held) { return held >= 2 * head.size() - 200; }))
+        << server->heldBytes() << " held for a head of " << head.size();
+}
+
 // When the budget runs short, the requests that started later give way, youngest first: the first
 // arrives whole instead of all of them holding a part and none finishing.
 TEST_F(HttpServerTest, TheEarliestRequestArrivesWholeWhenTheBudgetRunsShort) {
