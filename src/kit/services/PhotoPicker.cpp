@@ -2,6 +2,7 @@
 
 #include "kit/core/Clock.h"
 #include "kit/drawing/View.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/text/Label.h"
 
 #include <QDateTime>
@@ -9,12 +10,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QLabel>
-#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -40,6 +42,55 @@ QStringList pictureFiles(const QString& folder) {
     }
     return files;
 }
+
+const QString kThumbnailCell = QStringLiteral("PhotoPickerThumbnail");
+
+// Whole squares of the grid from the left edge, what is left of the width staying on the right:
+// the flow layout by itself would spread it between the columns, and the pictures would not stand
+// where they always have.
+class PictureGridLayout : public CollectionViewFlowLayout {
+public:
+    PictureGridLayout() {
+        itemSize = QSizeF(PhotoPicker::kThumbnailSize, PhotoPicker::kThumbnailSize);
+        minimumInteritemSpacing = kGap;
+        minimumLineSpacing = kGap;
+        // A square holds its picture a point below its top.
+        sectionInset = QMarginsF(kGap / 2, 1, 0, kGap - 1);
+    }
+
+    void prepareLayout() override {
+        if (CollectionView* view = collectionView()) {
+            const qreal width = view->viewportSize().width();
+            const int columns = std::max(1, int(width) / PhotoPicker::kGridSize);
+            sectionInset.setRight(width - columns * PhotoPicker::kGridSize + kGap / 2);
+        }
+        CollectionViewFlowLayout::prepareLayout();
+    }
+
+private:
+    static constexpr qreal kGap = PhotoPicker::kGridSize - PhotoPicker::kThumbnailSize;
+};
+
+class ThumbnailCell : public CollectionViewCell {
+public:
+    using CollectionViewCell::CollectionViewCell;
+
+    void setThumbnail(const QPixmap& thumbnail, const QString& fileName) {
+        m_thumbnail = thumbnail;
+        // A tip is always read as rich text when it looks like it: a file's name must not be.
+        setToolTip(Qt::convertFromPlainText(fileName));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), m_thumbnail);
+    }
+
+private:
+    QPixmap m_thumbnail;
+};
 
 QImage readPicture(const QString& path, QSize scaledTo = QSize()) {
     QImageReader reader(path);
@@ -128,7 +179,6 @@ void PhotoPicker::viewDidLoad() {
     layout->addWidget(bar);
 
     const QStringList candidates = pictureFiles(folder());
-    QList<std::pair<QString, QImage>> pictures;
     for (const QString& path : candidates) {
         QImage thumbnail = readPicture(path, QSize(kThumbnailSize, kThumbnailSize));
         if (thumbnail.isNull())
@@ -136,39 +186,50 @@ void PhotoPicker::viewDidLoad() {
         if (thumbnail.width() != kThumbnailSize && thumbnail.height() != kThumbnailSize)
             thumbnail = thumbnail.scaled(kThumbnailSize, kThumbnailSize,
                                          Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRect square(QPoint((thumbnail.width() - kThumbnailSize) / 2,
+                                  (thumbnail.height() - kThumbnailSize) / 2),
+                           QSize(kThumbnailSize, kThumbnailSize));
         m_files << path;
-        pictures.append({path, thumbnail});
+        m_thumbnails.append(QPixmap::fromImage(thumbnail.copy(square)));
     }
-    if (pictures.isEmpty()) {
+    if (m_files.isEmpty()) {
         auto* empty =
             kit::named<Label>(QStringLiteral("photoPickerEmpty"), QStringLiteral("没有照片"), this);
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty, 1);
         return;
     }
-    m_grid = kit::named<QListWidget>(QStringLiteral("photoPickerGrid"), this);
-    m_grid->setViewMode(QListView::IconMode);
-    m_grid->setMovement(QListView::Static);
-    m_grid->setResizeMode(QListView::Adjust);
-    m_grid->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
-    m_grid->setGridSize(QSize(kThumbnailSize + 4, kThumbnailSize + 4));
-    m_grid->setSpacing(0);
-    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid = kit::named<CollectionView>(QStringLiteral("photoPickerGrid"),
+                                        std::make_unique<PictureGridLayout>(), this);
+    m_grid->setBackgroundColor(Qt::white);
     m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const auto& [path, thumbnail] : std::as_const(pictures)) {
-        const QRect square(QPoint((thumbnail.width() - kThumbnailSize) / 2,
-                                  (thumbnail.height() - kThumbnailSize) / 2),
-                           QSize(kThumbnailSize, kThumbnailSize));
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail.copy(square))), {});
-        item->setData(Qt::UserRole, path);
-        // A tip is always read as rich text when it looks like it: a file's name must not be.
-        item->setToolTip(Qt::convertFromPlainText(QFileInfo(path).fileName()));
-        m_grid->addItem(item);
-    }
-    connect(m_grid, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { choose(item->data(Qt::UserRole).toString()); });
+    m_grid->registerCellFactory(kThumbnailCell, [] {
+        return static_cast<CollectionViewCell*>(new ThumbnailCell(kThumbnailCell));
+    });
+    m_grid->setDataSource(this);
+    m_grid->setDelegate(this);
+    m_grid->reloadData();
     layout->addWidget(m_grid, 1);
+}
+
+int PhotoPicker::numberOfItemsInSection(CollectionView*, int) {
+    return int(m_thumbnails.size());
+}
+
+CollectionViewCell* PhotoPicker::cellForItemAtIndexPath(CollectionView* view,
+                                                        const IndexPath& indexPath) {
+    auto* cell = static_cast<ThumbnailCell*>(
+        view->dequeueReusableCellWithReuseIdentifier(kThumbnailCell, indexPath));
+    const int item = indexPath.item();
+    if (cell && item >= 0 && item < m_thumbnails.size())
+        cell->setThumbnail(m_thumbnails[item], QFileInfo(m_files[item]).fileName());
+    return cell;
+}
+
+void PhotoPicker::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
+    const int item = indexPath.item();
+    if (item >= 0 && item < m_files.size())
+        choose(m_files[item]);
 }
 
 void PhotoPicker::choose(const QString& path) {

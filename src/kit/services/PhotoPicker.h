@@ -1,15 +1,15 @@
 #pragma once
 
+#include "kit/lists/CollectionView.h"
 #include "kit/screens/ViewController.h"
 
 #include <QImage>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
-
-class QListWidget;
-class QListWidgetItem;
 
 namespace kit {
 
@@ -18,9 +18,14 @@ namespace kit {
 // picker without a choice. The completion hears the chosen picture at full size and its file
 // (a null image on cancel) while the presenting screen still exists.
 //
+// The grid is one of kit's lists, so a finger scrolls it as it does every other list, and a drag
+// begun on a picture chooses nothing.
+//
 // Headless, a picture is chosen by `qvb --photo FILE` or a script's `photo FILE` step
 // (setPendingChoice): the next picker presented takes that file at once, as if it were tapped.
-class PhotoPicker : public ViewController {
+class PhotoPicker : public ViewController,
+                    public CollectionViewDataSource,
+                    public CollectionViewDelegate {
     Q_OBJECT
 public:
     using Completion = std::function<void(const QImage& image, const QString& path)>;
@@ -45,9 +50,20 @@ public:
     void choose(const QString& path);
     void cancel();
 
+    // The grid of thumbnails (the item of a file is its index in files()); none when the folder
+    // holds no picture.
+    CollectionView* grid() const { return m_grid; }
+
     void viewDidLoad() override;
 
+    int numberOfItemsInSection(CollectionView*, int section) override;
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView* view,
+                                               const IndexPath& indexPath) override;
+    void didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) override;
+
     static constexpr int kThumbnailSize = 88;
+    // The thumbnails stand in a grid of squares this wide, with room between them.
+    static constexpr int kGridSize = kThumbnailSize + 4;
 
 private:
     PhotoPicker(ViewController* presenter, Completion completion);
@@ -56,7 +72,8 @@ private:
     QPointer<ViewController> m_presenter;
     Completion m_completion;
     QStringList m_files;
-    QListWidget* m_grid = nullptr;
+    QList<QPixmap> m_thumbnails;
+    CollectionView* m_grid = nullptr;
     bool m_finished = false;
 };
 
