@@ -142,19 +142,6 @@ TEST_F(PhotoPickerTest, aScreenThatWentHearsNothing) {
     EXPECT_TRUE(results.isEmpty());
 }
 
-// How many of the area's last columns on the right show anything but white from its top to its
-// bottom: beside the pictures only what scrolls them marks there, the phone's thin indicator or a
-// desktop's scroll bar.
-int markedRightColumns(const QImage& shot, const QRect& area, int columns) {
-    int marked = 0;
-    for (int x = area.right() - columns + 1; x <= area.right(); ++x) {
-        const QRect column(x, area.top(), 1, area.height());
-        if (support::countColor(shot, column, Qt::white, 4) < column.height())
-            ++marked;
-    }
-    return marked;
-}
-
 // The grid moves under the finger as every list does: it follows a drag begun on a picture, flings
 // on after it, comes to rest at its end and springs back when pulled past it, choosing nothing on
 // the way; a tap then chooses the picture under the finger.
@@ -199,8 +186,8 @@ TEST_F(PhotoPickerTest, aFingerScrollsAFullGridToItsEndAndTapsThePictureThere) {
               QSize(kit::PhotoPicker::kThumbnailSize, kit::PhotoPicker::kThumbnailSize));
     EXPECT_TRUE(gridShown.contains(red));
     EXPECT_GT(red.bottom(), gridShown.bottom() - kit::PhotoPicker::kGridSize);
-    EXPECT_LE(markedRightColumns(shot, gridShown, 9), 3);
-    EXPECT_GT(markedRightColumns(shot, gridShown, 9), 0) << "the phone's indicator";
+    EXPECT_LE(support::markedRightColumns(shot, gridShown, 9), 3);
+    EXPECT_GT(support::markedRightColumns(shot, gridShown, 9), 0) << "the phone's indicator";
 
     finger.tap(red.center());
     ASSERT_EQ(results.size(), 1);
